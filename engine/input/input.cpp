@@ -1,0 +1,10 @@
+#include "engine/input/input.h"
+
+namespace eng {
+
+InputState& Input::State() {
+  static InputState state;
+  return state;
+}
+
+}  // namespace eng

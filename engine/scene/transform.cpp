@@ -1,0 +1,210 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+
+namespace eng {
+
+void (*Transform::movedHook)(Transform*) = nullptr;
+
+Transform::Transform(const Transform& o)
+    : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+
+Transform::~Transform() = default;
+
+void Transform::MarkDirty() {
+  ++version_;
+  if (dirty_) return;  // a dirty transform's subtree is already dirty
+  dirty_ = true;
+  if (notifyMoves && movedHook) movedHook(this);
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Recompute() const {
+  if (!dirty_) return;
+  Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1), localScale_);
+  if (parent_) {
+    world_ = parent_->localToWorldMatrix() * local;
+    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+  }
+  dirty_ = false;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+  Recompute();
+  return world_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+
+Quat Transform::rotation() const {
+  Recompute();
+  return worldRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quat& q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetRotation(q);
+  SetPosition(p);
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
+Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
+
+void Transform::Translate(const Vec3& d, Space space) {
+  SetPosition(position() + (space == Space::Self ? TransformDirection(d) : d));
+}
+
+void Transform::Rotate(const Vec3& e, Space space) {
+  const Quat q = math::Euler(e);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * q);
+  } else {
+    SetRotation(q * rotation());
+  }
+}
+
+void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
+  const Quat q = math::AngleAxis(degrees, axis);
+  if (space == Space::Self) {
+    SetLocalRotation(localRotation_ * q);
+  } else {
+    SetRotation(q * rotation());
+  }
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  const Vec3 d = target - position();
+  if (glm::length(d) < 1e-9f) return;
+  SetRotation(math::LookRotation(d, up));
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::GetChild(int i) const {
+  return i >= 0 && i < childCount() ? children_[static_cast<std::size_t>(i)] : nullptr;
+}
+
+Transform* Transform::Find(std::string_view n) const {
+  for (Transform* c : children_)
+    if (c->gameObject()->name() == n) return c;
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* p) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == p) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_) {
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+  }
+  const auto& roots = gameObject()->scene()->roots();
+  auto it = std::find(roots.begin(), roots.end(), gameObject());
+  return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+}
+
+template <class V, class T>
+static void MoveTo(V& list, T item, int index) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return;
+  list.erase(it);
+  const int n = static_cast<int>(list.size());
+  index = std::clamp(index, 0, n);
+  list.insert(list.begin() + index, item);
+}
+
+void Transform::SetSiblingIndex(int i) {
+  if (parent_) {
+    MoveTo(parent_->children_, this, i);
+  } else {
+    MoveTo(gameObject()->scene()->roots_, gameObject(), i);
+  }
+}
+
+void Transform::DetachFromParent() {
+  if (parent_) {
+    auto& v = parent_->children_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    parent_ = nullptr;
+  } else if (gameObject() && gameObject()->scene()) {
+    auto& r = gameObject()->scene()->roots_;
+    r.erase(std::remove(r.begin(), r.end(), gameObject()), r.end());
+  }
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (p == parent_) return;
+  if (p && p->IsChildOf(this)) return;  // would make a cycle
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  DetachFromParent();
+  parent_ = p;
+  if (p) {
+    p->children_.push_back(this);
+  } else {
+    gameObject()->scene()->roots_.push_back(gameObject());
+  }
+  if (worldPositionStays) {
+    if (p) {
+      localPosition_ = p->InverseTransformPoint(wp);
+      localRotation_ = glm::normalize(glm::inverse(p->rotation()) * wr);
+      const Vec3 ps = p->lossyScale();
+      localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+    } else {
+      localPosition_ = wp;
+      localRotation_ = wr;
+      localScale_ = ws;
+    }
+  }
+  dirty_ = false;  // force the whole subtree to be marked and reported
+  MarkDirty();
+  gameObject()->RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+}  // namespace eng

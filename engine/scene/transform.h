@@ -1,0 +1,102 @@
+#pragma once
+// Position, rotation and scale in a parent/child hierarchy. World values are cached and
+// recomputed on demand; a change marks the subtree dirty (and tells the physics world when
+// the transform carries colliders).
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+
+namespace eng {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+  ENG_COMPONENT(Transform)
+
+ public:
+  Transform() = default;
+  Transform(const Transform& o);
+  ~Transform() override;
+
+  Transform* parent() const { return parent_; }
+  // worldPositionStays keeps the world pose; otherwise the local values are kept.
+  void SetParent(Transform* p, bool worldPositionStays = true);
+  Transform* root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  // Direct child by name, or nullptr.
+  Transform* Find(std::string_view name) const;
+  bool IsChildOf(const Transform* p) const;  // true for itself too
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int i);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& q);
+  void SetLocalScale(const Vec3& s);
+  Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::Euler(e)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  void SetPosition(const Vec3& p);
+  void SetRotation(const Quat& q);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
+  void SetEulerAngles(const Vec3& e) { SetRotation(math::Euler(e)); }
+  // Product of the local scales up to the root.
+  Vec3 lossyScale() const;
+
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+
+  const Mat4& localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& p) const;
+  Vec3 InverseTransformPoint(const Vec3& p) const;
+  // Rotation only; not scaled.
+  Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+  Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+  // Rotation and scale.
+  Vec3 TransformVector(const Vec3& v) const;
+
+  void Translate(const Vec3& d, Space space = Space::Self);
+  void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+  void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
+  void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
+
+  // Physics hook: called once when a transform flagged notifyMoves goes from clean to dirty.
+  static void (*movedHook)(Transform*);
+  bool notifyMoves = false;
+  // Bumped on every change of this transform's world pose.
+  std::uint32_t version() const { return version_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void MarkDirty();
+  void Recompute() const;
+  void DetachFromParent();
+
+  Vec3 localPosition_{0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+
+  mutable Mat4 world_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable bool dirty_ = true;
+  std::uint32_t version_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#pragma once
+// The store of the real build: <dir>/store.sqlite3, one table kv(key TEXT PRIMARY KEY,
+// kind INTEGER, value), WAL journal with synchronous=FULL so a commit that returned survives
+// a crash or power loss. Everything is loaded on open; the destructor commits.
+//
+// Opening never fails: a file that is not a database, fails the integrity check, has another
+// schema or holds a malformed row is moved aside to store.sqlite3.corrupt-<unix time> (with its
+// -wal/-shm) and the store starts empty. When the folder or file cannot be created or written
+// the store warns once and works in memory only. Each problem is one warning naming the file.
+
+#include <memory>
+#include <string>
+
+#include "engine/store/key_value_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SqliteStore : public KeyValueStore {
+ public:
+  explicit SqliteStore(std::string dir);
+  ~SqliteStore() override;
+
+  // <dir>/store.sqlite3
+  const std::string& Path() const { return path_; }
+  // False when the store fell back to working in memory.
+  bool Persistent() const { return db_ != nullptr; }
+
+ protected:
+  bool Persist(const Changes& changes) override;
+
+ private:
+  struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const;
+  };
+  using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+  enum class OpenResult { Ok, Corrupt, Unavailable };
+
+  void Open();
+  OpenResult TryOpen(std::string& problem);
+  OpenResult CheckAndLoad(std::string& problem);
+  void Close();
+  // Renames the file and its -wal/-shm; returns the new name, or "" (with `error`) on failure.
+  std::string MoveAside(std::string& error);
+  bool Exec(const char* sql, std::string& error);
+
+  std::string dir_;
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  Stmt upsert_;
+  Stmt erase_;
+  Stmt clear_;
+};
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+#include "engine/math/math.h"
+
+#include <gtest/gtest.h>
+
+namespace eng {
+namespace {
+
+TEST(Math, EulerComposesZThenXThenY) {
+  struct Case {
+    Vec3 euler;
+    Vec3 in, out;
+  } cases[] = {
+      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // +90 about y turns +z to +x
+      {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},    // +90 about x lays +y along +z
+      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // +90 about z turns +x to +y
+      {{0, -90, 0}, {0, 0, 1}, {-1, 0, 0}},  // -90 about y
+      {{90, 90, 0}, {0, 1, 0}, {1, 0, 0}},   // x first, then y
+      {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},   // z first, then y: +x -> +y stays up
+  };
+  for (const auto& c : cases) {
+    const Vec3 got = math::Euler(c.euler) * c.in;
+    EXPECT_TRUE(math::Approximately(got, c.out)) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+  }
+}
+
+TEST(Math, EulerReadsBackInZeroTo360) {
+  const Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 45, 5}, {30, -90, 0}, {0, 0, 0}, {80, 200, 300}};
+  for (const Vec3& e : cases) {
+    const Vec3 back = math::EulerAngles(math::Euler(e));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(back[i], 0.0f);
+      EXPECT_LT(back[i], 360.0f);
+    }
+    // Same rotation (the angle triple itself may differ only at gimbal lock).
+    EXPECT_LT(math::Angle(math::Euler(back), math::Euler(e)), 0.01f);
+    float want = std::fmod(e.y + 360.0f, 360.0f);
+    EXPECT_NEAR(back.y, want, 0.01f);
+  }
+}
+
+TEST(Math, LookRotationPointsLocalZAlongForward) {
+  const Vec3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 0}, {0, 1, 0}, {-3, 0.5f, 2}};
+  for (const Vec3& d : dirs) {
+    const Quat q = math::LookRotation(d);
+    EXPECT_TRUE(math::Approximately(q * Vec3(0, 0, 1), math::Normalized(d)));
+  }
+  EXPECT_NEAR(math::EulerAngles(math::LookRotation({1, 0, 0})).y, 90.0f, 1e-3f);
+  EXPECT_TRUE(math::Approximately(math::LookRotation({0, 0, 0}) * Vec3(0, 0, 1), {0, 0, 1}));
+}
+
+TEST(Math, NlerpAndAngle) {
+  const Quat a = math::Identity(), b = math::Euler(0, 90, 0);
+  EXPECT_NEAR(math::Angle(a, b), 90.0f, 1e-3f);
+  EXPECT_NEAR(math::Angle(a, math::Nlerp(a, b, 0.5f)), 45.0f, 1e-2f);
+  EXPECT_NEAR(math::Angle(b, math::Nlerp(a, b, 7.0f)), 0.0f, 1e-2f);  // factor clamped
+  EXPECT_NEAR(math::Angle(a, math::Nlerp(a, b, -1.0f)), 0.0f, 1e-2f);
+  EXPECT_NEAR(math::Angle(Vec3(1, 0, 0), Vec3(0, 0, 1)), 90.0f, 1e-3f);
+}
+
+TEST(Math, ToleranceRoundingAndText) {
+  EXPECT_TRUE(math::Approximately(Vec3(1, 2, 3), Vec3(1, 2, 3.000009f)));
+  EXPECT_FALSE(math::Approximately(Vec3(1, 2, 3), Vec3(1, 2, 3.00002f)));
+  struct R {
+    float in;
+    int out;
+  } rounds[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.5f, 0}, {1.5f, 2}, {2.4f, 2}, {2.6f, 3}};
+  for (auto r : rounds) EXPECT_EQ(math::RoundToInt(r.in), r.out) << r.in;
+  EXPECT_EQ(math::FormatGeneral(2.0f), "2");
+  EXPECT_EQ(math::FormatGeneral(2.5f), "2.5");
+  EXPECT_EQ(math::FormatGeneral(12.5f), "12.5");
+  EXPECT_EQ(math::FormatGeneral(0.1f), "0.1");
+  EXPECT_EQ(math::FormatGeneral(-0.0f), "0");
+}
+
+TEST(Random, RangesAndSeeding) {
+  Random::Seed(7);
+  const float first = Random::Value();
+  Random::Seed(7);
+  EXPECT_EQ(Random::Value(), first);
+  bool sawMax = false;
+  for (int i = 0; i < 20000; ++i) {
+    const float v = Random::Value();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LE(v, 1.0f);
+    const int k = Random::Range(3, 6);
+    ASSERT_GE(k, 3);
+    ASSERT_LT(k, 6);
+    if (k == 5) sawMax = true;
+    const float f = Random::Range(-2.0f, 2.0f);
+    ASSERT_GE(f, -2.0f);
+    ASSERT_LE(f, 2.0f);
+  }
+  EXPECT_TRUE(sawMax);
+  EXPECT_EQ(Random::Range(4, 4), 4);
+}
+
+}  // namespace
+}  // namespace eng
