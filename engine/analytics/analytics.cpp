@@ -11,7 +11,11 @@ void Analytics::LogEvent(std::string_view name, AnalyticsEvent::Params params) {
   g_sink->LogEvent(AnalyticsEvent{std::string(name), std::move(params)});
 }
 
-void Analytics::SetSink(AnalyticsSink* sink) { g_sink = sink ? sink : &g_null; }
-AnalyticsSink& Analytics::Sink() { return *g_sink; }
+void Analytics::SetSink(AnalyticsSink* sink) {
+  g_sink = sink ? sink : &g_null;
+}
+AnalyticsSink& Analytics::Sink() {
+  return *g_sink;
+}
 
 }  // namespace eng

@@ -10,7 +10,8 @@
 
 namespace eng {
 
-FileAnalyticsSink::FileAnalyticsSink(std::string path, Clock now) : path_(std::move(path)), now_(std::move(now)) {
+FileAnalyticsSink::FileAnalyticsSink(std::string path, Clock now)
+    : path_(std::move(path)), now_(std::move(now)) {
   std::filesystem::path parent = std::filesystem::path(path_).parent_path();
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);

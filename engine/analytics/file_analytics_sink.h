@@ -1,7 +1,8 @@
 #pragma once
 // Appends one JSON object per line and flushes it, so a crash loses at most the line being
 // written:
-//   {"event":"level_end","params":[["level_name","level1"],["success","3"]],"time":"2024-05-01T12:34:56.789Z"}
+//   {"event":"level_end","params":[["level_name","level1"],["success","3"]],
+//    "time":"2024-05-01T12:34:56.789Z"}     (all on one line)
 // Params are pairs rather than an object so their order survives. Bytes that are not valid
 // UTF-8 are written as U+FFFD. The parent folder is created if missing. A file that cannot be
 // opened or written gives one warning naming it; later events are dropped.

@@ -14,7 +14,9 @@ const T* Find(const KeyValueStore::ValueMap& values, std::string_view key) {
 
 }  // namespace
 
-bool KeyValueStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t def) const {
   const auto* v = Find<std::int32_t>(values_, key);
@@ -68,7 +70,11 @@ MemoryStore& DefaultStore() {
 KeyValueStore* g_store = nullptr;
 }  // namespace
 
-KeyValueStore& Store::Get() { return g_store ? *g_store : DefaultStore(); }
-void Store::Set(KeyValueStore* store) { g_store = store; }
+KeyValueStore& Store::Get() {
+  return g_store ? *g_store : DefaultStore();
+}
+void Store::Set(KeyValueStore* store) {
+  g_store = store;
+}
 
 }  // namespace eng

@@ -3,6 +3,8 @@
 namespace eng {
 
 // The values already live in the base map; there is nowhere further to write them.
-bool MemoryStore::Persist(const Changes&) { return true; }
+bool MemoryStore::Persist(const Changes&) {
+  return true;
+}
 
 }  // namespace eng

@@ -33,21 +33,29 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
 
 const char* TypeName(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "an integer";
-    case SQLITE_FLOAT: return "a real";
-    case SQLITE_TEXT: return "a text";
-    case SQLITE_BLOB: return "a blob";
-    default: return "a null";
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a real";
+    case SQLITE_TEXT:
+      return "a text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "a null";
   }
 }
 
 bool Bind(sqlite3_stmt* s, int index, std::string_view text) {
-  return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+  return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
+         SQLITE_OK;
 }
 
 }  // namespace
 
-void SqliteStore::StmtDeleter::operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+void SqliteStore::StmtDeleter::operator()(sqlite3_stmt* s) const {
+  sqlite3_finalize(s);
+}
 
 SqliteStore::SqliteStore(std::string dir) : dir_(std::move(dir)) {
   path_ = dir_.empty() ? std::string("store.sqlite3") : (fs::path(dir_) / "store.sqlite3").string();
@@ -61,8 +69,9 @@ SqliteStore::~SqliteStore() {
 
 void SqliteStore::Open() {
   if (dir_.empty()) {
-    Log::Warning("Key-value store: no data folder (set VORN_DATA_DIR or HOME); working in memory, "
-                 "nothing will be saved");
+    Log::Warning(
+        "Key-value store: no data folder (set VORN_DATA_DIR or HOME); working in memory, "
+        "nothing will be saved");
     return;
   }
   std::error_code ec;
@@ -79,7 +88,8 @@ void SqliteStore::Open() {
   if (result == OpenResult::Ok) return;
   // Closing the last connection would checkpoint into the damaged file and delete its -wal;
   // both are evidence worth keeping.
-  if (db_ && result == OpenResult::Corrupt) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if (db_ && result == OpenResult::Corrupt)
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Close();
   if (result == OpenResult::Unavailable) {
     Log::Warning("Key-value store " + path_ + ": " + problem + "; working in memory, nothing will be saved");
@@ -90,8 +100,9 @@ void SqliteStore::Open() {
   std::string error;
   std::string moved = MoveAside(error);
   if (moved.empty()) {
-    Log::Warning("Key-value store " + path_ + " is unusable (" + problem + ") and could not be moved aside (" +
-                 error + "); starting from defaults in memory, nothing will be saved");
+    Log::Warning("Key-value store " + path_ + " is unusable (" + problem +
+                 ") and could not be moved aside (" + error +
+                 "); starting from defaults in memory, nothing will be saved");
     return;
   }
   std::string again;
@@ -149,10 +160,12 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
 
   // 2. The schema: nothing at all (a new file) or our table at our version.
   Stmt query;
-  rc = prepare("SELECT (SELECT count(*) FROM sqlite_master), (SELECT count(*) FROM sqlite_master "
-               "WHERE type = 'table' AND name = 'kv'), (SELECT user_version FROM pragma_user_version)",
-               query);
-  if (rc != SQLITE_OK || (rc = sqlite3_step(query.get())) != SQLITE_ROW) return fail(rc, "cannot read the schema");
+  rc = prepare(
+      "SELECT (SELECT count(*) FROM sqlite_master), (SELECT count(*) FROM sqlite_master "
+      "WHERE type = 'table' AND name = 'kv'), (SELECT user_version FROM pragma_user_version)",
+      query);
+  if (rc != SQLITE_OK || (rc = sqlite3_step(query.get())) != SQLITE_ROW)
+    return fail(rc, "cannot read the schema");
   const bool fresh = sqlite3_column_int(query.get(), 0) == 0 && sqlite3_column_int(query.get(), 2) == 0;
   const bool hasTable = sqlite3_column_int(query.get(), 1) == 1;
   const int version = sqlite3_column_int(query.get(), 2);
@@ -195,7 +208,8 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
       }
       std::string key = ColumnText(s, 0);
       const int type = sqlite3_column_type(s, 2);
-      const sqlite3_int64 kind = sqlite3_column_type(s, 1) == SQLITE_INTEGER ? sqlite3_column_int64(s, 1) : -1;
+      const sqlite3_int64 kind =
+          sqlite3_column_type(s, 1) == SQLITE_INTEGER ? sqlite3_column_int64(s, 1) : -1;
       if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER &&
           sqlite3_column_int64(s, 2) >= std::numeric_limits<std::int32_t>::min() &&
           sqlite3_column_int64(s, 2) <= std::numeric_limits<std::int32_t>::max()) {
@@ -207,8 +221,8 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
       } else if (kind == static_cast<int>(Kind::String) && type == SQLITE_TEXT) {
         values.emplace(std::move(key), ColumnText(s, 2));
       } else {
-        problem = "malformed row: key \"" + key + "\" has kind " + ColumnText(s, 1) + " and " + TypeName(type) +
-                  " value";
+        problem = "malformed row: key \"" + key + "\" has kind " + ColumnText(s, 1) + " and " +
+                  TypeName(type) + " value";
         return OpenResult::Corrupt;
       }
     }
@@ -238,8 +252,10 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
     return OpenResult::Unavailable;
   }
   if (fresh) {
-    const std::string create = "BEGIN; CREATE TABLE kv (key TEXT PRIMARY KEY, kind INTEGER, value); "
-                               "PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+    const std::string create =
+        "BEGIN; CREATE TABLE kv (key TEXT PRIMARY KEY, kind INTEGER, value); "
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) + "; COMMIT;";
     if (!Exec(create.c_str(), error)) {
       Exec("ROLLBACK", error);
       problem = "cannot create the table: " + error;
@@ -247,7 +263,8 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
     }
   }
 
-  if ((rc = prepare("INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)", upsert_)) != SQLITE_OK ||
+  if ((rc = prepare("INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)", upsert_)) !=
+          SQLITE_OK ||
       (rc = prepare("DELETE FROM kv WHERE key = ?1", erase_)) != SQLITE_OK ||
       (rc = prepare("DELETE FROM kv", clear_)) != SQLITE_OK) {
     return fail(rc, "cannot prepare statements");

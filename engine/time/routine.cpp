@@ -155,6 +155,7 @@ void RoutineScheduler::StopOwnedBy(Component* owner) {
       t->Finish();
     }
   }
+  if (depth_ == 0) std::erase_if(tasks_, [](const std::shared_ptr<RoutineTask>& t) { return t->finished; });
 }
 
 void RoutineScheduler::StopAll() {

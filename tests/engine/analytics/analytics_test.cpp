@@ -42,7 +42,9 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 // 2021-03-04T05:06:07.089Z
-system_clock::time_point FixedTime() { return system_clock::time_point(milliseconds(1614834367089)); }
+system_clock::time_point FixedTime() {
+  return system_clock::time_point(milliseconds(1614834367089));
+}
 
 TEST(Analytics, EventsReachTheInstalledSinkInOrderWithParamsInOrder) {
   MemoryAnalyticsSink sink;
@@ -80,7 +82,8 @@ TEST(FileAnalyticsSink, AppendsOneFlushedJsonLinePerEvent) {
   }
   const std::vector<std::string> expected = {
       R"({"event":"level_start","params":[["level_name","level1"]],"time":"2021-03-04T05:06:07.089Z"})",
-      R"({"event":"level_end","params":[["level_name","level1"],["success","3"]],"time":"2021-03-04T05:06:07.089Z"})",
+      R"({"event":"level_end","params":[["level_name","level1"],["success","3"]],)"
+      R"("time":"2021-03-04T05:06:07.089Z"})",
       R"({"event":"no_params","params":[],"time":"2021-03-04T05:06:07.089Z"})",
   };
   EXPECT_EQ(ReadLines(path), expected);

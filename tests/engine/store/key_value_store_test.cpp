@@ -44,9 +44,9 @@ TYPED_TEST(StoreFixture, MissingKeysReadAsTheReadersDefault) {
 struct KindCase {
   const char* name;
   void (*set)(KeyValueStore&);
-  std::int32_t asInt;     // with default -1
-  float asFloat;          // with default -1
-  const char* asString;   // with default "def"
+  std::int32_t asInt;    // with default -1
+  float asFloat;         // with default -1
+  const char* asString;  // with default "def"
 };
 
 TYPED_TEST(StoreFixture, AReadOfAnotherKindGivesTheDefault) {
@@ -54,8 +54,18 @@ TYPED_TEST(StoreFixture, AReadOfAnotherKindGivesTheDefault) {
       {"int", [](KeyValueStore& s) { s.SetInt("k", 42); }, 42, -1, "def"},
       {"float", [](KeyValueStore& s) { s.SetFloat("k", 0.5f); }, -1, 0.5f, "def"},
       {"string", [](KeyValueStore& s) { s.SetString("k", "42"); }, -1, -1, "42"},
-      {"int then string", [](KeyValueStore& s) { s.SetInt("k", 3); s.SetString("k", "x"); }, -1, -1, "x"},
-      {"string then float", [](KeyValueStore& s) { s.SetString("k", "x"); s.SetFloat("k", 2); }, -1, 2, "def"},
+      {"int then string",
+       [](KeyValueStore& s) {
+         s.SetInt("k", 3);
+         s.SetString("k", "x");
+       },
+       -1, -1, "x"},
+      {"string then float",
+       [](KeyValueStore& s) {
+         s.SetString("k", "x");
+         s.SetFloat("k", 2);
+       },
+       -1, 2, "def"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

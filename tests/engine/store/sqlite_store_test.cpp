@@ -87,8 +87,9 @@ TEST(SqliteStore, CommittedValuesSurviveReopenInTheDocumentedLayout) {
     store.DeleteKey("gone");
     store.Commit();
   }
-  EXPECT_EQ(RawSql(dir.Sub("store.sqlite3"), "PRAGMA journal_mode; SELECT key, kind, value FROM kv ORDER BY key"),
-            "wal\nlevel1|0|3\nseen|2|1,4\nvolume|1|0.25\n");
+  EXPECT_EQ(
+      RawSql(dir.Sub("store.sqlite3"), "PRAGMA journal_mode; SELECT key, kind, value FROM kv ORDER BY key"),
+      "wal\nlevel1|0|3\nseen|2|1,4\nvolume|1|0.25\n");
   SqliteStore again(dir.Path());
   EXPECT_EQ(again.GetInt("level1"), 3);
   EXPECT_EQ(again.GetFloat("volume", 1), 0.25f);
@@ -152,8 +153,8 @@ TEST(SqliteStore, KilledRightAfterCommitKeepsTheCommitAndLosesTheRest) {
 }
 
 TEST(SqliteStore, KeysAndValuesWithSqlCharactersRoundTrip) {
-  const std::string keys[] = {"it's",  "a\"b", "x'; DROP TABLE kv; --", "a;b", "", "  spaced  ", "ключ",
-                              std::string("nul\0inside", 10), "%_*?"};
+  const std::string keys[] = {"it's",       "a\"b", "x'; DROP TABLE kv; --",        "a;b", "",
+                              "  spaced  ", "ключ", std::string("nul\0inside", 10), "%_*?"};
   test::TempDir dir;
   {
     SqliteStore store(dir.Path());
@@ -168,6 +169,7 @@ TEST(SqliteStore, KeysAndValuesWithSqlCharactersRoundTrip) {
 }
 
 // Each fixture damages <dir>/store.sqlite3 in its own way; `problem` is what the warning must say.
+// Fixtures that hold rows include the key "good", which must not survive into the new store.
 struct DamageCase {
   const char* name;
   std::function<void(const std::string& path)> damage;
@@ -175,43 +177,59 @@ struct DamageCase {
 };
 
 TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
-  const std::string good = "CREATE TABLE kv (key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA user_version = 1;";
+  const std::string good =
+      "CREATE TABLE kv (key TEXT PRIMARY KEY, kind INTEGER, value); PRAGMA user_version = 1;";
   const DamageCase cases[] = {
-      {"garbage bytes", [](const std::string& p) {
+      {"garbage bytes",
+       [](const std::string& p) {
          WriteFile(p, std::string(3000, '\x5a') + "not sqlite at all");
          WriteFile(p + "-wal", "stale wal");
-       }, "not a database"},
+       },
+       "not a database"},
       {"folder in its place", [](const std::string& p) { fs::create_directory(p); }, "cannot open"},
       {"another program's database", [](const std::string& p) { RawSql(p, "CREATE TABLE t (x)"); },
        "no kv table"},
-      {"other columns", [](const std::string& p) {
+      {"other columns",
+       [](const std::string& p) {
          RawSql(p, "CREATE TABLE kv (key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
-       }, "kv has columns (key TEXT PRIMARY KEY, value)"},
+       },
+       "kv has columns (key TEXT PRIMARY KEY, value)"},
       {"newer schema version", [&](const std::string& p) { RawSql(p, good + "PRAGMA user_version = 2;"); },
        "version 2"},
-      {"unknown kind", [&](const std::string& p) {
+      {"unknown kind",
+       [&](const std::string& p) {
          RawSql(p, good + "INSERT INTO kv VALUES ('good', 0, 1), ('level1', 7, 3);");
-       }, "key \"level1\" has kind 7"},
-      {"value of the wrong type", [&](const std::string& p) {
+       },
+       "key \"level1\" has kind 7"},
+      {"value of the wrong type",
+       [&](const std::string& p) {
          RawSql(p, good + "INSERT INTO kv VALUES ('good', 0, 1), ('vol', 1, 'loud');");
-       }, "key \"vol\" has kind 1 and a text value"},
-      {"int out of range", [&](const std::string& p) {
+       },
+       "key \"vol\" has kind 1 and a text value"},
+      {"int out of range",
+       [&](const std::string& p) {
          RawSql(p, good + "INSERT INTO kv VALUES ('good', 0, 1), ('big', 0, 4294967296);");
-       }, "key \"big\""},
-      {"index out of step with the table", [&](const std::string& p) {
-         RawSql(p, good + "INSERT INTO kv VALUES ('level1', 0, 3), ('level2', 0, 2);");
+       },
+       "key \"big\""},
+      {"index out of step with the table",
+       [&](const std::string& p) {
+         RawSql(p, good + "INSERT INTO kv VALUES ('good', 0, 3), ('level2', 0, 2);");
          std::string bytes = ReadFile(p);
          bytes.replace(bytes.find("level2"), 6, "level9");  // the table row only; the index still says level2
          WriteFile(p, bytes);
-       }, "failed the integrity check: row 2 missing from index"},
-      {"damaged page", [&](const std::string& p) {
+       },
+       "failed the integrity check: row 2 missing from index"},
+      {"damaged page",
+       [&](const std::string& p) {
          std::string rows;
-         for (int i = 0; i < 400; ++i) rows += "INSERT INTO kv VALUES ('good" + std::to_string(i) + "', 2, 'x');";
+         for (int i = 0; i < 400; ++i)
+           rows += "INSERT INTO kv VALUES ('good" + std::string(i ? std::to_string(i) : "") + "', 2, 'x');";
          RawSql(p, good + "PRAGMA page_size = 1024; VACUUM; BEGIN;" + rows + "COMMIT;");
          std::string bytes = ReadFile(p);
          for (size_t i = 2048 + 8; i < 2048 + 200; ++i) bytes[i] = '\xff';  // inside the third page
          WriteFile(p, bytes);
-       }, "malformed"},
+       },
+       "malformed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,7 +257,6 @@ TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 
       EXPECT_TRUE(store.Persistent());
       EXPECT_FALSE(store.HasKey("good"));
-      EXPECT_FALSE(store.HasKey("good0"));
       store.SetInt("level1", 2);
       store.Commit();
     }
@@ -257,14 +274,18 @@ struct UnusableCase {
 
 TEST(SqliteStore, AnUnusableFolderWarnsOnceAndWorksInMemory) {
   const UnusableCase cases[] = {
-      {"a file where the folder should be", [](const test::TempDir& d) {
+      {"a file where the folder should be",
+       [](const test::TempDir& d) {
          WriteFile(d.Sub("file"), "x");
          return d.Sub("file");
-       }, "cannot create folder"},
-      {"a file above the folder", [](const test::TempDir& d) {
+       },
+       "cannot create folder"},
+      {"a file above the folder",
+       [](const test::TempDir& d) {
          WriteFile(d.Sub("file"), "x");
          return d.Sub("file") + "/vorn";
-       }, "cannot create folder"},
+       },
+       "cannot create folder"},
       {"no folder at all", [](const test::TempDir&) { return std::string(); }, "no data folder"},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_manager.h"
+#include "tests/support/test_world.h"
+
+namespace eng {
+namespace {
+
+bool Near(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; }
+
+TEST(Transform, HierarchyPosesAndReparenting) {
+  TestWorld w;
+  Scene& s = w.scene();
+  Transform* p = s.CreateObject("p")->transform();
+  Transform* c = s.CreateObject("c", p)->transform();
+  p->SetPosition({10, 0, 0});
+  p->SetEulerAngles({0, 90, 0});
+  p->SetLocalScale({2, 2, 2});
+  c->SetLocalPosition({0, 0, 1});
+  EXPECT_TRUE(Near(c->position(), {12, 0, 0}));  // local +z turned to +x, scaled by 2
+  EXPECT_TRUE(Near(c->forward(), {1, 0, 0}));
+  EXPECT_TRUE(Near(c->lossyScale(), {2, 2, 2}));
+  EXPECT_TRUE(Near(p->InverseTransformPoint(c->position()), {0, 0, 1}));
+  EXPECT_TRUE(Near(p->TransformDirection({0, 0, 1}), {1, 0, 0}));
+
+  // Keep world pose: the world position stays, the local one changes.
+  c->SetParent(nullptr, true);
+  EXPECT_TRUE(Near(c->position(), {12, 0, 0}));
+  EXPECT_TRUE(Near(c->lossyScale(), {2, 2, 2}));
+  // Keep local values: moves with the new parent.
+  c->SetLocalScale({1, 1, 1});
+  c->SetLocalPosition({0, 0, 1});
+  c->SetParent(p, false);
+  EXPECT_TRUE(Near(c->position(), {12, 0, 0}));
+  EXPECT_NEAR(c->eulerAngles().y, 180.0f, 1e-3f);  // its kept local 90 plus the parent's 90
+}
+
+TEST(Transform, ChildrenByNameIndexAndSiblingOrder) {
+  TestWorld w;
+  Scene& s = w.scene();
+  Transform* p = s.CreateObject("p")->transform();
+  Transform* a = s.CreateObject("a", p)->transform();
+  Transform* b = s.CreateObject("b", p)->transform();
+  Transform* c = s.CreateObject("c", p)->transform();
+  EXPECT_EQ(p->Find("b"), b);
+  EXPECT_EQ(p->Find("zz"), nullptr);
+  EXPECT_EQ(p->GetChild(0), a);
+  EXPECT_EQ(p->GetChild(3), nullptr);
+  c->SetAsFirstSibling();
+  EXPECT_EQ(p->GetChild(0), c);
+  EXPECT_EQ(a->GetSiblingIndex(), 1);
+  a->SetSiblingIndex(99);
+  EXPECT_EQ(p->GetChild(2), a);
+  EXPECT_EQ(b->GetSiblingIndex(), 1);
+  // No cycles.
+  p->SetParent(a);
+  EXPECT_EQ(p->parent(), nullptr);
+}
+
+TEST(Transform, ActiveInHierarchyFollowsParents) {
+  TestWorld w;
+  Scene& s = w.scene();
+  GameObject* p = s.CreateObject("p");
+  GameObject* c = s.CreateObject("c", p->transform());
+  p->SetActive(false);
+  EXPECT_TRUE(c->activeSelf());
+  EXPECT_FALSE(c->activeInHierarchy());
+  c->transform()->SetParent(nullptr);
+  EXPECT_TRUE(c->activeInHierarchy());
+}
+
+// A tower-like template: a body pointing at its own child pivots and at an outside object.
+class Aim : public Behaviour {
+  ENG_COMPONENT(Aim)
+ public:
+  Ref<Transform> pivot;
+  Ref<GameObject> outside;
+  std::vector<Ref<Transform>> points;
+  int level = 1;
+  void VisitFields(FieldVisitor& v) override { v("pivot", pivot)("outside", outside)("points", points)("level", level); }
+};
+
+TEST(Instantiate, CopiesHierarchyAndRemapsInternalReferences) {
+  TestWorld w;
+  Scene& s = w.scene();
+  GameObject* outside = s.CreateObject("target");
+  GameObject* body = s.CreateObject("tower");
+  body->SetLayer(28);
+  GameObject* turret = s.CreateObject("turret", body->transform());
+  GameObject* muzzle = s.CreateObject("muzzle", turret->transform());
+  muzzle->SetActive(false);
+  auto* aim = body->AddComponent<Aim>();
+  aim->pivot = turret->transform();
+  aim->outside = outside;
+  aim->points = {muzzle->transform(), outside->transform()};
+  aim->level = 3;
+
+  GameObject* copy = Instantiate(*body, Vec3(5, 0, 0), math::Identity());
+  auto* ca = copy->GetComponent<Aim>();
+  ASSERT_NE(ca, nullptr);
+  EXPECT_EQ(copy->name(), "tower(Clone)");
+  EXPECT_EQ(copy->layer(), 28);
+  EXPECT_EQ(ca->level, 3);
+  Transform* cTurret = copy->transform()->Find("turret");
+  ASSERT_NE(cTurret, nullptr);
+  EXPECT_EQ(ca->pivot.get(), cTurret);                           // inside: remapped
+  EXPECT_EQ(ca->outside.get(), outside);                         // outside: kept
+  EXPECT_EQ(ca->points[0].get(), cTurret->Find("muzzle"));      // inside a list: remapped
+  EXPECT_EQ(ca->points[1].get(), outside->transform());
+  EXPECT_FALSE(cTurret->Find("muzzle")->gameObject()->activeSelf());
+  EXPECT_TRUE(Near(copy->transform()->position(), {5, 0, 0}));
+  EXPECT_EQ(aim->pivot.get(), turret->transform());  // the original is untouched
+}
+
+TEST(Ref, FalseAfterDestroyAndSafeInStatics) {
+  static Ref<GameObject> held;  // as a manager's static instance would be
+  {
+    TestWorld w;
+    GameObject* go = w.scene().CreateObject("m");
+    auto* aim = go->AddComponent<Aim>();
+    held = go;
+    Ref<Aim> ca(aim);
+    Ref<Component> base(ca);
+    EXPECT_TRUE(held && ca && base);
+    EXPECT_EQ(base.get(), aim);
+    Destroy(go);
+    w.StepFrames(1);
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(ca);
+    EXPECT_TRUE(ca == nullptr);
+  }
+  EXPECT_FALSE(held);
+}
+
+}  // namespace
+}  // namespace eng
