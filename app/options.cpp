@@ -11,7 +11,6 @@ const char* Usage() {
          "  --scene NAME            start in scene NAME (assets/scenes/NAME.json)\n"
          "  --headless              no window; runs on a fixed 1/60 s frame as fast as it can and\n"
          "                          prints a JSON summary at exit\n"
-         "  --autoplay              a built-in player plays the level (headless)\n"
          "  --frames N              stop after N frames\n"
          "  --max-seconds S         stop after S seconds of game time\n"
          "  --screenshot FILE.png   save the last rendered frame (with --frames)\n"
@@ -58,8 +57,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.validate = true;
     } else if (a == "--no-analytics") {
       o.noAnalytics = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
     } else if (a == "--assets") {

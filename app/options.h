@@ -13,7 +13,6 @@ struct Options {
   bool headless = false;
   bool validate = false;
   bool noAnalytics = false;
-  bool autoplay = false;
   std::string scene;           // empty: the main menu
   std::optional<long> frames;  // stop after this many frames
   std::optional<double> maxSeconds;
