@@ -165,7 +165,6 @@ struct FieldTraits<std::vector<T>> {
 };
 
 // Ref<T> fields: T is GameObject, Transform or any component type.
-GameObject* RefTargetObject(Object* o);
 template <class T>
 T* PickFromObject(GameObject* go);  // defined in game_object.h
 

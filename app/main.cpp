@@ -1,0 +1,117 @@
+// The vorn executable: picks a backend from the command line and opens the first scene.
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/setup.h"
+#include "app/options.h"
+#include "engine/analytics/analytics.h"
+#include "engine/analytics/file_analytics_sink.h"
+#include "engine/app/application.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/assets/validate.h"
+#include "engine/backend/headless/headless_runner.h"
+#include "engine/log/log.h"
+#include "engine/math/math.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/store/data_dir.h"
+#include "engine/store/key_value_store.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/sqlite_store.h"
+
+namespace {
+
+std::string PickAssetsDir(const std::string& given) {
+  if (!given.empty()) return given;
+  if (std::filesystem::is_directory("assets/scenes")) return "assets";
+  return VORN_SOURCE_ASSETS;
+}
+
+// During --validate every error is printed once, in the listing; other lines pass through.
+class AllButErrors : public eng::LogSink {
+ public:
+  void Write(eng::LogLevel level, std::string_view text) override {
+    if (level != eng::LogLevel::Error) stderr_.Write(level, text);
+  }
+
+ private:
+  eng::StderrLogSink stderr_;
+};
+
+int Validate(const std::string& assets) {
+  AllButErrors sink;
+  eng::Log::SetSink(&sink);
+  const std::vector<std::string> errors = eng::ValidateAssets(assets);
+  eng::Log::SetSink(nullptr);
+  if (errors.empty()) {
+    std::printf("vorn: %s: no errors\n", assets.c_str());
+    return 0;
+  }
+  std::printf("vorn: %s: %zu error(s)\n", assets.c_str(), errors.size());
+  for (const auto& e : errors) std::printf("%s\n", e.c_str());
+  return 1;
+}
+
+int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
+  eng::Application app;
+  eng::SceneManager::LoadScene(firstScene);
+  eng::SceneManager::ProcessPendingLoad();
+  if (!eng::SceneManager::Active()) return 1;  // the loader said why
+  eng::HeadlessRunner runner(app);
+  vorn::InstallHeadlessHooks(runner, o);
+  eng::HeadlessRunner::Limits limits{o.frames, o.maxSeconds};
+  if (!limits.frames && !limits.maxGameSeconds) limits.maxGameSeconds = 3600;  // never run unbounded
+  const auto result = runner.Run(limits);
+  std::printf("%s\n", eng::HeadlessRunner::SummaryJson(result).c_str());
+  eng::SceneManager::Shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const vorn::ParseResult parsed = vorn::ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "vorn: %s\n%s", parsed.error.c_str(), vorn::Usage());
+    return 2;
+  }
+  const vorn::Options& o = parsed.options;
+  if (o.help) {
+    std::printf("%s", vorn::Usage());
+    return 0;
+  }
+
+  const std::string assets = PickAssetsDir(o.assetsDir);
+  eng::Resources::SetRoot(assets);
+  vorn::RegisterAllTypes();
+  if (o.validate) return Validate(assets);
+
+  eng::Random::Seed(o.seed);
+  std::string dataDir = o.dataDir.empty() ? eng::DefaultDataDir() : o.dataDir;
+  std::unique_ptr<eng::KeyValueStore> store;
+  if (dataDir.empty()) {
+    eng::Log::Warning("No data folder (set VORN_DATA_DIR or HOME); progress is kept in memory only");
+    store = std::make_unique<eng::MemoryStore>();
+  } else {
+    store = std::make_unique<eng::SqliteStore>(dataDir);
+  }
+  eng::Store::Set(store.get());
+  std::unique_ptr<eng::FileAnalyticsSink> analytics;
+  if (!o.noAnalytics && !dataDir.empty()) {
+    analytics = std::make_unique<eng::FileAnalyticsSink>(dataDir + "/analytics.jsonl");
+    eng::Analytics::SetSink(analytics.get());
+  }
+  eng::InstallSceneLoader();
+
+  const std::string firstScene = o.scene.empty() ? vorn::DefaultScene() : o.scene;
+  int rc = o.headless ? RunHeadless(o, firstScene) : vorn::RunWindowed(o, firstScene);
+
+  eng::Analytics::SetSink(nullptr);
+  eng::Store::Set(nullptr);  // the SQLite store commits on close
+  return rc;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the vorn executable wires together: every component type, the game's hooks into the
+// headless runner, and the window loop.
+
+#include <string>
+
+#include "app/options.h"
+#include "engine/backend/headless/headless_runner.h"
+
+namespace vorn {
+
+void RegisterAllTypes();
+// The scene `vorn` opens without --scene: the main menu ("Map") once it exists, else the showcase.
+std::string DefaultScene();
+// Summary fields and the end-of-level test of the game.
+void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options& o);
+int RunWindowed(const Options& o, const std::string& firstScene);
+
+}  // namespace vorn

@@ -1,0 +1,205 @@
+// Resources: load-once caches (also for failures), templates, asset loaders, the scene loader
+// and the validator's full list of errors over a fixture folder.
+#include "engine/assets/resources.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/scene_loader.h"
+#include "engine/assets/validate.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/engine/serial/test_types.h"
+#include "tests/support/test_world.h"
+
+namespace eng::serial_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempRoot {
+ public:
+  TempRoot() {
+    char pattern[] = "/tmp/vorn_resources_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    path_ = made ? made : "";
+  }
+  ~TempRoot() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string Write(const std::string& rel, const std::string& text) const {
+    const fs::path p = fs::path(path_) / rel;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+    return p.string();
+  }
+
+ private:
+  std::string path_;
+};
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTestTypes(); }
+  int ErrorLines() {
+    int n = 0;
+    for (const auto& l : w.log().Lines()) n += l.level == LogLevel::Error;
+    return n;
+  }
+  TestWorld w;
+  const std::string fixtures = TestWorld::FixturePath("serial/assets");
+};
+
+TEST_F(ResourcesTest, DataAssetIsReadOnceAndCached) {
+  TempRoot tmp;
+  const std::string file =
+      tmp.Write("resources/DB/TestDB.json", R"({"towers": [{"name": "A", "cost": 3}], "scale": 4})");
+  Resources::SetRoot(tmp.path());
+  auto db = Resources::Load<TestDB>("DB/TestDB");
+  ASSERT_TRUE(db);
+  EXPECT_EQ(db->scale, 4);
+  ASSERT_EQ(db->towers.size(), 1u);
+  EXPECT_EQ(db->towers[0].cost, 3);
+  fs::remove(file);
+  EXPECT_EQ(Resources::Load<TestDB>("DB/TestDB").get(), db.get());
+  EXPECT_TRUE(Resources::Errors().empty());
+}
+
+TEST_F(ResourcesTest, MissingDataAssetReportsOnceAndIsNotLookedForAgain) {
+  TempRoot tmp;
+  Resources::SetRoot(tmp.path());
+  EXPECT_EQ(Resources::Load<TestDB>("DB/Missing"), nullptr);
+  tmp.Write("resources/DB/Missing.json", "{}");  // appears later: the failure is cached
+  EXPECT_EQ(Resources::Load<TestDB>("DB/Missing"), nullptr);
+  const std::string line = tmp.path() + "/resources/DB/Missing.json: file not found";
+  EXPECT_EQ(Resources::Errors(), std::vector<std::string>{line});
+  EXPECT_EQ(w.log().Count(line), 1);
+  EXPECT_EQ(ErrorLines(), 1);
+
+  Resources::Clear();  // a cleared cache looks again
+  EXPECT_NE(Resources::Load<TestDB>("DB/Missing"), nullptr);
+}
+
+TEST_F(ResourcesTest, DataAssetReferencesTemplatesAndAssets) {
+  Resources::SetRoot(fixtures);
+  auto db = Resources::Load<TestDB>("DB/TestDB");
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(Resources::Errors().empty()) << Resources::Errors().front();
+  ASSERT_EQ(db->towers.size(), 2u);
+  EXPECT_EQ(db->towers[0].prefab.get(), Resources::LoadTemplateComponent<Turret>("templates/towers/cannon"));
+  ASSERT_TRUE(db->towers[0].sound);
+  EXPECT_EQ(db->towers[0].sound->path, "sounds/shoot");
+  EXPECT_EQ(db->towers[1].kind, Kind::Laser);
+  EXPECT_EQ(db->scale, 2);
+}
+
+TEST_F(ResourcesTest, TemplatesLoadOnceAndFailuresReportOnce) {
+  Resources::SetRoot(fixtures);
+  GameObject* a = Resources::LoadTemplate("templates/towers/cannon");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(Resources::LoadTemplate("templates/towers/cannon"), a);
+  EXPECT_EQ(Resources::TemplatePathOf(a), "templates/towers/cannon");
+  EXPECT_EQ(Resources::TemplateStore().roots().size(), 1u);
+
+  EXPECT_EQ(Resources::LoadTemplate("templates/nope"), nullptr);
+  EXPECT_EQ(Resources::LoadTemplate("templates/nope"), nullptr);
+  EXPECT_EQ(Resources::LoadTemplate("templates/broken"), nullptr);
+  EXPECT_EQ(Resources::LoadTemplate("templates/broken"), nullptr);
+  EXPECT_EQ(Resources::Errors(),
+            (std::vector<std::string>{
+                "no template \"templates/nope\" (" + fixtures + "/templates/nope.json not found)",
+                fixtures + "/templates/broken.json:4:1: malformed JSON: syntax error while parsing value - "
+                           "unexpected '}'; expected '[', '{', or a literal"}));
+  EXPECT_EQ(ErrorLines(), 2);
+}
+
+struct NoLoader {};
+
+TEST_F(ResourcesTest, AssetsLoadOncePerPathFailuresIncluded) {
+  AssetRef<Clip> a, b;
+  EXPECT_TRUE(a.Load("sounds/shoot"));
+  EXPECT_TRUE(b.Load("sounds/shoot"));
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(g_clipLoads, 1);
+  std::string e1, e2;
+  EXPECT_FALSE(a.Load("music/x", &e1));
+  EXPECT_FALSE(a.Load("music/x", &e2));
+  EXPECT_EQ(g_clipLoads, 2);
+  EXPECT_EQ(e1, "can't load \"music/x\": no such sound");
+  EXPECT_EQ(e2, e1);
+  EXPECT_EQ(a.path(), "sounds/shoot");  // a failed load changes nothing
+  std::string e3;
+  EXPECT_EQ(Assets::Get<NoLoader>("x", &e3), nullptr);
+  EXPECT_EQ(e3, "can't load \"x\": no loader is registered for this kind of asset");
+}
+
+TEST_F(ResourcesTest, SceneLoaderForTheSceneManager) {
+  Resources::SetRoot(fixtures);
+  InstallSceneLoader();
+  SceneManager::LoadScene("level1");
+  ASSERT_TRUE(SceneManager::ProcessPendingLoad());
+  EXPECT_EQ(SceneManager::ActiveName(), "level1");
+  GameObject* c1 = FindObject("C1");
+  ASSERT_TRUE(c1);
+  EXPECT_EQ(c1->GetComponent<Turret>()->awakes, 1);
+
+  SceneManager::LoadScene("nope");
+  EXPECT_FALSE(SceneManager::ProcessPendingLoad());
+  EXPECT_EQ(SceneManager::ActiveName(), "level1");
+  EXPECT_EQ(
+      w.log().Count("Scene 'nope' couldn't be loaded: " + fixtures + "/scenes/nope.json: file not found"), 1);
+  EXPECT_EQ(ErrorLines(), 1);
+}
+
+TEST_F(ResourcesTest, SceneIsNamedByItsFileName) {
+  TempRoot tmp;
+  const std::string file = tmp.Write("level7.json", "{\"name\": \"Level7\", \"objects\": []}\n");
+  std::vector<std::string> errors;
+  auto scene = LoadSceneFile(file, &errors);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->name(), "level7");  // restarting by the active scene's name finds this file again
+  EXPECT_EQ(errors, std::vector<std::string>{file + ": /name: scene name \"Level7\" differs from its file name "
+                                                    "\"level7\"; the file name is used"});
+}
+
+TEST_F(ResourcesTest, MalformedSceneFileYieldsNothingAndOneError) {
+  TempRoot tmp;
+  const std::string file =
+      tmp.Write("x.json", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\" \"B\"}\n]}\n");
+  std::vector<std::string> errors;
+  EXPECT_EQ(LoadSceneFile(file, &errors), nullptr);
+  EXPECT_EQ(errors,
+            std::vector<std::string>{file + ":3:13: malformed JSON: syntax error while parsing object "
+                                            "separator - unexpected string literal; expected ':'"});
+  EXPECT_EQ(ErrorLines(), 1);
+}
+
+TEST_F(ResourcesTest, ValidateListsEveryErrorOfTheFolder) {
+  Resources::RegisterDataType<TestDB>("DB/");
+  const std::string r = fixtures;
+  const std::vector<std::string> expected = {
+      r + "/templates/broken.json:4:1: malformed JSON: syntax error while parsing value - unexpected '}'; "
+          "expected '[', '{', or a literal",
+      r + "/scenes/bad.json: /objects/0/components/0: Turret has no field \"lifee\"",
+      r + "/scenes/bad.json: /objects/1/template: no template \"templates/towers/canon\" (" + r +
+          "/templates/towers/canon.json not found)",
+      r + "/scenes/bad.json: /objects/2/template: template \"templates/broken\" couldn't be loaded",
+      r + "/resources/DB/BadDB.json: /towers/0/cost: TestDB.towers[0].cost expects int, got string \"cheap\"",
+      r + "/resources/DB/BadDB.json: /towers/0/prefab: TestDB.towers[0].prefab: \"#base\" names an object, "
+          "but only "
+          "scene and template files have objects",
+      r + "/resources/DB/BadDB.json: TestDB has no field \"scal\"",
+      r + "/resources/misc/notes.json:1:7: malformed JSON: syntax error while parsing value - unexpected "
+          "'}'; "
+          "expected '[', '{', or a literal",
+  };
+  EXPECT_EQ(ValidateAssets(r), expected);
+  EXPECT_EQ(ErrorLines(), static_cast<int>(expected.size()));  // each logged once
+}
+
+}  // namespace
+}  // namespace eng::serial_test

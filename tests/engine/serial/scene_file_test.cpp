@@ -1,0 +1,275 @@
+// Scene and template files: what a broken entry reports and what still loads, "#id" and
+// template references, template instances with overrides, and writing a scene back.
+#include "engine/serial/scene_file.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
+#include "tests/engine/serial/test_types.h"
+#include "tests/support/test_world.h"
+
+namespace eng::serial_test {
+namespace {
+
+struct Loaded {
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>("t");
+  std::vector<std::string> errors;
+};
+
+Loaded Read(const std::string& text) {
+  Loaded l;
+  ReadContext ctx{"level.json", [&l](const std::string& line) { l.errors.push_back(line); }};
+  ReadSceneJson(Json::parse(text), *l.scene, ctx);
+  return l;
+}
+
+GameObject* Child(GameObject* go, const std::string& path) {
+  Transform* t = go->transform();
+  for (std::size_t s = 0; t;) {
+    const auto e = path.find('/', s);
+    t = t->Find(path.substr(s, e - s));
+    if (e == std::string::npos) break;
+    s = e + 1;
+  }
+  return t ? t->gameObject() : nullptr;
+}
+
+int ComponentCount(const GameObject* go) {
+  return static_cast<int>(go->components().size()) - 1;
+}
+
+class SceneFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTestTypes();
+    Resources::SetRoot(root);
+  }
+  TestWorld w;
+  const std::string root = TestWorld::FixturePath("serial/assets");
+};
+
+struct BrokenCase {
+  const char* object;               // read as /objects/0, followed by a good object "Good" (id "g")
+  std::vector<std::string> errors;  // after "level.json: "
+  int firstComponents;              // components left on /objects/0; -1 when it is skipped
+};
+
+TEST_F(SceneFile, BrokenEntriesAreReportedAndTheRestLoads) {
+  const std::string missing = "no template \"templates/nope\" (" + root + "/templates/nope.json not found)";
+  const BrokenCase cases[] = {
+      {R"({"name": "A", "components": [{"type": "Turet"}, {"type": "Spinner"}]})",
+       {R"(/objects/0/components/0: unknown component type "Turet")"},
+       1},
+      {R"({"name": "A", "components": [{"type": "Turret", "lifee": 1, "life": 5}]})",
+       {R"(/objects/0/components/0: Turret has no field "lifee")"},
+       1},
+      {R"({"name": "A", "components": [{"type": "Turret", "life": "x"}]})",
+       {R"(/objects/0/components/0/life: Turret.life expects int, got string "x")"},
+       1},
+      {R"({"name": "A", "components": [{"life": 1}, 7, {"type": 3}]})",
+       {R"(/objects/0/components/0: component has no "type")",
+        "/objects/0/components/1: component expects an object, got 7",
+        "/objects/0/components/2/type: component type expects a type name, got 3"},
+       0},
+      {R"({"name": "A", "components": [{"type": "Turret", "target": "#nobody"}]})",
+       {R"(/objects/0/components/0/target: Turret.target: dangling reference "#nobody" (no object has that id))"},
+       1},
+      {R"({"name": "A", "components": [{"type": "Turret", "buddy": "#g"}]})",
+       {R"(/objects/0/components/0/buddy: Turret.buddy: "#g" (object "Good") has no component of the field's type)"},
+       1},
+      {R"({"name": "A", "components": [{"type": "Turret", "points": ["#g", 3]}]})",
+       {R"(/objects/0/components/0/points/1: Turret.points[1] expects "#id", a template path or null, got 3)"},
+       1},
+      {R"({"name": "A", "components": [{"type": "Turret", "prefab": "templates/nope"}]})",
+       {"/objects/0/components/0/prefab: Turret.prefab: " + missing},
+       1},
+      {R"({"name": "A", "positon": [1, 2, 3], "scale": 2})",
+       {R"(/objects/0: GameObject has no field "positon")",
+        "/objects/0/scale: GameObject.scale expects [x, y, z], got 2"},
+       0},
+      {R"({"name": "A", "layer": 40})", {"/objects/0/layer: GameObject.layer expects 0..31, got 40"}, 0},
+      {R"({"name": "A", "id": "g"})", {R"(/objects/1/id: id "g" is already used by "A")"}, 0},
+      {R"(5)", {"/objects/0: GameObject expects an object, got 5"}, -1},
+      {R"({"template": "templates/nope"})", {"/objects/0/template: " + missing}, -1},
+      {R"({"template": "templates/towers/cannon", "components": []})",
+       {R"(/objects/0: a template instance can't have "components"; change it with "overrides")"},
+       1},
+      {R"({"template": "templates/towers/cannon",
+           "overrides": {"Pivot/Barrel:Spinner": {"speed": 1}, "Pivot:Turret": {}, "Turret": {"lif": 1}}})",
+       {R"(/objects/0/overrides/Pivot~1Barrel:Spinner: template "templates/towers/cannon" has no child "Pivot/Barrel")",
+        R"(/objects/0/overrides/Pivot:Turret: template "templates/towers/cannon" has no component "Turret" on "Pivot")",
+        R"(/objects/0/overrides/Turret: Turret has no field "lif")"},
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    Loaded l = Read(std::string(R"({"objects": [)") + c.object +
+                    R"(, {"name": "Good", "id": "g", "components": [{"type": "Spinner", "speed": 5}]}]})");
+    std::vector<std::string> expected;
+    for (const auto& e : c.errors) expected.push_back("level.json: " + e);
+    EXPECT_EQ(l.errors, expected);
+    const auto& roots = l.scene->roots();
+    ASSERT_EQ(roots.size(), c.firstComponents < 0 ? 1u : 2u);
+    if (c.firstComponents >= 0) {
+      EXPECT_EQ(ComponentCount(roots[0]), c.firstComponents);
+    }
+    ASSERT_EQ(roots.back()->name(), "Good");
+    ASSERT_NE(roots.back()->GetComponent<Spinner>(), nullptr);
+    EXPECT_EQ(roots.back()->GetComponent<Spinner>()->speed, 5);
+  }
+}
+
+TEST_F(SceneFile, SceneLevelFaults) {
+  EXPECT_EQ(Read(R"({"name": 3, "objcts": []})").errors,
+            (std::vector<std::string>{"level.json: /name: scene.name expects string, got 3",
+                                      R"(level.json: scene has no field "objcts")"}));
+  Loaded l = Read("[1]");
+  EXPECT_EQ(l.errors, std::vector<std::string>{
+                          R"(level.json: a scene file expects {"name": ..., "objects": [...]}, got [1])"});
+  EXPECT_TRUE(l.scene->objects().empty());
+}
+
+TEST_F(SceneFile, ForwardReferencesResolveToObjectTransformOrComponent) {
+  Loaded l = Read(R"({"objects": [
+    {"name": "Tower", "components": [{"type": "Turret", "pivot": "#pivot", "target": "#enemy", "buddy": "#other",
+                                      "points": ["#pivot", "#enemy", null], "stats": {"anchor": "#enemy"}}],
+     "children": [{"name": "Pivot", "id": "pivot"}]},
+    {"name": "Enemy", "id": "enemy"},
+    {"name": "Other", "id": "other", "components": [{"type": "Turret", "enabled": false}]}]})");
+  ASSERT_TRUE(l.errors.empty()) << l.errors.front();
+  GameObject* tower = l.scene->roots()[0];
+  GameObject* enemy = l.scene->roots()[1];
+  GameObject* other = l.scene->roots()[2];
+  auto* t = tower->GetComponent<Turret>();
+  EXPECT_EQ(t->pivot.get(), Child(tower, "Pivot")->transform());
+  EXPECT_EQ(t->target.get(), enemy);
+  EXPECT_EQ(t->buddy.get(), other->GetComponent<Turret>());
+  EXPECT_FALSE(other->GetComponent<Turret>()->enabled());
+  ASSERT_EQ(t->points.size(), 3u);
+  EXPECT_EQ(t->points[0].get(), Child(tower, "Pivot")->transform());
+  EXPECT_EQ(t->points[1].get(), enemy->transform());
+  EXPECT_EQ(t->points[2].get(), nullptr);
+  EXPECT_EQ(t->stats.anchor.get(), enemy->transform());
+  EXPECT_EQ(t->awakes, 0);  // built without hooks
+}
+
+TEST_F(SceneFile, WriteThenReadKeepsHierarchyAndReferences) {
+  Scene s("round");
+  GameObject* tower = s.CreateObject("Tower");
+  tower->SetLayer(5);
+  tower->transform()->SetLocalPosition({1, 2, 3});
+  tower->transform()->SetLocalRotation(math::Euler(0, 90, 0));
+  GameObject* pivot = s.CreateObject("Pivot", tower->transform());
+  pivot->transform()->SetLocalScale({2, 2, 2});
+  GameObject* barrel = s.CreateObject("Barrel", pivot->transform());
+  barrel->SetActive(false);
+  GameObject* other = s.CreateObject("Other");
+  auto* ot = other->AddComponent<Turret>();
+  ot->SetEnabled(false);
+  ot->kind = Kind::Laser;
+  auto* t = tower->AddComponent<Turret>();
+  t->life = 7;
+  t->pivot = pivot->transform();
+  t->target = barrel;
+  t->buddy = ot;
+  t->points = {barrel->transform(), pivot->transform()};
+  t->stats.anchor = barrel->transform();
+  barrel->AddComponent<Spinner>()->speed = 2.5f;
+
+  std::vector<std::string> reports;
+  const Json written = WriteSceneJson(s, [&reports](const std::string& m) { reports.push_back(m); });
+  EXPECT_TRUE(reports.empty());
+  Loaded l = Read(written.dump());
+  ASSERT_TRUE(l.errors.empty()) << l.errors.front() << "\n" << written.dump(2);
+  EXPECT_EQ(WriteSceneJson(*l.scene)["objects"], written["objects"]);
+
+  ASSERT_EQ(l.scene->roots().size(), 2u);
+  GameObject* tower2 = l.scene->roots()[0];
+  GameObject* pivot2 = Child(tower2, "Pivot");
+  GameObject* barrel2 = Child(tower2, "Pivot/Barrel");
+  ASSERT_TRUE(pivot2 && barrel2);
+  EXPECT_EQ(tower2->layer(), 5);
+  EXPECT_TRUE(math::Approximately(tower2->transform()->position(), {1, 2, 3}));
+  EXPECT_LT(math::Angle(tower2->transform()->rotation(), math::Euler(0, 90, 0)), 0.01f);
+  EXPECT_EQ(pivot2->transform()->localScale(), Vec3(2));
+  EXPECT_FALSE(barrel2->activeSelf());
+  EXPECT_EQ(barrel2->GetComponent<Spinner>()->speed, 2.5f);
+  auto* t2 = tower2->GetComponent<Turret>();
+  auto* ot2 = l.scene->roots()[1]->GetComponent<Turret>();
+  EXPECT_EQ(t2->life, 7);
+  EXPECT_EQ(t2->pivot.get(), pivot2->transform());
+  EXPECT_EQ(t2->target.get(), barrel2);
+  EXPECT_EQ(t2->buddy.get(), ot2);
+  EXPECT_FALSE(ot2->enabled());
+  EXPECT_EQ(ot2->kind, Kind::Laser);
+  ASSERT_EQ(t2->points.size(), 2u);
+  EXPECT_EQ(t2->points[0].get(), barrel2->transform());
+  EXPECT_EQ(t2->stats.anchor.get(), barrel2->transform());
+}
+
+TEST_F(SceneFile, OutsideReferenceIsWrittenAsNullAndReported) {
+  Scene a("a"), b("b");
+  GameObject* go = a.CreateObject("Tower");
+  go->AddComponent<Turret>()->target = b.CreateObject("Elsewhere");
+  std::vector<std::string> reports;
+  const Json j = WriteObjectJson(*go, [&reports](const std::string& m) { reports.push_back(m); });
+  EXPECT_EQ(j["components"][0]["target"], nullptr);
+  EXPECT_EQ(reports,
+            std::vector<std::string>{
+                "\"Tower\": Turret.target refers to an object outside what is written; written as null"});
+}
+
+TEST_F(SceneFile, TemplateInstanceWithOverridesAndTemplateRef) {
+  std::vector<std::string> errors;
+  auto scene = LoadSceneFile(root + "/scenes/level1.json", &errors);
+  ASSERT_TRUE(scene);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(scene->name(), "level1");
+  GameObject* c1 = scene->roots()[1];
+  EXPECT_EQ(c1->name(), "C1");
+  EXPECT_EQ(c1->layer(), 8);
+  EXPECT_EQ(c1->transform()->localPosition(), Vec3(4, 0, 2));
+  auto* t = c1->GetComponent<Turret>();
+  EXPECT_EQ(t->life, 99);
+  EXPECT_EQ(Child(c1, "Pivot/Muzzle")->GetComponent<Spinner>()->speed, 3);
+  EXPECT_EQ(t->pivot.get(), Child(c1, "Pivot")->transform());  // the instance's own child
+  EXPECT_EQ(t->stats.anchor.get(), Child(c1, "Pivot/Muzzle")->transform());
+
+  GameObject* tmpl = Resources::LoadTemplate("templates/towers/cannon");
+  ASSERT_TRUE(tmpl);
+  EXPECT_TRUE(tmpl->scene()->isTemplateStore());
+  EXPECT_EQ(tmpl->GetComponent<Turret>()->life, 30);  // overrides touch the instance only
+  EXPECT_EQ(Child(tmpl, "Pivot/Muzzle")->GetComponent<Spinner>()->speed, 10);
+
+  auto* base = scene->roots()[0]->GetComponent<Turret>();
+  EXPECT_EQ(base->prefab.get(), tmpl->GetComponent<Turret>());
+  EXPECT_EQ(base->buddy.get(), t);
+
+  const Json back = WriteSceneJson(*scene);
+  EXPECT_EQ(back["objects"][0]["components"][0]["prefab"], "templates/towers/cannon");
+  EXPECT_EQ(back["objects"][0]["components"][0]["buddy"], "#C1");
+
+  EXPECT_EQ(t->awakes, 0);
+  Scene* running = &w.Use(std::move(scene));
+  EXPECT_EQ(running->Find("C1")->GetComponent<Turret>()->awakes, 1);
+}
+
+TEST_F(SceneFile, InstantiateOfLoadedTemplateRemapsItsReferences) {
+  GameObject* tmpl = Resources::LoadTemplate("templates/towers/cannon");
+  ASSERT_TRUE(tmpl);
+  w.scene();
+  GameObject* clone = Instantiate(*tmpl, Vec3(5, 0, 0), math::Identity());
+  auto* t = clone->GetComponent<Turret>();
+  EXPECT_EQ(t->pivot.get(), Child(clone, "Pivot")->transform());
+  EXPECT_EQ(t->target.get(), Child(clone, "Pivot/Muzzle"));
+  EXPECT_EQ(t->stats.anchor.get(), Child(clone, "Pivot/Muzzle")->transform());
+  EXPECT_EQ(t->awakes, 1);
+  EXPECT_EQ(tmpl->GetComponent<Turret>()->awakes, 0);
+  EXPECT_EQ(tmpl->GetComponent<Turret>()->pivot.get(), Child(tmpl, "Pivot")->transform());
+}
+
+}  // namespace
+}  // namespace eng::serial_test
