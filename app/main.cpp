@@ -14,6 +14,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/validate.h"
+#include "engine/audio/audio_device.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/log/log.h"
 #include "engine/math/math.h"
@@ -58,6 +59,7 @@ int Validate(const std::string& assets) {
 
 int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
   eng::Application app;
+  vorn::InstallAudio(app, false);
   eng::SceneManager::LoadScene(firstScene);
   eng::SceneManager::ProcessPendingLoad();
   if (!eng::SceneManager::Active()) return 1;  // the loader said why
@@ -68,6 +70,7 @@ int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
   const auto result = runner.Run(limits);
   std::printf("%s\n", eng::HeadlessRunner::SummaryJson(result).c_str());
   eng::SceneManager::Shutdown();
+  eng::AudioDevice::Set(nullptr);
   return 0;
 }
 

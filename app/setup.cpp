@@ -4,16 +4,35 @@
 #include <filesystem>
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_types.h"
+#include "engine/backend/openal/openal_audio_device.h"
+#include "engine/log/log.h"
 #include "engine/physics/physics.h"
 
 namespace vorn {
 
-void RegisterAllTypes() { eng::RegisterPhysicsTypes(); }
+void RegisterAllTypes() {
+  eng::RegisterPhysicsTypes();
+  eng::RegisterAudioTypes();
+}
 
 std::string DefaultScene() {
   for (const char* name : {"Map", "showcase"})
     if (std::filesystem::exists(eng::Resources::FilePath(std::string("scenes/") + name + ".json"))) return name;
   return "Map";
+}
+
+void InstallAudio(eng::Application& app, bool realDevice) {
+  if (realDevice) {
+    std::string why;
+    if (auto dev = eng::CreateOpenAlAudioDevice(&why)) {
+      eng::AudioDevice::Set(std::move(dev));
+    } else {
+      eng::Log::Warning(why);  // play on without sound
+    }
+  }
+  app.AddFrameHook(&eng::AudioDevice::FrameUpdate);
 }
 
 void InstallHeadlessHooks(eng::HeadlessRunner&, const Options&) {}

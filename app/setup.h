@@ -12,6 +12,8 @@ namespace vorn {
 void RegisterAllTypes();
 // The scene `vorn` opens without --scene: the main menu ("Map") once it exists, else the showcase.
 std::string DefaultScene();
+// Sound: the OpenAL device when asked and available, else the silent one that only keeps time.
+void InstallAudio(eng::Application& app, bool realDevice);
 // Summary fields and the end-of-level test of the game.
 void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options& o);
 int RunWindowed(const Options& o, const std::string& firstScene);
