@@ -9,12 +9,15 @@
 #include "engine/backend/openal/openal_audio_device.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
+#include "game/core/game_control.h"
+#include "game/register_types.h"
 
 namespace vorn {
 
 void RegisterAllTypes() {
   eng::RegisterPhysicsTypes();
   eng::RegisterAudioTypes();
+  RegisterGameTypes();
 }
 
 std::string DefaultScene() {
@@ -35,7 +38,16 @@ void InstallAudio(eng::Application& app, bool realDevice) {
   app.AddFrameHook(&eng::AudioDevice::FrameUpdate);
 }
 
-void InstallHeadlessHooks(eng::HeadlessRunner&, const Options&) {}
+void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
+  using eng::HeadlessRunner;
+  runner.SetFinished([] { return GameControl::IsGameOver(); });
+  HeadlessRunner::AddSummaryField("state", [] {
+    return GameControl::instance ? HeadlessRunner::Quote(GameControl::StateName(GameControl::instance->gameState))
+                                 : std::string("null");
+  });
+  HeadlessRunner::AddSummaryField("won", [] { return GameControl::HasPlayerWon() ? "true" : "false"; });
+  HeadlessRunner::AddSummaryField("life", [] { return std::to_string(GameControl::GetLife()); });
+}
 
 int RunWindowed(const Options&, const std::string&) {
   std::fprintf(stderr, "vorn: this build has no window backend yet; run with --headless\n");

@@ -1,0 +1,91 @@
+#include "game/core/pool.h"
+
+#include <algorithm>
+
+#include "engine/scene/scene_manager.h"
+#include "game/core/object_pool_manager.h"
+
+namespace vorn {
+
+namespace {
+
+bool Holds(const std::vector<eng::Ref<eng::GameObject>>& list, const eng::GameObject* obj) {
+  return std::any_of(list.begin(), list.end(),
+                     [obj](const eng::Ref<eng::GameObject>& r) { return r == obj; });
+}
+
+void Drop(std::vector<eng::Ref<eng::GameObject>>& list, const eng::GameObject* obj) {
+  auto it =
+      std::find_if(list.begin(), list.end(), [obj](const eng::Ref<eng::GameObject>& r) { return r == obj; });
+  if (it != list.end()) list.erase(it);
+}
+
+// Copies destroyed by someone else are forgotten rather than handed out again.
+void Prune(std::vector<eng::Ref<eng::GameObject>>& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<eng::GameObject>& r) { return !r; }),
+             list.end());
+}
+
+}  // namespace
+
+eng::GameObject* Pool::MakeCopy(const eng::Vec3& pos, const eng::Quat& rot) {
+  if (!prefab) return nullptr;
+  return eng::Instantiate(*prefab, pos, rot);
+}
+
+eng::GameObject* Pool::Spawn(const eng::Vec3& pos, const eng::Quat& rot) {
+  Prune(inactiveList);
+  eng::GameObject* obj = nullptr;
+  if (!inactiveList.empty()) {
+    obj = inactiveList.front().get();
+    obj->transform()->SetParent(nullptr);
+    obj->transform()->SetPositionAndRotation(pos, rot);
+    obj->SetActive(true);
+    inactiveList.erase(inactiveList.begin());
+  } else {
+    obj = MakeCopy(pos, rot);
+    if (!obj) return nullptr;
+  }
+  activeList.push_back(eng::Ref<eng::GameObject>(obj));
+  return obj;
+}
+
+bool Pool::Unspawn(eng::GameObject* obj) {
+  if (!obj) return false;
+  if (Holds(activeList, obj)) {
+    obj->SetActive(false);
+    obj->transform()->SetParent(ObjectPoolManager::GetOPMTransform());
+    Drop(activeList, obj);
+    inactiveList.push_back(eng::Ref<eng::GameObject>(obj));
+    return true;
+  }
+  return Holds(inactiveList, obj);
+}
+
+void Pool::MatchObjectCount(int count) {
+  if (count > cap) return;
+  Prune(inactiveList);
+  Prune(activeList);
+  for (int n = GetTotalObjectCount(); n < count; ++n) {
+    eng::GameObject* obj = MakeCopy(eng::Vec3(0), eng::math::Identity());
+    if (!obj) return;
+    obj->SetActive(false);
+    obj->transform()->SetParent(ObjectPoolManager::GetOPMTransform());
+    inactiveList.push_back(eng::Ref<eng::GameObject>(obj));
+  }
+}
+
+int Pool::GetTotalObjectCount() const {
+  return static_cast<int>(inactiveList.size() + activeList.size());
+}
+
+void Pool::Clear() {
+  for (auto& r : inactiveList)
+    if (r) eng::Destroy(r.get());
+  for (auto& r : activeList)
+    if (r) eng::Destroy(r.get());
+  inactiveList.clear();
+  activeList.clear();
+}
+
+}  // namespace vorn

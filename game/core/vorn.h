@@ -1,0 +1,131 @@
+#pragma once
+// The event hub: the one channel through which the simulation tells the presentation side
+// that something happened. Simulation classes only raise; interface panels, the level
+// adapter, tutorials and analytics subscribe while enabled. Also the fixed physics layers of
+// the scene's object kinds and a scale helper.
+//
+// Not to be confused with the scene object named "VORN" that carries the level adapter.
+
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "game/core/event.h"
+
+namespace eng {
+class Transform;
+}
+
+namespace vorn {
+
+class Unit;
+class UnitCreep;
+class UnitTower;
+class Ability;
+class UIButton;
+
+// Handler types, named after what they carry.
+using PopupMessageHandler = void(const std::string& msg);
+// attackType: +1 when the damage table favoured the attack, -1 when it hindered it, else 0.
+using textOverlayHandler = void(const std::string& msg, eng::Vec3 pos, int attackType);
+using GameOverHandler = void(bool playerWon);
+// The resource manager's live list, not a snapshot: copy it to keep it.
+using RscChangedHandler = void(const std::vector<int>& rsclist);
+using LifeChangedHandler = void(int life);
+using AbilityRscChangedHandler = void(int rsc);
+using PerkRscChangedHandler = void(int rsc);
+using EnableSpawnHandler = void();
+using NewWaveHandler = void(int wave);  // counted from 1
+using NewSubWaveHandler = void(UnitCreep* unitCreep);
+using SpawnCountDownHandler = void();
+using NewUnitHandler = void(Unit* unit);
+using OnTowerConstructHandler = void(UnitTower* tower);
+using NewTowerHandler = void(UnitTower* tower);  // null after a removal
+using NewBuildableHandler = void(UnitTower* tower);
+using ReplaceBuildableHandler = void(int idx, UnitTower* tower);
+using NewAbilityHandler = void(Ability* ability);
+using SelectAbilityHandler = void(Ability* ability);
+using ActivateAbilityHandler = void(Ability* ability);
+using BuildMenuOpenHandler = void(const std::vector<UIButton*>& buildButtons);
+using BuildMenuCloseHandler = void();
+using BuildMenuTowerSelectHandler = void(UnitTower* tower);
+using PopupModalClosedHandler = void();
+using UpgradeMenuOpenedHandler = void(UnitTower* tower);
+using UpgradeButtonClickedHandler = void(UnitTower* tower);
+
+class VORN {
+ public:
+  static inline Event<PopupMessageHandler> onPopupMessageE;
+  static inline Event<textOverlayHandler> onTextOverlayE;
+  static inline Event<GameOverHandler> onGameOverE;
+  static inline Event<RscChangedHandler> onRscChangedE;
+  static inline Event<LifeChangedHandler> onLifeChangedE;
+  static inline Event<AbilityRscChangedHandler> onAbilityRscChangedE;
+  static inline Event<PerkRscChangedHandler> onPerkRscChangedE;
+  static inline Event<EnableSpawnHandler> onEnableSpawnE;
+  static inline Event<NewWaveHandler> onNewWaveE;
+  static inline Event<NewSubWaveHandler> onNewSubWaveE;
+  static inline Event<SpawnCountDownHandler> onSpawnCountDownE;
+  static inline Event<NewUnitHandler> onNewUnitE;
+  static inline Event<OnTowerConstructHandler> onTowerConstructingE;
+  static inline Event<NewTowerHandler> onNewTowerE;
+  static inline Event<NewBuildableHandler> onNewBuildableE;
+  static inline Event<ReplaceBuildableHandler> onReplaceBuildableE;
+  static inline Event<NewAbilityHandler> onNewAbilityE;
+  static inline Event<SelectAbilityHandler> onSelectAbilityE;
+  static inline Event<ActivateAbilityHandler> onActivateAbilityE;
+  static inline Event<BuildMenuOpenHandler> onBuildMenuOpenE;
+  static inline Event<BuildMenuCloseHandler> onBuildMenuCloseE;
+  static inline Event<BuildMenuTowerSelectHandler> onBuildMenuTowerSelectE;
+  static inline Event<PopupModalClosedHandler> popupModalClosedE;
+  static inline Event<UpgradeMenuOpenedHandler> upgradeMenuOpenedE;
+  static inline Event<UpgradeButtonClickedHandler> upgradeButtonClickedE;
+
+  static void PopupMessage(const std::string& msg) { onPopupMessageE.Raise(msg); }
+  static void TextOverlay(const std::string& msg, eng::Vec3 pos, int attackType) {
+    onTextOverlayE.Raise(msg, pos, attackType);
+  }
+  static void OnGameOver(bool playerWon) { onGameOverE.Raise(playerWon); }
+  static void OnRscChanged(const std::vector<int>& rsclist) { onRscChangedE.Raise(rsclist); }
+  static void OnLifeChanged(int life) { onLifeChangedE.Raise(life); }
+  static void OnAbilityRscChanged(int rsc) { onAbilityRscChangedE.Raise(rsc); }
+  static void OnPerkRscChanged(int rsc) { onPerkRscChangedE.Raise(rsc); }
+  static void OnEnableSpawn() { onEnableSpawnE.Raise(); }
+  static void OnNewWave(int wave) { onNewWaveE.Raise(wave); }
+  static void OnNewSubWave(UnitCreep* unitCreep) { onNewSubWaveE.Raise(unitCreep); }
+  static void OnSpawnCountDown() { onSpawnCountDownE.Raise(); }
+  static void OnNewUnit(Unit* unit) { onNewUnitE.Raise(unit); }
+  static void OnTowerConstructing(UnitTower* tower) { onTowerConstructingE.Raise(tower); }
+  static void OnNewTower(UnitTower* tower) { onNewTowerE.Raise(tower); }
+  static void OnNewBuildable(UnitTower* tower) { onNewBuildableE.Raise(tower); }
+  static void OnReplaceBuildable(int idx, UnitTower* tower) { onReplaceBuildableE.Raise(idx, tower); }
+  static void OnNewAbility(Ability* ability) { onNewAbilityE.Raise(ability); }
+  static void OnSelectAbility(Ability* ability) { onSelectAbilityE.Raise(ability); }
+  static void OnActivateAbility(Ability* ability) { onActivateAbilityE.Raise(ability); }
+  static void OnBuildMenuOpen(const std::vector<UIButton*>& buildButtons) {
+    onBuildMenuOpenE.Raise(buildButtons);
+  }
+  static void OnBuildMenuClose() { onBuildMenuCloseE.Raise(); }
+  static void BuildMenuTowerSelect(UnitTower* tower) { onBuildMenuTowerSelectE.Raise(tower); }
+  static void PopupModalClosed() { popupModalClosedE.Raise(); }
+  static void UpgradeMenuOpened(UnitTower* tower) { upgradeMenuOpenedE.Raise(tower); }
+  static void UpgradeButtonClicked(UnitTower* tower) { upgradeButtonClickedE.Raise(tower); }
+
+  // Physics layer numbers; callers build masks with bit n set. Preview copies of towers also
+  // live on the terrain layer.
+  static int GetLayerTerrain() { return 31; }
+  static int GetLayerPath() { return 30; }
+  static int GetLayerPlatform() { return 29; }
+  static int GetLayerTower() { return 28; }
+  static int GetLayerCreep() { return 27; }
+  static int GetLayerObstacle() { return 26; }
+  static int GetLayerNoBuild() { return 25; }
+
+  // Component-wise product of the local scales of t and of every ancestor up to the root.
+  static eng::Vec3 GetWorldScale(const eng::Transform* t);
+
+  // Drops every subscription (the statics reset between tests and runs).
+  static void ResetStatics();
+};
+
+}  // namespace vorn
