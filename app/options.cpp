@@ -19,6 +19,7 @@ const char* Usage() {
          "  --assets DIR            asset folder (default: assets)\n"
          "  --data-dir DIR          where the store and analytics files live\n"
          "  --no-analytics          do not write analytics events\n"
+         "  --mouse-as-touch        the mouse acts as a single finger (try touch controls)\n"
          "  --help                  this text\n";
 }
 
@@ -57,6 +58,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.validate = true;
     } else if (a == "--no-analytics") {
       o.noAnalytics = true;
+    } else if (a == "--mouse-as-touch") {
+      o.mouseAsTouch = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
     } else if (a == "--assets") {

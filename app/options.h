@@ -13,6 +13,7 @@ struct Options {
   bool headless = false;
   bool validate = false;
   bool noAnalytics = false;
+  bool mouseAsTouch = false;  // the mouse acts as one finger, to try touch paths on a desktop
   std::string scene;           // empty: the main menu
   std::optional<long> frames;  // stop after this many frames
   std::optional<double> maxSeconds;

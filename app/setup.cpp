@@ -1,12 +1,20 @@
 #include "app/setup.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_types.h"
+#include "engine/backend/gl/gl_render_device.h"
+#include "engine/backend/glfw/glfw_window.h"
 #include "engine/backend/openal/openal_audio_device.h"
+#include "engine/input/input.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/register_ui_types.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
 #include "game/core/game_control.h"
@@ -17,6 +25,8 @@ namespace vorn {
 void RegisterAllTypes() {
   eng::RegisterPhysicsTypes();
   eng::RegisterAudioTypes();
+  eng::RegisterRenderTypes();
+  eng::RegisterUiTypes();
   RegisterGameTypes();
 }
 
@@ -49,9 +59,55 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   HeadlessRunner::AddSummaryField("life", [] { return std::to_string(GameControl::GetLife()); });
 }
 
-int RunWindowed(const Options&, const std::string&) {
-  std::fprintf(stderr, "vorn: this build has no window backend yet; run with --headless\n");
-  return 1;
+int RunWindowed(const Options& o, const std::string& firstScene) {
+  std::string why;
+  auto window = eng::CreateGlfwWindow(1366, 768, "Vorn TD", &why);
+  if (!window) {
+    std::fprintf(stderr, "vorn: %s; run with --headless, or under xvfb-run -a\n", why.c_str());
+    return 1;
+  }
+  auto render = eng::CreateGlRenderDevice();
+  if (!render) {
+    std::fprintf(stderr, "vorn: the OpenGL 3.3 renderer could not start; run with --headless\n");
+    return 1;
+  }
+  eng::Window* win = window.get();
+  eng::Application app;
+  app.SetWindow(std::move(window));
+  app.SetRenderDevice(std::move(render));
+  InstallAudio(app, true);
+  eng::Input::SetTouchFromMouse(o.mouseAsTouch);
+
+  eng::SceneManager::LoadScene(firstScene);
+  eng::SceneManager::ProcessPendingLoad();
+  if (!eng::SceneManager::Active()) return 1;  // the loader said why
+  win->SetTitle("Vorn TD - " + eng::SceneManager::ActiveName());
+
+  // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine.
+  const bool fixedStep = o.frames.has_value();
+  using SteadyClock = std::chrono::steady_clock;
+  auto last = SteadyClock::now();
+  long frames = 0;
+  while (!win->ShouldClose() && !eng::Application::QuitRequested() && (!o.frames || frames < *o.frames)) {
+    const auto now = SteadyClock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (fixedStep) dt = 1.0 / 60.0;
+    if (dt > 0.25) dt = 0.25;  // a stall (window drag, breakpoint) is not game time
+    app.Frame(dt);
+    ++frames;
+    // Paces to the target frame rate when the driver does not wait for the display.
+    const int fps = eng::Time::targetFrameRate();
+    if (!fixedStep && fps > 0) {
+      const auto next = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+      std::this_thread::sleep_until(next);
+    }
+  }
+  int rc = 0;
+  if (!o.screenshot.empty() && !app.renderDevice()->SaveScreenshot(o.screenshot)) rc = 1;
+  eng::SceneManager::Shutdown();
+  eng::AudioDevice::Set(nullptr);
+  return rc;
 }
 
 }  // namespace vorn

@@ -1,0 +1,163 @@
+#include "engine/backend/gl/gl_textures.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/log/log.h"
+
+namespace eng {
+
+namespace {
+
+GlTexture UploadRgba(const unsigned char* rgba, int w, int h, bool repeat, bool mipmaps) {
+  GlTexture t;
+  t.width = w;
+  t.height = h;
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return t;
+}
+
+using Pixel = std::array<unsigned char, 4>;
+
+std::vector<unsigned char> Generate(int w, int h, Pixel (*fn)(float u, float v)) {
+  std::vector<unsigned char> px(static_cast<size_t>(w * h * 4));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Pixel p = fn((x + 0.5f) / w, (y + 0.5f) / h);
+      std::copy(p.begin(), p.end(), px.begin() + (y * w + x) * 4);
+    }
+  return px;
+}
+
+unsigned char Byte(float v) {
+  return static_cast<unsigned char>(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255));
+}
+
+}  // namespace
+
+GlTextures::GlTextures() {
+  const unsigned char one[4] = {255, 255, 255, 255};
+  white_ = UploadRgba(one, 1, 1, true, false);
+}
+
+GlTextures::~GlTextures() {
+  for (auto& [k, t] : cache_)
+    if (t.id && t.id != white_.id) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &white_.id);
+}
+
+GlTexture GlTextures::Builtin(const std::string& name, bool* known) {
+  *known = true;
+  if (name == "white") return white_;
+  if (name == "particle") {  // soft round spot
+    auto px = Generate(64, 64, [](float u, float v) {
+      const float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
+      const float a = std::pow(std::fmax(0.0f, 1 - d), 1.6f);
+      return Pixel{255, 255, 255, Byte(a)};
+    });
+    return UploadRgba(px.data(), 64, 64, false, true);
+  }
+  if (name == "circle") {  // hard-edged disc, antialiased
+    auto px = Generate(64, 64, [](float u, float v) {
+      const float d = std::hypot(u - 0.5f, v - 0.5f) * 64;
+      return Pixel{255, 255, 255, Byte(31.5f - d)};
+    });
+    return UploadRgba(px.data(), 64, 64, false, true);
+  }
+  if (name == "stripes") {  // bright dashes along u: a scrolling offset shows as motion
+    auto px = Generate(64, 16, [](float u, float v) {
+      const float band = 0.5f + 0.5f * std::cos(u * 2 * 3.14159265f);
+      const float edge = 1 - std::pow(std::fabs(v - 0.5f) * 2, 4.0f);
+      return Pixel{255, 255, 255, Byte((0.25f + 0.75f * band) * edge)};
+    });
+    return UploadRgba(px.data(), 64, 16, true, true);
+  }
+  if (name == "checker") {
+    auto px = Generate(64, 64, [](float u, float v) {
+      const bool on = (static_cast<int>(u * 8) + static_cast<int>(v * 8)) % 2 == 0;
+      const unsigned char c = on ? 255 : 222;
+      return Pixel{c, c, c, 255};
+    });
+    return UploadRgba(px.data(), 64, 64, true, true);
+  }
+  *known = false;
+  return white_;
+}
+
+GlTexture GlTextures::Load(const std::string& path) {
+  const std::string builtin = "builtin:";
+  if (path.rfind(builtin, 0) == 0) {
+    bool known = false;
+    GlTexture t = Builtin(path.substr(builtin.size()), &known);
+    if (!known)
+      Log::Warning("render: no built-in texture \"" + path +
+                   "\" (white, particle, circle, stripes, checker)");
+    return t;
+  }
+  namespace fs = std::filesystem;
+  std::vector<std::string> candidates;
+  if (fs::path(path).is_absolute()) {
+    candidates.push_back(path);
+  } else {
+    const std::string base = Resources::FilePath(path);
+    candidates = {base, base + ".png", base + ".jpg"};
+  }
+  for (const auto& file : candidates) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) continue;
+    int w = 0, h = 0, n = 0;
+    stbi_set_flip_vertically_on_load(1);  // texture rows bottom-up, as uv (0, 0) is bottom-left
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!px) {
+      Log::Warning("render: texture \"" + file + "\" cannot be read: " + stbi_failure_reason());
+      return white_;
+    }
+    GlTexture t = UploadRgba(px, w, h, true, true);
+    stbi_image_free(px);
+    return t;
+  }
+  Log::Warning("render: texture \"" + path + "\" not found (looked for " + candidates.front() + ")");
+  return white_;
+}
+
+const GlTexture& GlTextures::Get(const std::string& path) {
+  if (path.empty()) return white_;
+  auto it = cache_.find(path);
+  if (it == cache_.end()) it = cache_.emplace(path, Load(path)).first;
+  return it->second;
+}
+
+const GlTexture& GlTextures::UploadAlpha(const std::string& key, const unsigned char* pixels, int width,
+                                         int height) {
+  GlTexture& t = cache_[key];
+  if (!t.id || t.id == white_.id) glGenTextures(1, &t.id);
+  t.width = width;
+  t.height = height;
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  return t;
+}
+
+}  // namespace eng

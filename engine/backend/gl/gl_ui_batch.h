@@ -1,0 +1,58 @@
+#pragma once
+// Draws every canvas of a scene on top of the 3D image: images (colour or sprite, filled
+// horizontally, vertically or radially) and text glyphs from the font's atlas, as screen-space
+// quads in canvas draw order. Consecutive quads with the same texture share one draw call.
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/gl/gl_program.h"
+#include "engine/math/math.h"
+
+namespace eng {
+
+class Font;
+class GlTextures;
+class Image;
+class Scene;
+class Text;
+
+class GlUiBatch {
+ public:
+  GlUiBatch() = default;
+  GlUiBatch(const GlUiBatch&) = delete;
+  ~GlUiBatch();
+
+  bool Init(std::string* error);
+  // Draws into the bound framebuffer; returns the number of draw calls.
+  int Draw(Scene& scene, int width, int height, GlTextures& textures);
+
+ private:
+  struct Vertex {
+    Vec2 position;
+    Vec2 uv;
+    Color color;
+  };
+  struct Run {
+    GLuint texture;
+    GLint first;
+    GLsizei count;
+  };
+  void Quad(GLuint texture, const Vec2 p[4], const Vec2 uv[4], const Color& c);
+  void Polygon(GLuint texture, const std::vector<Vec2>& p, const std::vector<Vec2>& uv, const Color& c);
+  void AddImage(Image& image, const Mat4& toScreen, GlTextures& textures);
+  void AddText(Text& text, const Mat4& toScreen, GLuint atlas, bool rasterOnly);
+  GLuint AtlasFor(Font& font, GlTextures& textures);
+
+  GlProgram program_;
+  GLuint vao_ = 0, vbo_ = 0;
+  std::vector<Vertex> verts_;
+  std::vector<Run> runs_;
+  std::unordered_map<const Font*, std::uint32_t> atlasVersions_;  // uploaded atlas versions
+};
+
+}  // namespace eng

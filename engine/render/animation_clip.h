@@ -1,0 +1,44 @@
+#pragma once
+// Keyframed transform animation: each track moves one property (local position, local Euler
+// rotation in degrees, or local scale) of the object at a child path ("Turret/Barrel"; empty =
+// the animated object itself). Values between keys are interpolated linearly (rotations
+// along the shorter arc); before the first / after the last key they hold.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/scene/fields.h"
+
+namespace eng {
+
+enum class TrackProperty { Position, Rotation, Scale };
+std::span<const char* const> EnumNames(TrackProperty*);
+
+struct Keyframe {
+  float time = 0;
+  Vec3 value{0, 0, 0};
+  void VisitFields(FieldVisitor& v) { v("time", time)("value", value); }
+};
+
+struct AnimationTrack {
+  std::string path;
+  TrackProperty property = TrackProperty::Position;
+  std::vector<Keyframe> keys;  // in time order
+
+  Vec3 SampleVec(float t) const;
+  Quat SampleRotation(float t) const;
+  void VisitFields(FieldVisitor& v) { v("path", path)("property", property)("keys", keys); }
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1;  // seconds
+  bool loop = false;
+  std::vector<AnimationTrack> tracks;
+
+  void VisitFields(FieldVisitor& v) { v("name", name)("length", length)("loop", loop)("tracks", tracks); }
+};
+
+}  // namespace eng

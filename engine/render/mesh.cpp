@@ -1,0 +1,216 @@
+#include "engine/render/mesh.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace eng {
+
+std::span<const char* const> EnumNames(PrimitiveType*) {
+  static const char* const names[] = {"None", "Cube",    "Sphere", "Cylinder",
+                                      "Cone", "Capsule", "Quad",   "Plane"};
+  return names;
+}
+
+namespace {
+
+std::uint64_t NextRevision() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+void AddVertex(Mesh& m, Vec3 p, Vec3 n, Vec2 t) {
+  m.vertices.push_back(p);
+  m.normals.push_back(n);
+  m.uv.push_back(t);
+}
+
+// Adds triangle (a, b, c) and flips it when needed so that it faces along its vertex normals;
+// the generators below then need not track winding by hand.
+void AddTriangle(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  const Vec3 n = glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+  const Vec3 avg = m.normals[a] + m.normals[b] + m.normals[c];
+  if (glm::dot(n, avg) < 0) std::swap(b, c);
+  m.indices.insert(m.indices.end(), {a, b, c});
+}
+
+void AddQuadFace(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+  AddTriangle(m, a, b, c);
+  AddTriangle(m, a, c, d);
+}
+
+// Rings of vertices around y: ring r has `segments + 1` vertices (the seam is duplicated for uv).
+void StitchRings(Mesh& m, std::uint32_t firstRing, int ringCount, int segments) {
+  const std::uint32_t stride = static_cast<std::uint32_t>(segments + 1);
+  for (int r = 0; r + 1 < ringCount; ++r) {
+    for (int s = 0; s < segments; ++s) {
+      const std::uint32_t a = firstRing + r * stride + s, b = a + 1, c = a + stride + 1, d = a + stride;
+      if (glm::length(glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a])) > 1e-9f)
+        AddTriangle(m, a, b, c);
+      if (glm::length(glm::cross(m.vertices[c] - m.vertices[a], m.vertices[d] - m.vertices[a])) > 1e-9f)
+        AddTriangle(m, a, c, d);
+    }
+  }
+}
+
+// A flat disc at height y facing +y (up) or -y.
+void AddDisc(Mesh& m, float y, float radius, int segments, bool up) {
+  const Vec3 n(0, up ? 1.0f : -1.0f, 0);
+  const std::uint32_t centre = static_cast<std::uint32_t>(m.vertices.size());
+  AddVertex(m, Vec3(0, y, 0), n, Vec2(0.5f, 0.5f));
+  for (int s = 0; s <= segments; ++s) {
+    const float a = 2 * kPi * s / segments;
+    AddVertex(m, Vec3(std::cos(a) * radius, y, std::sin(a) * radius), n,
+              Vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
+  }
+  for (int s = 0; s < segments; ++s) AddTriangle(m, centre, centre + 1 + s, centre + 2 + s);
+}
+
+Mesh Finish(Mesh m, const char* name) {
+  m.name = name;
+  m.MarkChanged();
+  return m;
+}
+
+}  // namespace
+
+Mesh::Mesh() : revision_(NextRevision()) {}
+
+void Mesh::MarkChanged() {
+  revision_ = NextRevision();
+  if (vertices.empty()) {
+    bounds_ = Bounds{};
+    return;
+  }
+  bounds_.min = bounds_.max = vertices[0];
+  for (const Vec3& v : vertices) {
+    bounds_.min = glm::min(bounds_.min, v);
+    bounds_.max = glm::max(bounds_.max, v);
+  }
+}
+
+Mesh Mesh::MakeCube() {
+  Mesh m;
+  const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vec3& n : normals) {
+    // Two axes spanning the face.
+    const Vec3 u = std::abs(n.y) > 0.5f ? Vec3(1, 0, 0) : glm::normalize(glm::cross(Vec3(0, 1, 0), n));
+    const Vec3 v = glm::cross(n, u);
+    const std::uint32_t base = static_cast<std::uint32_t>(m.vertices.size());
+    const Vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (const Vec2& c : corners) AddVertex(m, n * 0.5f + u * c.x + v * c.y, n, c + Vec2(0.5f));
+    AddQuadFace(m, base, base + 1, base + 2, base + 3);
+  }
+  return Finish(std::move(m), "Cube");
+}
+
+Mesh Mesh::MakeSphere(int segments, int rings) {
+  Mesh m;
+  for (int r = 0; r <= rings; ++r) {
+    const float phi = kPi * r / rings;  // 0 at the top
+    for (int s = 0; s <= segments; ++s) {
+      const float theta = 2 * kPi * s / segments;
+      const Vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      AddVertex(m, n * 0.5f, n, Vec2(static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings));
+    }
+  }
+  StitchRings(m, 0, rings + 1, segments);
+  return Finish(std::move(m), "Sphere");
+}
+
+Mesh Mesh::MakeCylinder(int segments) {
+  Mesh m;
+  for (int r = 0; r < 2; ++r) {
+    const float y = r == 0 ? 1.0f : -1.0f;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * s / segments;
+      const Vec3 n(std::cos(a), 0, std::sin(a));
+      AddVertex(m, Vec3(n.x * 0.5f, y, n.z * 0.5f), n, Vec2(static_cast<float>(s) / segments, 1.0f - r));
+    }
+  }
+  StitchRings(m, 0, 2, segments);
+  AddDisc(m, 1.0f, 0.5f, segments, true);
+  AddDisc(m, -1.0f, 0.5f, segments, false);
+  return Finish(std::move(m), "Cylinder");
+}
+
+Mesh Mesh::MakeCone(int segments) {
+  Mesh m;
+  const float radius = 0.5f, height = 1.0f;
+  // The apex ring repeats the tip once per segment so each side keeps its own normal.
+  for (int r = 0; r < 2; ++r) {
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * s / segments;
+      const Vec3 n = glm::normalize(Vec3(std::cos(a) * height, radius, std::sin(a) * height));
+      const Vec3 p = r == 0 ? Vec3(0, 0.5f, 0) : Vec3(std::cos(a) * radius, -0.5f, std::sin(a) * radius);
+      AddVertex(m, p, n, Vec2(static_cast<float>(s) / segments, 1.0f - r));
+    }
+  }
+  StitchRings(m, 0, 2, segments);
+  AddDisc(m, -0.5f, radius, segments, false);
+  return Finish(std::move(m), "Cone");
+}
+
+Mesh Mesh::MakeCapsule(int segments, int capRings) {
+  Mesh m;
+  // Top hemisphere rings then bottom ones; the straight middle joins the two equators.
+  const int rings = 2 * capRings + 2;
+  for (int r = 0; r < rings; ++r) {
+    const bool top = r <= capRings;
+    const int k = top ? r : r - 1;  // repeat the equator once for the bottom half
+    const float phi = kPi * 0.5f * k / capRings;
+    const float yOffset = top ? 0.5f : -0.5f;
+    for (int s = 0; s <= segments; ++s) {
+      const float theta = 2 * kPi * s / segments;
+      const Vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      const Vec3 p = n * 0.5f + Vec3(0, yOffset, 0);
+      AddVertex(m, p, n, Vec2(static_cast<float>(s) / segments, (p.y + 1.0f) * 0.5f));
+    }
+  }
+  StitchRings(m, 0, rings, segments);
+  return Finish(std::move(m), "Capsule");
+}
+
+Mesh Mesh::MakeQuad() {
+  Mesh m;
+  const Vec3 n(0, 0, -1);
+  AddVertex(m, Vec3(-0.5f, -0.5f, 0), n, Vec2(0, 0));
+  AddVertex(m, Vec3(0.5f, -0.5f, 0), n, Vec2(1, 0));
+  AddVertex(m, Vec3(0.5f, 0.5f, 0), n, Vec2(1, 1));
+  AddVertex(m, Vec3(-0.5f, 0.5f, 0), n, Vec2(0, 1));
+  AddQuadFace(m, 0, 1, 2, 3);
+  return Finish(std::move(m), "Quad");
+}
+
+Mesh Mesh::MakePlane(int cells) {
+  Mesh m;
+  const Vec3 n(0, 1, 0);
+  for (int z = 0; z <= cells; ++z)
+    for (int x = 0; x <= cells; ++x) {
+      const float u = static_cast<float>(x) / cells, v = static_cast<float>(z) / cells;
+      AddVertex(m, Vec3(5.0f - 10.0f * u, 0, 5.0f - 10.0f * v), n, Vec2(u, v));
+    }
+  const std::uint32_t stride = static_cast<std::uint32_t>(cells + 1);
+  for (int z = 0; z < cells; ++z)
+    for (int x = 0; x < cells; ++x) {
+      const std::uint32_t a = z * stride + x;
+      AddQuadFace(m, a, a + 1, a + stride + 1, a + stride);
+    }
+  return Finish(std::move(m), "Plane");
+}
+
+const std::shared_ptr<const Mesh>& Mesh::Primitive(PrimitiveType type) {
+  static const std::shared_ptr<const Mesh> cache[] = {
+      nullptr,
+      std::make_shared<const Mesh>(MakeCube()),
+      std::make_shared<const Mesh>(MakeSphere()),
+      std::make_shared<const Mesh>(MakeCylinder()),
+      std::make_shared<const Mesh>(MakeCone()),
+      std::make_shared<const Mesh>(MakeCapsule()),
+      std::make_shared<const Mesh>(MakeQuad()),
+      std::make_shared<const Mesh>(MakePlane()),
+  };
+  const int i = static_cast<int>(type);
+  return i >= 0 && i < static_cast<int>(std::size(cache)) ? cache[i] : cache[0];
+}
+
+}  // namespace eng
