@@ -1,6 +1,6 @@
-// A scene authored in JSON with every render component (fixture render/effects_scene.json):
-// it loads without faults, its behaviours run, and the renderer draws its effects, the
-// transparent pane and the interface.
+// The showcase scene (assets/scenes/showcase.json) has every render component and widget:
+// it loads without faults, its behaviours run, the renderer draws its effects, the
+// transparent pane and the interface, and its widgets lay out and answer clicks.
 #include <gtest/gtest.h>
 
 #include "engine/assets/scene_loader.h"
@@ -8,17 +8,20 @@
 #include "engine/render/render_types.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/register_ui_types.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/window/gl_window_fixture.h"
 
 namespace eng {
 namespace {
 
-TEST_F(GlWindowTest, AuthoredEffectsSceneLoadsRunsAndDraws) {
+TEST_F(GlWindowTest, ShowcaseLoadsRunsAndDraws) {
   RegisterRenderTypes();
   RegisterUiTypes();
   std::vector<std::string> errors;
-  auto scene = LoadSceneFile(TestWorld::FixturePath("render/effects_scene.json"), &errors);
+  auto scene = LoadSceneFile(TestWorld::SourceDir() + "/assets/scenes/showcase.json", &errors);
   ASSERT_TRUE(scene);
   EXPECT_TRUE(errors.empty()) << errors.front();
   world_->Use(std::move(scene));
@@ -44,9 +47,18 @@ TEST_F(GlWindowTest, AuthoredEffectsSceneLoadsRunsAndDraws) {
   EXPECT_GT(withPane.b - withPane.r, withoutPane.b - withoutPane.r + 0.05f)
       << "pane " << withPane.r << "," << withPane.g << "," << withPane.b;
   // The dark panel in the top-left corner.
-  const Color panel = Pixel(width_ * 380 / 1366, height_ - 1 - width_ * 130 / 1366);
+  const Color panel = Pixel(width_ * 470 / 1366, height_ - 1 - width_ * 110 / 1366);
   EXPECT_LT(panel.r + panel.g + panel.b, 0.75f);
   EXPECT_GT(panel.b, panel.r);
+
+  // The button row is laid out left to right and a click reaches the button's listeners.
+  auto* build = FindObject("Build")->GetComponent<RectTransform>();
+  auto* sell = FindObject("Sell")->GetComponent<RectTransform>();
+  EXPECT_LT(build->transform()->position().x, sell->transform()->position().x);
+  int clicks = 0;
+  FindObject("Sell")->GetComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+  EventSystem::SimulateClick(FindObject("Sell"));
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
