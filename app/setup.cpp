@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "game/core/game_control.h"
 #include "game/register_types.h"
+#include "game/spawning/spawn_manager.h"
 
 namespace vorn {
 
@@ -57,6 +58,15 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   });
   HeadlessRunner::AddSummaryField("won", [] { return GameControl::HasPlayerWon() ? "true" : "false"; });
   HeadlessRunner::AddSummaryField("life", [] { return std::to_string(GameControl::GetLife()); });
+  HeadlessRunner::AddSummaryField("waves", [] { return std::to_string(SpawnManager::GetTotalWaveCount()); });
+  HeadlessRunner::AddSummaryField("wavesCalled", [] { return std::to_string(SpawnManager::GetCalledWaveCount()); });
+  HeadlessRunner::AddSummaryField("wavesCleared", [] { return std::to_string(SpawnManager::GetClearedWaveCount()); });
+  HeadlessRunner::AddSummaryField("creepsSpawned", [] { return std::to_string(SpawnManager::GetTotalCreepCount()); });
+  HeadlessRunner::AddSummaryField("creepsDestroyed",
+                                  [] { return std::to_string(SpawnManager::GetCreepDestroyedCount()); });
+  HeadlessRunner::AddSummaryField("creepsArrived", [] { return std::to_string(SpawnManager::GetCreepArrivedCount()); });
+  HeadlessRunner::AddSummaryField("creepsAlive",
+                                  [] { return std::to_string(SpawnManager::GetActiveUnitList().size()); });
 }
 
 int RunWindowed(const Options& o, const std::string& firstScene) {

@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/scene/statics.h"
 #include "engine/scene/type_registry.h"
+#include "game/audio/audio_manager.h"
 #include "game/content/ability_db.h"
 #include "game/content/damage_table_db.h"
 #include "game/content/effect_db.h"
@@ -12,6 +13,12 @@
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
+#include "game/paths/path_types.h"
+#include "game/spawning/spawning_types.h"
+#include "game/units/creep_sprite_animation.h"
+#include "game/units/range_indicator.h"
+#include "game/units/unit.h"
+#include "game/units/unit_perk_query.h"
 
 namespace vorn {
 
@@ -31,6 +38,12 @@ void RegisterGameTypes() {
   eng::RegisterType<GameControl>("GameControl", priority::kGameControl);
   eng::RegisterType<ObjectPoolManager>("ObjectPoolManager", priority::kObjectPoolManager);
   eng::RegisterType<RscManager>("RscManager", priority::kRscManager);
+  eng::RegisterType<AudioManager>("AudioManager");
+  eng::RegisterType<Unit>("Unit");
+  eng::RegisterType<CreepSpriteAnimation>("CreepSpriteAnimation");
+  eng::RegisterType<RangeIndicator>("RangeIndicator");
+  RegisterPathTypes();  // paths, platforms, grid settings, tower manager; resets its own statics
+  RegisterSpawningTypes();  // spawn manager, creeps and the creep catalogue; resets its own statics
 
   // The tower and creep catalogues register with their unit types.
   eng::Resources::RegisterDataType<Ability_DB>(Ability_DB::kPath);
@@ -47,6 +60,9 @@ void ResetGameStatics() {
   GameControl::ResetStatics();
   RscManager::ResetStatics();
   ObjectPoolManager::ResetStatics();
+  AudioManager::ResetStatics();
+  UnitPerkQuery::Reset();
+  Unit::isBetweenWaves = nullptr;
   Ability_DB::ResetStatics();
   Perk_DB::ResetStatics();
   Effect_DB::ResetStatics();

@@ -7,9 +7,13 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/key_value_store.h"
 #include "engine/time/clock.h"
+#include "game/audio/audio_manager.h"
+#include "game/building/tower_manager.h"
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
+#include "game/paths/path.h"
+#include "game/spawning/spawn_manager.h"
 
 namespace vorn {
 
@@ -35,8 +39,10 @@ void GameControl::Awake() {
   instance = this;
   // The level's managers come up in this order: object pool, tower manager, path network,
   // spawn manager (the spawn manager collects the start paths, so the paths come first).
-  // The other three are called here as their subsystems are added.
   ObjectPoolManager::Init();
+  TowerManager::Init();
+  Path::Init();
+  SpawnManager::Init();
   if (highestLevelID < levelID) highestLevelID = levelID;
 }
 
@@ -124,7 +130,7 @@ void GameControl::_LostLife(int value) {
     _EndGame();
     return;
   }
-  // The audio manager's lost-life sound plays here once it exists.
+  AudioManager::OnLostLife();  // not when the loss ended the game: the loss sound plays then
 }
 
 void GameControl::_ModifyLifeCap(int value) {
@@ -160,11 +166,13 @@ void GameControl::_EndGame() {
   if (playerWon) {
     // Paid through the perk-modified generic gain, then kept for the next level.
     RscManager::GainRsc(rscGainOnWin, RscManager::_GainType::Generic);
-    // The perk manager's win reward (perkRscGainOnWin) and progress cache go here, and the
-    // audio manager's win sound, once those subsystems exist.
+    // The perk manager's win reward (perkRscGainOnWin) and progress cache go here, once the
+    // perks exist.
     RscManager::CachedRsc();
+    AudioManager::OnPlayerWon();
+  } else {
+    AudioManager::OnPlayerLost();
   }
-  // (Lost: the audio manager's loss sound, once it exists.)
   eng::Log::Info(std::string("Game Over ") + (playerWon ? "True" : "False") + "    " + StateName(gameState));
   VORN::OnGameOver(playerWon);
 }
@@ -198,7 +206,7 @@ void GameControl::MainMenu() {
 
 void GameControl::InvalidAction(const std::string& msg) {
   VORN::PopupMessage(msg);
-  // The audio manager's invalid-action sound plays here once it exists.
+  AudioManager::OnInvalidAction();
 }
 
 void GameControl::ResetStatics() {

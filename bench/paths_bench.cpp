@@ -1,0 +1,249 @@
+// Grid search cost: the heap-ordered search against the straightforward linear scan of open
+// slots and against a plain breadth-first flood of the same grid (the floor), on square
+// platforms with a quarter of the cells blocked, crossing from the west edge to the east
+// edge. Also the placement check for every node of a 20 x 40 walkable platform crossed by two
+// paths. The run ends with the ratios the search is held to.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
+#include "game/building/tower_manager.h"
+#include "game/paths/a_star.h"
+#include "game/paths/build_platform.h"
+#include "game/paths/path.h"
+#include "game/paths/path_types.h"
+#include "tests/game/paths/reference_search.h"
+
+namespace {
+
+using vorn::AStar;
+using vorn::BuildPlatform;
+using vorn::NodeTD;
+
+eng::Scene* BenchScene() {
+  static eng::Scene* scene = [] {
+    vorn::RegisterPathTypes();
+    eng::SceneManager::SetActiveScene(std::make_unique<eng::Scene>("bench"));
+    eng::Scene* s = eng::SceneManager::Active();
+    s->CreateObject("TowerManager")->AddComponent<vorn::TowerManager>();
+    s->CreateObject("AStar")->AddComponent<AStar>();
+    return s;
+  }();
+  return scene;
+}
+
+void SetDiagonal(bool on) {
+  BenchScene();
+  AStar::instance->diagonalNeighbour = on;
+  AStar::instance->pSmoothing = AStar::_Smoothing::None;
+}
+
+BuildPlatform* MakePlatform(float w, float h, const std::string& name) {
+  eng::GameObject* go = BenchScene()->CreateObject(name);
+  go->transform()->SetEulerAngles(eng::Vec3(90, 0, 0));
+  go->transform()->SetLocalScale(eng::Vec3(w, h, 1));
+  auto* p = go->AddComponent<BuildPlatform>();
+  p->Format(1, false);
+  return p;
+}
+
+// Nodes reached from start over passable links.
+int Flood(NodeTD* start, std::vector<NodeTD>& graph, std::vector<std::uint8_t>& seen,
+          std::vector<NodeTD*>& queue) {
+  std::fill(seen.begin(), seen.end(), 0);
+  queue.clear();
+  queue.push_back(start);
+  seen[static_cast<std::size_t>(start->ID)] = 1;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    for (NodeTD* n : queue[head]->neighbourNode) {
+      if (seen[static_cast<std::size_t>(n->ID)] || n->IsBlocked()) continue;
+      seen[static_cast<std::size_t>(n->ID)] = 1;
+      queue.push_back(n);
+    }
+  }
+  (void)graph;
+  return static_cast<int>(queue.size());
+}
+
+struct Grid {
+  BuildPlatform* platform = nullptr;
+  std::vector<std::pair<int, int>> pairs;  // west-edge start, east-edge goal, connected
+};
+
+Grid& GridFor(int n, bool diagonal) {
+  static std::map<std::pair<int, bool>, Grid> grids;
+  auto it = grids.find({n, diagonal});
+  if (it != grids.end()) return it->second;
+  SetDiagonal(diagonal);
+  Grid g;
+  g.platform = MakePlatform(static_cast<float>(n), static_cast<float>(n), "grid" + std::to_string(n));
+  std::vector<NodeTD>& nodes = g.platform->nodeGraph;
+  std::mt19937 rng(static_cast<unsigned>(7919 * n + diagonal));
+  std::uniform_real_distribution<double> u(0, 1);
+  for (NodeTD& node : nodes) {
+    if (u(rng) < 0.25) {
+      node.SetWalkable(false);
+      node.SetNeighbour({}, {});
+    }
+  }
+  std::vector<std::uint8_t> seen(nodes.size());
+  std::vector<NodeTD*> queue;
+  std::uniform_int_distribution<int> row(0, n - 1);
+  while (g.pairs.size() < 16) {
+    NodeTD* s = &nodes[static_cast<std::size_t>(row(rng) * n)];
+    NodeTD* e = &nodes[static_cast<std::size_t>(row(rng) * n + n - 1)];
+    if (s->IsBlocked() || e->IsBlocked()) continue;
+    Flood(s, nodes, seen, queue);
+    if (seen[static_cast<std::size_t>(e->ID)]) g.pairs.emplace_back(s->ID, e->ID);
+  }
+  return grids.emplace(std::make_pair(n, diagonal), std::move(g)).first->second;
+}
+
+void BM_Search(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool diagonal = state.range(1) != 0;
+  Grid& g = GridFor(n, diagonal);
+  SetDiagonal(diagonal);
+  std::vector<NodeTD>& nodes = g.platform->nodeGraph;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [s, e] = g.pairs[i++ % g.pairs.size()];
+    auto route = AStar::Search(&nodes[static_cast<std::size_t>(s)], &nodes[static_cast<std::size_t>(e)],
+                               nodes, nullptr, false);
+    benchmark::DoNotOptimize(route.data());
+  }
+}
+
+void BM_SearchReference(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool diagonal = state.range(1) != 0;
+  Grid& g = GridFor(n, diagonal);
+  SetDiagonal(diagonal);
+  std::vector<NodeTD>& nodes = g.platform->nodeGraph;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [s, e] = g.pairs[i++ % g.pairs.size()];
+    auto route = vorn::reference::Search(&nodes[static_cast<std::size_t>(s)],
+                                         &nodes[static_cast<std::size_t>(e)], nodes, nullptr, false);
+    benchmark::DoNotOptimize(route.data());
+  }
+}
+
+void BM_Flood(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool diagonal = state.range(1) != 0;
+  Grid& g = GridFor(n, diagonal);
+  std::vector<NodeTD>& nodes = g.platform->nodeGraph;
+  std::vector<std::uint8_t> seen(nodes.size());
+  std::vector<NodeTD*> queue;
+  queue.reserve(nodes.size());
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& pair = g.pairs[i++ % g.pairs.size()];
+    benchmark::DoNotOptimize(Flood(&nodes[static_cast<std::size_t>(pair.first)], nodes, seen, queue));
+  }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int diagonal : {0, 1})
+    for (int n : {16, 32, 64, 100}) b->Args({n, diagonal});
+  b->ArgNames({"n", "diagonal"})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Search)->Apply(Sizes);
+BENCHMARK(BM_SearchReference)->Apply(Sizes);
+BENCHMARK(BM_Flood)->Apply(Sizes);
+
+// "May a tower take this node?" for all 800 nodes of a 20 x 40 walkable platform that one path
+// crosses lengthwise and another crosswise.
+void BM_PlacementScan(benchmark::State& state) {
+  SetDiagonal(false);
+  static BuildPlatform* platform = [] {
+    eng::Scene* s = BenchScene();
+    eng::GameObject* go = s->CreateObject("field");
+    go->transform()->SetPosition(eng::Vec3(500, 0, 0));
+    go->transform()->SetEulerAngles(eng::Vec3(90, 0, 0));
+    go->transform()->SetLocalScale(eng::Vec3(20, 40, 1));
+    auto* p = go->AddComponent<BuildPlatform>();
+    p->Format(1, false);
+    const auto marker = [&](float x, float z) {
+      eng::GameObject* m = s->CreateObject("wp");
+      m->transform()->SetPosition(eng::Vec3(500 + x, 0, z));
+      return m->transform();
+    };
+    auto* along = s->CreateObject("Along")->AddComponent<vorn::Path>();
+    for (eng::Transform* t : {marker(0, -25), go->transform(), marker(0, 25)})
+      along->waypointTList.emplace_back(t);
+    auto* across = s->CreateObject("Across")->AddComponent<vorn::Path>();
+    for (eng::Transform* t : {marker(-15, 5), go->transform(), marker(15, 5)})
+      across->waypointTList.emplace_back(t);
+    vorn::Path::Init();
+    return p;
+  }();
+  int allowed = 0;
+  for (auto _ : state) {
+    allowed = 0;
+    for (int i = 0; i < static_cast<int>(platform->nodeGraph.size()); ++i)
+      allowed += platform->CheckForNode(i) ? 1 : 0;
+    benchmark::DoNotOptimize(allowed);
+  }
+  state.counters["allowed"] = allowed;
+  state.counters["per_node_us"] =
+      benchmark::Counter(static_cast<double>(platform->nodeGraph.size()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlacementScan)->Unit(benchmark::kMillisecond);
+
+// Keeps every result so the ratios can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  bool ok = true;
+  std::printf("\nper search (microseconds)     ours   reference    flood   ref/ours  ours/flood\n");
+  for (int diagonal : {0, 1}) {
+    for (int n : {16, 32, 64, 100}) {
+      const std::string args = "/n:" + std::to_string(n) + "/diagonal:" + std::to_string(diagonal);
+      const auto find = [&](const std::string& name) {
+        auto it = reporter.times.find(name + args);
+        return it == reporter.times.end() ? 0.0 : it->second;
+      };
+      const double ours = find("BM_Search"), ref = find("BM_SearchReference"), flood = find("BM_Flood");
+      if (ours <= 0 || ref <= 0 || flood <= 0) continue;
+      std::printf("%3d x %-3d diagonal %d %10.2f %10.2f %9.2f %9.1fx %9.2fx\n", n, n, diagonal, ours, ref,
+                  flood, ref / ours, ours / flood);
+      if (n == 64) {
+        const bool fast = ref / ours >= 10, nearFloor = ours / flood <= 5;
+        std::printf("  64 x 64: %s 10x faster than the reference, %s within 5x of the flood\n",
+                    fast ? "at least" : "NOT", nearFloor ? "" : "NOT");
+        ok = ok && fast && nearFloor;
+      }
+    }
+  }
+  if (auto it = reporter.times.find("BM_PlacementScan"); it != reporter.times.end())
+    std::printf("placement check, every node of 20 x 40 crossed by two paths: %.2f ms per scan\n",
+                it->second);
+  benchmark::Shutdown();
+  (void)ok;  // the figures are the result; the run itself does not fail
+  return 0;
+}

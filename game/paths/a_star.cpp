@@ -1,0 +1,497 @@
+#include "game/paths/a_star.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/log/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene_manager.h"
+#include "game/building/tower_manager.h"
+#include "game/core/vorn.h"
+#include "game/paths/build_platform.h"
+
+namespace vorn {
+
+std::span<const char* const> EnumNames(AStar::_Smoothing*) {
+  static const char* const names[] = {"None", "Diagonal", "Free"};
+  return names;
+}
+
+void AStar::Awake() {
+  if (!instance) instance = this;
+}
+
+void AStar::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+bool AStar::EnableFlyingBypass() {
+  return instance ? instance->flyingBypass : true;
+}
+bool AStar::EnableDiagonal() {
+  return instance && instance->diagonalNeighbour;
+}
+bool AStar::EnableSmoothing() {
+  return instance && instance->pSmoothing != _Smoothing::None;
+}
+bool AStar::EnableDiagonalSmoothing() {
+  return instance && instance->pSmoothing == _Smoothing::Diagonal;
+}
+bool AStar::EnableFreeSmoothing() {
+  return instance && instance->pSmoothing == _Smoothing::Free;
+}
+
+void AStar::Init() {
+  if (instance) return;
+  if (AStar* found = eng::FindObjectOfType<AStar>()) {
+    instance = found;
+    return;
+  }
+  // Outside a scene (tools, benchmarks without one) the defaults answer.
+  if (eng::GameObject* go = eng::NewObject("AStar")) instance = go->AddComponent<AStar>();
+}
+
+void AStar::ResetStatics() {
+  instance.reset();
+}
+
+namespace {
+
+// Integer cell count of a length that should be a whole number of cells: the float quotient
+// of W * g / g can fall just below W, which truncation would turn into W - 1.
+int CellCount(float length, float g) {
+  return static_cast<int>(std::floor(length / g + 1e-4f));
+}
+
+float HorizontalDistance(const eng::Vec3& a, const eng::Vec3& b) {
+  return eng::math::Distance(eng::Vec3(a.x, 0, a.z), eng::Vec3(b.x, 0, b.z));
+}
+
+}  // namespace
+
+std::vector<NodeTD> AStar::GenerateNode(BuildPlatform* platform, float gridSize, float heightOffset) {
+  std::vector<NodeTD> nodes;
+  if (!platform) return nodes;
+  if (!(gridSize > 0)) {
+    eng::Log::Warning("AStar.GenerateNode: grid size must be above 0; using 1");
+    gridSize = 1;
+  }
+  const eng::Transform* t = platform->GetTransform();
+  const eng::Vec3 scale = t->localScale();
+  const int W = std::max(0, CellCount(scale.x, gridSize));
+  const int H = std::max(0, CellCount(scale.y, gridSize));
+  const int N = W * H;
+  nodes.resize(static_cast<std::size_t>(N));
+
+  const eng::Vec3 corner = t->TransformPoint(eng::Vec3(-0.5f, -0.5f, 0));
+  const eng::Vec3 right = t->right();
+  const eng::Vec3 up = t->up();
+  for (int r = 0; r < H; ++r) {
+    for (int c = 0; c < W; ++c) {
+      const int id = r * W + c;
+      nodes[id] = NodeTD(corner + right * ((c + 0.5f) * gridSize) + up * ((r + 0.5f) * gridSize) +
+                             eng::Vec3(0, heightOffset, 0),
+                         id);
+    }
+  }
+
+  // Obstacles make a cell unwalkable; no-build markers only refuse towers.
+  const int ignore = (1 << VORN::GetLayerPlatform()) | (1 << VORN::GetLayerTower()) |
+                     (1 << VORN::GetLayerTerrain()) | (1 << VORN::GetLayerNoBuild());
+  const float radius = 0.45f * gridSize;
+  for (NodeTD& n : nodes) {
+    if (!eng::Physics::OverlapSphere(n.pos, radius, ~ignore).empty()) n.SetWalkable(false);
+    if (!eng::Physics::OverlapSphere(n.pos, radius, 1 << VORN::GetLayerNoBuild()).empty())
+      n.SetBlockedForTower(true);
+  }
+
+  const float reach = (EnableDiagonal() ? 1.5f : 1.1f) * gridSize;
+  std::vector<int> cand;
+  for (int i = 0; i < N; ++i) {
+    NodeTD& n = nodes[i];
+    if (!n.IsWalkable()) continue;
+    cand.clear();
+    if (i >= W && i < N - W) {
+      if (i != W) cand.push_back(i - W - 1);
+      cand.insert(cand.end(), {i - W, i - W + 1, i - 1, i + 1, i + W - 1, i + W});
+      if (i != N - W - 1) cand.push_back(i + W + 1);
+    } else if (i >= N - W && i >= W) {
+      cand.push_back(i - 1);
+      if (i != N - 1) cand.push_back(i + 1);
+      if (i != (H - 1) * W) cand.push_back(i - W - 1);
+      cand.push_back(i - W);
+      cand.push_back(i - W + 1);
+    } else {  // first row
+      if (i != 0) cand.push_back(i - 1);
+      for (int k : {i + 1, i + W - 1, i + W, i + W + 1})
+        if (k < N) cand.push_back(k);
+    }
+    std::vector<NodeTD*> near;
+    std::vector<float> cost;
+    for (int k : cand) {
+      if (k < 0 || k >= N) continue;
+      const float d = HorizontalDistance(n.pos, nodes[k].pos);
+      if (d < reach) {
+        near.push_back(&nodes[k]);
+        cost.push_back(d);
+      }
+    }
+    n.SetNeighbour(std::move(near), std::move(cost));
+  }
+  return nodes;
+}
+
+NodeTD* AStar::GetNearestNode(const eng::Vec3& point, std::span<NodeTD> graph, int searchMode) {
+  if (searchMode < 0 || searchMode > 2) return nullptr;
+  NodeTD* best = nullptr;
+  float bestDist = std::numeric_limits<float>::infinity();
+  for (NodeTD& n : graph) {
+    if (searchMode == 1 && !n.IsWalkable()) continue;
+    if (searchMode == 2 && n.IsWalkable()) continue;
+    const float d = eng::math::Distance(point, n.pos);
+    if (!best || d < bestDist) {
+      best = &n;
+      bestDist = d;
+    }
+  }
+  return best;
+}
+
+bool AStar::IsDiagonallyBlocked(const NodeTD* s, const NodeTD* t) {
+  if (!EnableDiagonal()) return false;
+  const float edge = 1.1f * TowerManager::GetGridSize();
+  if (eng::math::Distance(s->pos, t->pos) < edge) return false;
+  for (const NodeTD* n : s->neighbourNode) {
+    if (n != t && eng::math::Distance(n->pos, t->pos) <= edge && n->IsBlocked()) return true;
+  }
+  return false;
+}
+
+void AStar::ResetGraph(std::span<NodeTD> graph) {
+  for (NodeTD& n : graph) {
+    n.listState = _ListStateTD::Unassigned;
+    n.parent = nullptr;
+  }
+}
+
+namespace {
+
+// Open set of the search: nodes in numbered slots, freed slots reused first-freed first, the
+// next node the one of lowest (scoreF, slot). Scores are never negative, so the float's bits
+// followed by the slot make one integer key with the same order. Entries stay when a node's
+// score drops; a fresh entry is pushed and the stale one is skipped when it surfaces (scores
+// only drop, and a node leaves the set once).
+class OpenSet {
+ public:
+  void Reset(std::size_t capacity) {
+    keys_.clear();
+    nodes_.clear();
+    if (free_.size() < capacity + 1) free_.resize(capacity + 1);
+    freeHead_ = freeCount_ = 0;
+    used_ = 0;
+  }
+  std::uint32_t used() const { return used_; }
+  std::uint32_t TakeSlot() {
+    if (freeCount_ == 0) return used_++;
+    const std::uint32_t s = free_[freeHead_];
+    if (++freeHead_ == free_.size()) freeHead_ = 0;
+    --freeCount_;
+    return s;
+  }
+  // A d-ary heap (d = 4): half the depth of a binary one; the children sit side by side.
+  static constexpr std::size_t kArity = 4;
+  void Push(NodeTD* n, std::uint32_t slot) {
+    const std::uint64_t key = Key(n->scoreF, slot);
+    std::size_t i = keys_.size();
+    keys_.push_back(key);
+    nodes_.push_back(n);
+    while (i > 0) {
+      const std::size_t up = (i - 1) / kArity;
+      if (keys_[up] <= key) break;
+      keys_[i] = keys_[up];
+      nodes_[i] = nodes_[up];
+      i = up;
+    }
+    keys_[i] = key;
+    nodes_[i] = n;
+  }
+  // The next node to expand, or nullptr when the set is empty; its slot is freed.
+  NodeTD* Pop() {
+    while (!keys_.empty()) {
+      const std::uint64_t topKey = keys_[0];
+      NodeTD* top = nodes_[0];
+      const std::uint64_t lastKey = keys_.back();
+      NodeTD* last = nodes_.back();
+      keys_.pop_back();
+      nodes_.pop_back();
+      const std::size_t n = keys_.size();
+      if (n > 0) {
+        std::size_t i = 0;
+        for (;;) {
+          const std::size_t first = kArity * i + 1;
+          if (first >= n) break;
+          std::size_t c = first;
+          const std::size_t end = std::min(first + kArity, n);
+          for (std::size_t k = first + 1; k < end; ++k) c = keys_[k] < keys_[c] ? k : c;
+          if (lastKey <= keys_[c]) break;
+          keys_[i] = keys_[c];
+          nodes_[i] = nodes_[c];
+          i = c;
+        }
+        keys_[i] = lastKey;
+        nodes_[i] = last;
+      }
+      if (top->listState != _ListStateTD::Open || Key(top->scoreF, 0) >> 32 != topKey >> 32) continue;
+      std::size_t tail = freeHead_ + freeCount_;
+      if (tail >= free_.size()) tail -= free_.size();
+      free_[tail] = static_cast<std::uint32_t>(topKey);
+      ++freeCount_;
+      return top;
+    }
+    return nullptr;
+  }
+
+ private:
+  static std::uint64_t Key(float f, std::uint32_t slot) {
+    const float nonNegative = f + 0.0f;  // -0 sorts as 0
+    return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(nonNegative)) << 32) | slot;
+  }
+  std::vector<std::uint64_t> keys_;
+  std::vector<NodeTD*> nodes_;
+  std::vector<std::uint32_t> free_;  // ring buffer of freed slots
+  std::size_t freeHead_ = 0;
+  std::size_t freeCount_ = 0;
+  std::uint32_t used_ = 0;
+};
+
+}  // namespace
+
+std::vector<eng::Vec3> AStar::Search(NodeTD* startN, NodeTD* endN, std::span<NodeTD> graph, NodeTD* blockN,
+                                     bool smoothing, int footprint) {
+  (void)footprint;
+  Init();
+  std::vector<eng::Vec3> result;
+  if (!startN || !endN) return result;
+  if (startN->IsBlocked()) return result;
+
+  const bool blockWasWalkable = blockN ? blockN->walkable_ : true;
+  if (blockN) blockN->walkable_ = false;
+
+  const float g = TowerManager::GetGridSize();
+  const float penalty = 2 * g;
+  const bool diagonal = EnableDiagonal();
+  const eng::Vec3 target = endN->pos;
+  // Scores are relative to the start; a leftover from an earlier search would only add drift.
+  startN->scoreG = 0;
+
+  // Every search leaves the graph reset, so only the nodes this one marks need resetting.
+  static OpenSet open;
+  static std::vector<NodeTD*> touched;
+  touched.clear();
+  touched.push_back(startN);
+
+  bool found = startN == endN;
+  if (!found) {
+    open.Reset(graph.size());
+    NodeTD* current = startN;
+    for (;;) {
+      current->listState = _ListStateTD::Close;
+      if (diagonal && current->stepsGrid_ != g) current->BuildSteps(g);
+      const std::size_t count = current->neighbourNode.size();
+      NodeTD* const* nb = current->neighbourNode.data();
+      const float* cost = current->neighbourCost.data();
+      const float baseG = current->scoreG;
+      for (std::size_t i = 0; i < count; ++i) {
+        NodeTD* n = nb[i];
+        // Closed nodes are left alone whatever they hold; blocked ones are never entered.
+        if (n->listState == _ListStateTD::Close || n->IsBlocked()) continue;
+        bool squeezed = false;
+        if (diagonal) {
+          const NodeTD::Step& st = current->steps_[i];
+          if (st.diagonal) {
+            for (std::uint16_t k = st.sideBegin; k < st.sideEnd && !squeezed; ++k)
+              squeezed = current->sides_[k]->IsBlocked();
+          }
+        }
+        const float p = squeezed ? penalty : 0;
+        if (n->listState == _ListStateTD::Unassigned) {
+          n->scoreG = p + baseG + cost[i];
+          n->scoreH = p + eng::math::Distance(n->pos, target);
+          n->scoreF = n->scoreG + n->scoreH;
+          n->parent = current;
+          touched.push_back(n);
+          // A squeezed diagonal scores the cell but does not open it.
+          if (!squeezed) {
+            n->listState = _ListStateTD::Open;
+            n->searchSlot_ = static_cast<int>(open.TakeSlot());
+            open.Push(n, static_cast<std::uint32_t>(n->searchSlot_));
+          }
+        } else {
+          const float viaCurrent = p + baseG + cost[i];
+          if (viaCurrent < n->scoreG) {
+            n->parent = current;
+            n->scoreG = viaCurrent;
+            n->scoreF = n->scoreG + n->scoreH;
+            open.Push(n, static_cast<std::uint32_t>(n->searchSlot_));
+          }
+        }
+      }
+      if (open.used() == 0) break;
+      NodeTD* next = open.Pop();
+      if (!next) break;
+      current = next;
+      if (current == endN) {
+        found = true;
+        break;
+      }
+    }
+  }
+
+  if (found) {
+    const bool diagonalSmoothing = EnableDiagonalSmoothing() && !diagonal;
+    if (smoothing && (EnableFreeSmoothing() || diagonalSmoothing)) {
+      for (NodeTD* n = endN; n; n = n->parent) result.push_back(n->pos);
+      if (EnableFreeSmoothing()) {
+        result = PathSmoothingFree(std::move(result), false);
+      } else {
+        std::vector<NodeTD*> chain;
+        for (NodeTD* n = endN; n; n = n->parent) chain.push_back(n);
+        result = PathSmoothing(std::move(chain));
+      }
+      std::reverse(result.begin(), result.end());
+    } else {
+      std::size_t length = 0;
+      for (NodeTD* n = endN; n; n = n->parent) ++length;
+      result.resize(length);
+      for (NodeTD* n = endN; n; n = n->parent) result[--length] = n->pos;
+    }
+  }
+  if (blockN) blockN->walkable_ = blockWasWalkable;
+  for (NodeTD* n : touched) {
+    n->listState = _ListStateTD::Unassigned;
+    n->parent = nullptr;
+  }
+  return result;
+}
+
+std::vector<eng::Vec3> AStar::PathSmoothing(std::vector<NodeTD*> chain) {
+  const float g = TowerManager::GetGridSize();
+  std::size_t i = 0, s = 2;
+  while (chain.size() >= 2 && i < chain.size() - 2) {
+    const std::size_t j = i + s;
+    const NodeTD* a = chain[i];
+    const NodeTD* b = chain[j];
+    const float dx = b->pos.x - a->pos.x, dz = b->pos.z - a->pos.z;
+    if (SameCoordinate(dx, 0, g) || SameCoordinate(dz, 0, g) ||
+        !SameCoordinate(std::fabs(dx), std::fabs(dz), g)) {
+      // chain[j] is not on an exact diagonal from chain[i]: look further, or move on.
+      if (j < chain.size() - 1) {
+        ++s;
+      } else {
+        s = 2;
+        ++i;
+      }
+    } else if (s > 2) {
+      // A straight run that then turns, ends on a diagonal: walk the diagonal instead when
+      // every cell on it is clear, with clear cells around it.
+      const eng::Vec3 d(dx, b->pos.y - a->pos.y, dz);
+      std::vector<NodeTD*> walk;
+      const NodeTD* cur = a;
+      bool ok = false;
+      for (std::size_t steps = 0; steps <= chain.size() + s; ++steps) {
+        NodeTD* next = cur->GetDiagonalNode(d);
+        if (next == b) {
+          ok = true;
+          break;
+        }
+        if (!next || next->neighbourNode.empty() || next->IsBlocked()) break;
+        bool clear = true;
+        for (const NodeTD* nb : next->neighbourNode) {
+          if (nb->IsBlocked()) {
+            clear = false;
+            break;
+          }
+        }
+        if (!clear) break;
+        walk.push_back(next);
+        cur = next;
+      }
+      if (ok) {
+        chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                    chain.begin() + static_cast<std::ptrdiff_t>(j));
+        chain.insert(chain.begin() + static_cast<std::ptrdiff_t>(i + 1), walk.begin(), walk.end());
+        i += walk.size() + 1;
+      } else {
+        ++i;
+      }
+      s = 2;
+    } else {
+      // An L-shaped corner: cut it when the cells beside it are free.
+      std::vector<const NodeTD*> common;
+      const NodeTD* c = chain[i + 2];
+      for (const NodeTD* n : a->neighbourNode) {
+        if (std::find(common.begin(), common.end(), n) != common.end()) continue;
+        if (std::find(c->neighbourNode.begin(), c->neighbourNode.end(), n) != c->neighbourNode.end())
+          common.push_back(n);
+      }
+      bool free = common.size() >= 2;
+      for (const NodeTD* n : common) {
+        if (!n->IsWalkable() || n->IsOccupied()) free = false;
+      }
+      if (free) chain.erase(chain.begin() + static_cast<std::ptrdiff_t>(i + 1));
+      s = 2;
+      ++i;
+    }
+  }
+  std::vector<eng::Vec3> out;
+  out.reserve(chain.size());
+  for (const NodeTD* n : chain) out.push_back(n->pos);
+  return out;
+}
+
+std::vector<eng::Vec3> AStar::PathSmoothingFree(std::vector<eng::Vec3> points, bool reverse) {
+  const float g = TowerManager::GetGridSize();
+  const int mask = (1 << VORN::GetLayerTower()) | (1 << VORN::GetLayerObstacle());
+  const eng::Vec3 up(0, 1, 0);
+  for (std::size_t i = 0; points.size() >= 2 && i < points.size() - 2; ++i) {
+    std::size_t k = 0;
+    for (std::size_t j = i + 2; j < points.size(); ++j) {
+      const eng::Vec3 d = eng::math::Normalized(points[j] - points[i]);
+      const eng::Vec3 side = glm::cross(up, d) * g * 0.52f;
+      if (eng::Physics::Linecast(points[i], points[j], mask) ||
+          eng::Physics::Linecast(points[i] + side, points[j] + side, mask) ||
+          eng::Physics::Linecast(points[i] - side, points[j] - side, mask))
+        break;
+      ++k;
+    }
+    if (k >= 1)
+      points.erase(points.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                   points.begin() + static_cast<std::ptrdiff_t>(i + 1 + k));
+  }
+  std::vector<eng::Vec3> out = points;
+  ResamplePath(out);
+  if (!reverse) {
+    std::reverse(out.begin(), out.end());
+    out = PathSmoothingFree(std::move(out), true);
+    std::reverse(out.begin(), out.end());
+  }
+  return out;
+}
+
+std::vector<eng::Vec3>& AStar::ResamplePath(std::vector<eng::Vec3>& points) {
+  float g = TowerManager::GetGridSize();
+  if (!(g > 0)) g = 1;  // a step of 0 would insert points forever
+  const float step = 1.1f * g;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (eng::math::Distance(points[i - 1], points[i]) >= step) {
+      const eng::Vec3 p = points[i - 1] + step * eng::math::Normalized(points[i] - points[i - 1]);
+      points.insert(points.begin() + static_cast<std::ptrdiff_t>(i), p);
+    }
+  }
+  return points;
+}
+
+}  // namespace vorn

@@ -1,0 +1,19 @@
+#include "game/spawning/sub_wave.h"
+
+#include "game/paths/path.h"
+#include "game/units/unit_creep.h"
+
+namespace vorn {
+
+void SubWave::VisitFields(eng::FieldVisitor& v) {
+  v("prefab", prefab)("delay", delay)("spawnCount", spawnCount)("spacing", spacing)("path", path)(
+      "overrideType", overrideType)("HP", HP)("SH", SH)("speed", speed)("overrideRscGain", overrideRscGain)(
+      "rscGain", rscGain);
+}
+
+std::span<const char* const> EnumNames(SubWave::_OverrideType*) {
+  static const char* const names[] = {"Override", "Multiplier"};
+  return names;
+}
+
+}  // namespace vorn
