@@ -90,9 +90,14 @@ void Physics::SyncTransforms() {
   if (PhysicsWorld* w = ActiveWorld()) w->SyncTransforms();
 }
 
+// Colliders join the physics world when they wake; they wake before any game component so that
+// game code probing the world in its own Awake (grid generation in a level controller's
+// creation) sees every collider of the loaded scene.
+constexpr int kColliderPriority = -1000;
+
 void RegisterPhysicsTypes() {
-  RegisterType<BoxCollider>("BoxCollider");
-  RegisterType<SphereCollider>("SphereCollider");
+  RegisterType<BoxCollider>("BoxCollider", kColliderPriority);
+  RegisterType<SphereCollider>("SphereCollider", kColliderPriority);
 }
 
 }  // namespace eng

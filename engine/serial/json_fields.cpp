@@ -22,6 +22,28 @@ double FloatOut(float f) {
   return std::strtod(buf, nullptr);
 }
 
+// JSON has no infinities; content writes them as the strings "Infinity" and "-Infinity"
+// (a support buff that never runs out, an immunity). Anything else is not a number.
+bool ToReal(const Json& j, double& out) {
+  if (j.is_number()) {
+    out = j.get<double>();
+    return true;
+  }
+  if (j.is_string()) {
+    const auto& s = j.get_ref<const std::string&>();
+    if (s == "Infinity" || s == "-Infinity") {
+      out = s[0] == '-' ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+      return true;
+    }
+  }
+  return false;
+}
+
+Json RealOut(double v) {
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+  return v;
+}
+
 // Whole numbers only; 2.0 passes, 2.5 does not.
 bool ToInt(const Json& j, int& out) {
   if (j.is_number_integer()) {
@@ -159,14 +181,18 @@ void ReadField(const Json& j, const FieldType& t, void* p, const ReadContext& ct
       *static_cast<int*>(p) = v;
       return;
     }
-    case FieldKind::kFloat:
-      if (!j.is_number()) return bad();
-      *static_cast<float*>(p) = static_cast<float>(j.get<double>());
+    case FieldKind::kFloat: {
+      double v = 0;
+      if (!ToReal(j, v)) return bad();
+      *static_cast<float*>(p) = static_cast<float>(v);
       return;
-    case FieldKind::kDouble:
-      if (!j.is_number()) return bad();
-      *static_cast<double*>(p) = j.get<double>();
+    }
+    case FieldKind::kDouble: {
+      double v = 0;
+      if (!ToReal(j, v)) return bad();
+      *static_cast<double*>(p) = v;
       return;
+    }
     case FieldKind::kString:
       if (!j.is_string()) return bad();
       *static_cast<std::string*>(p) = j.get<std::string>();
@@ -282,10 +308,12 @@ Json WriteField(const FieldType& t, const void* p, const WriteContext& ctx, cons
       return *static_cast<const bool*>(p);
     case FieldKind::kInt:
       return *static_cast<const int*>(p);
-    case FieldKind::kFloat:
-      return FloatOut(*static_cast<const float*>(p));
+    case FieldKind::kFloat: {
+      const float f = *static_cast<const float*>(p);
+      return std::isinf(f) ? RealOut(f) : Json(FloatOut(f));
+    }
     case FieldKind::kDouble:
-      return *static_cast<const double*>(p);
+      return RealOut(*static_cast<const double*>(p));
     case FieldKind::kString:
       return *static_cast<const std::string*>(p);
     case FieldKind::kEnum: {

@@ -515,3 +515,29 @@ TEST_F(PhysicsTest, TypesRegisteredAndAuthoredFieldsUsed) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A level controller probes the world in its own Awake (grid generation); the colliders of the
+// loaded scene must already be in the world then, whatever the order of the objects.
+class AwakeProber : public Behaviour {
+  ENG_COMPONENT(AwakeProber)
+ public:
+  std::size_t seen = 0;
+  void Awake() override { seen = Physics::OverlapSphere({0, 0, 0}, 5).size(); }
+};
+
+TEST_F(PhysicsTest, CollidersOfALoadedSceneWakeBeforeGameCodeProbesThem) {
+  RegisterPhysicsTypes();
+  RegisterType<AwakeProber>("AwakeProber", -100);
+  auto s = std::make_unique<Scene>("loaded");
+  auto* prober = s->CreateObject("controller")->AddComponent<AwakeProber>();
+  s->CreateObject("obstacle")->AddComponent<BoxCollider>();
+  SceneManager::SetActiveScene(std::move(s));
+  scene = SceneManager::Active();
+  EXPECT_EQ(prober->seen, 1u);
+}
+
+}  // namespace
+}  // namespace eng

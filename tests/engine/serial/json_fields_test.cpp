@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/serial/test_types.h"
@@ -136,6 +138,21 @@ TEST_F(JsonFields, WriteThenReadGivesTheSameValues) {
   EXPECT_EQ(b.tint, a.tint);
   EXPECT_EQ(b.clip.get(), a.clip.get());  // one asset per path
   EXPECT_EQ(g_clipLoads, 1);
+}
+
+TEST_F(JsonFields, InfinitiesAreWrittenAsTextAndReadBack) {
+  AllKinds a;
+  auto errors = ReadJsonInto(Json::parse(R"({"speed": "Infinity", "time": "-Infinity"})"), a, "AllKinds");
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  EXPECT_EQ(a.speed, std::numeric_limits<float>::infinity());
+  EXPECT_EQ(a.time, -std::numeric_limits<double>::infinity());
+  const Json out = WriteJsonOf(a, "AllKinds");
+  EXPECT_EQ(out["speed"], "Infinity");
+  EXPECT_EQ(out["time"], "-Infinity");
+  AllKinds b;
+  errors = ReadJsonInto(Json::parse(R"({"speed": "fast"})"), b, "AllKinds");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(b.speed, 1.5f);  // keeps its default
 }
 
 TEST_F(JsonFields, MalformedTextGivesLineAndColumn) {
