@@ -12,6 +12,11 @@ std::span<const char* const> EnumNames(LineTextureMode*) {
   return names;
 }
 
+std::span<const char* const> EnumNames(LineAlignment*) {
+  static const char* const names[] = {"View", "TransformZ"};
+  return names;
+}
+
 Color LerpColor(const Color& a, const Color& b, float t) {
   return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
 }

@@ -14,6 +14,10 @@ namespace eng {
 
 enum class LineTextureMode { Stretch, Tile };
 std::span<const char* const> EnumNames(LineTextureMode*);
+// View: the strip turns to face the camera. TransformZ: it lies in the plane across the
+// object's z axis (a ring on the ground whose object is laid flat).
+enum class LineAlignment { View, TransformZ };
+std::span<const char* const> EnumNames(LineAlignment*);
 
 class LineRenderer final : public Renderer {
   ENG_COMPONENT(LineRenderer)
@@ -28,6 +32,7 @@ class LineRenderer final : public Renderer {
   bool useWorldSpace = true;
   bool loop = false;  // joins the last point back to the first
   LineTextureMode textureMode = LineTextureMode::Stretch;
+  LineAlignment alignment = LineAlignment::View;
 
   RendererKind kind() const override { return RendererKind::Line; }
   int positionCount() const { return static_cast<int>(positions.size()); }
@@ -48,7 +53,7 @@ class LineRenderer final : public Renderer {
   void VisitFields(FieldVisitor& v) override {
     v("positions", positions)("startWidth", startWidth)("endWidth", endWidth)(
         "widthMultiplier", widthMultiplier)("startColor", startColor)("endColor", endColor)(
-        "useWorldSpace", useWorldSpace)("loop", loop)("textureMode", textureMode);
+        "useWorldSpace", useWorldSpace)("loop", loop)("textureMode", textureMode)("alignment", alignment);
     Renderer::VisitFields(v);
   }
 

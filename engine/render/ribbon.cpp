@@ -3,7 +3,7 @@
 namespace eng {
 
 void BuildRibbon(std::span<const RibbonPoint> points, const Vec3& cameraPosition,
-                 std::vector<RibbonVertex>& out) {
+                 std::vector<RibbonVertex>& out, const Vec3* planeNormal) {
   const size_t n = points.size();
   if (n < 2) return;
   std::vector<Vec3> side(n);
@@ -13,8 +13,8 @@ void BuildRibbon(std::span<const RibbonPoint> points, const Vec3& cameraPosition
     const Vec3 prev = points[i > 0 ? i - 1 : i].position;
     const Vec3 next = points[i + 1 < n ? i + 1 : i].position;
     Vec3 tangent = next - prev;
-    const Vec3 toCamera = cameraPosition - points[i].position;
-    Vec3 s = glm::cross(tangent, toCamera);
+    const Vec3 across = planeNormal ? *planeNormal : cameraPosition - points[i].position;
+    Vec3 s = glm::cross(tangent, across);
     const float len = glm::length(s);
     // Degenerate (repeated points, or looking straight along the strip): keep the last side.
     s = len > 1e-8f ? s / len : lastSide;

@@ -25,7 +25,9 @@ struct RibbonVertex {
 
 // Appends two triangles per segment (v = 0 on one edge, 1 on the other). Fewer than two points
 // add nothing.
+// The strip's width runs across the tangent and the direction to the camera, or, with a plane
+// normal, across the tangent within the plane of that normal.
 void BuildRibbon(std::span<const RibbonPoint> points, const Vec3& cameraPosition,
-                 std::vector<RibbonVertex>& out);
+                 std::vector<RibbonVertex>& out, const Vec3* planeNormal = nullptr);
 
 }  // namespace eng

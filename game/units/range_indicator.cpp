@@ -13,11 +13,12 @@ void RangeIndicator::VisitFields(eng::FieldVisitor& v) {
 
 void RangeIndicator::Awake() {
   line = GetComponent<eng::LineRenderer>();
-  if (line)
+  if (line) {
     line->useWorldSpace = true;
-  else
-    eng::Log::Warning("RangeIndicator on \"" + gameObject()->name() +
-                      "\" has no LineRenderer; no ring is drawn");
+    line->alignment = eng::LineAlignment::TransformZ;  // a flat band on the ground, not a camera-facing strip
+  } else {
+    eng::Log::Warning("RangeIndicator on \"" + gameObject()->name() + "\" has no LineRenderer; no ring is drawn");
+  }
   transform()->SetRotation(eng::math::Euler(90, 0, 0));
   // Show() on an inactive indicator wakes it here: stay visible then.
   if (!activeUnit) gameObject()->SetActive(false);

@@ -406,12 +406,14 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
       Transparent t(r, 0);
       switch (r->kind()) {
         case RendererKind::Line: {
-          auto pts = static_cast<LineRenderer*>(r)->RibbonPoints();
+          auto* line = static_cast<LineRenderer*>(r);
+          auto pts = line->RibbonPoints();
           if (pts.size() < 2) continue;
           Vec3 c(0);
           for (auto& p : pts) c += p.position;
           t.depth = depthOf(c / static_cast<float>(pts.size()));
-          BuildRibbon(pts, camPos, t.verts);
+          const Vec3 normal = line->transform()->forward();
+          BuildRibbon(pts, camPos, t.verts, line->alignment == LineAlignment::TransformZ ? &normal : nullptr);
           break;
         }
         case RendererKind::Trail: {

@@ -53,6 +53,20 @@ TEST(Ribbon, FacesTheCameraWithTheGivenWidth) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(Ribbon, LiesInThePlaneOfAGivenNormal) {
+  // A ring segment on the ground seen from the side: with the ground's normal the strip stays
+  // flat (y = 0) instead of turning up towards the camera.
+  const RibbonPoint pts[] = {{Vec3(0, 0, 0), 2, Color(), 0}, {Vec3(0, 0, 10), 2, Color(), 1}};
+  const Vec3 down(0, -1, 0);
+  std::vector<RibbonVertex> out;
+  BuildRibbon(pts, Vec3(5, 0.5f, 5), out, &down);
+  ASSERT_EQ(out.size(), 6u);
+  for (const auto& v : out) {
+    EXPECT_NEAR(v.position.y, 0, 1e-5f);
+    EXPECT_NEAR(std::abs(v.position.x), 1, 1e-5f);
+  }
+}
+
 TEST(TrailRenderer, RecordsMovementAgesOutAndClears) {
   TestWorld w;
   auto* trail = w.scene().CreateObject("shot")->AddComponent<TrailRenderer>();
