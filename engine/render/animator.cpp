@@ -241,9 +241,14 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Apply() {
-  const AnimationClip* clip = FindClip(controller.states[state_].clip);
+  const AnimatorState& s = controller.states[state_];
+  const AnimationClip* clip = FindClip(s.clip);
   if (!clip) return;
   float t = stateTime_;
+  if (clip->loop && clip->length > 0 && !s.cycleOffsetParameter.empty()) {
+    if (const AnimatorParameter* p = controller.FindParameter(s.cycleOffsetParameter))
+      t += values_[static_cast<size_t>(p - controller.parameters.data())] * clip->length;
+  }
   if (clip->length > 0) t = clip->loop ? std::fmod(t, clip->length) : std::min(t, clip->length);
   for (const auto& track : clip->tracks) {
     Transform* target = FindPath(transform(), track.path);

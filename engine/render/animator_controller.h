@@ -53,8 +53,12 @@ struct AnimatorState {
   std::string clip;  // name of a clip of the controller (or an override)
   float speed = 1;
   std::string speedParameter;  // float parameter multiplying the speed; empty = none
+  // Float parameter shifting a looping clip by that fraction of its length (so copies of one
+  // creep do not move in step); empty = none.
+  std::string cycleOffsetParameter;
   void VisitFields(FieldVisitor& v) {
-    v("name", name)("tag", tag)("clip", clip)("speed", speed)("speedParameter", speedParameter);
+    v("name", name)("tag", tag)("clip", clip)("speed", speed)("speedParameter", speedParameter)(
+        "cycleOffsetParameter", cycleOffsetParameter);
   }
 };
 

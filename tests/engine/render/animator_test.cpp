@@ -188,3 +188,26 @@ TEST(Animator, AdvancesInUpdateWithGameTime) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(Animator, CycleOffsetShiftsALoopingClip) {
+  TestWorld w;
+  Animator* a = MakeAnimator(w);
+  Transform* body = w.scene().CreateObject("Body", a->transform())->transform();
+  AnimationTrack bob{"Body", TrackProperty::Position, {{0, Vec3(0, 0, 0)}, {1, Vec3(0, 1, 0)}}};
+  a->OverrideClip("DummyIdle", Clip("Bob", 1, true, {bob}));
+  a->controller.parameters.push_back({"Offset", AnimatorParameterType::Float});
+  a->controller.states[0].cycleOffsetParameter = "Offset";
+  a->ResetState();
+  a->SetFloat("Offset", 0.25f);
+  a->Advance(0.5f);
+  EXPECT_NEAR(body->localPosition().y, 0.75f, 1e-4f);  // a quarter ahead of an unshifted copy
+  a->SetFloat("Offset", 0);
+  a->Advance(0);
+  EXPECT_NEAR(body->localPosition().y, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace eng
