@@ -108,7 +108,10 @@ Grid& GridFor(int n, bool diagonal) {
   return grids.emplace(std::make_pair(n, diagonal), std::move(g)).first->second;
 }
 
-void BM_Search(benchmark::State& state) {
+// One search per iteration over the grid's start/end pairs, with the game's search or the
+// reference linear scan.
+template <std::vector<eng::Vec3> (*SearchFn)(NodeTD*, NodeTD*, std::vector<NodeTD>&, NodeTD*, bool)>
+void RunSearch(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool diagonal = state.range(1) != 0;
   Grid& g = GridFor(n, diagonal);
@@ -117,25 +120,26 @@ void BM_Search(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& [s, e] = g.pairs[i++ % g.pairs.size()];
-    auto route = AStar::Search(&nodes[static_cast<std::size_t>(s)], &nodes[static_cast<std::size_t>(e)],
-                               nodes, nullptr, false);
+    auto route = SearchFn(&nodes[static_cast<std::size_t>(s)], &nodes[static_cast<std::size_t>(e)], nodes,
+                          nullptr, false);
     benchmark::DoNotOptimize(route.data());
   }
 }
 
+std::vector<eng::Vec3> GameSearch(NodeTD* s, NodeTD* e, std::vector<NodeTD>& g, NodeTD* blocked,
+                                  bool smooth) {
+  return AStar::Search(s, e, g, blocked, smooth);
+}
+std::vector<eng::Vec3> ReferenceSearch(NodeTD* s, NodeTD* e, std::vector<NodeTD>& g, NodeTD* blocked,
+                                       bool smooth) {
+  return vorn::reference::Search(s, e, g, blocked, smooth);
+}
+
+void BM_Search(benchmark::State& state) {
+  RunSearch<&GameSearch>(state);
+}
 void BM_SearchReference(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const bool diagonal = state.range(1) != 0;
-  Grid& g = GridFor(n, diagonal);
-  SetDiagonal(diagonal);
-  std::vector<NodeTD>& nodes = g.platform->nodeGraph;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const auto& [s, e] = g.pairs[i++ % g.pairs.size()];
-    auto route = vorn::reference::Search(&nodes[static_cast<std::size_t>(s)],
-                                         &nodes[static_cast<std::size_t>(e)], nodes, nullptr, false);
-    benchmark::DoNotOptimize(route.data());
-  }
+  RunSearch<&ReferenceSearch>(state);
 }
 
 void BM_Flood(benchmark::State& state) {
