@@ -82,7 +82,7 @@ std::string HeadlessRunner::Quote(const std::string& s) {
 
 std::string HeadlessRunner::SummaryJson(const Result& r) {
   std::string s = "{\"scene\":" + Quote(SceneManager::ActiveName()) + ",\"frames\":" + std::to_string(r.frames) +
-                  ",\"game_seconds\":" + math::FormatGeneral(r.gameSeconds) +
+                  ",\"game_seconds\":" + math::FormatGeneral(std::round(r.gameSeconds * 1000) / 1000) +
                   ",\"real_seconds\":" + math::FormatGeneral(std::round(r.realSeconds * 1000) / 1000) + ",\"stop\":" + Quote(r.stopReason);
   for (auto& [name, fn] : Fields()) s += "," + Quote(name) + ":" + fn();
   return s + "}";
