@@ -58,13 +58,16 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   });
   HeadlessRunner::AddSummaryField("won", [] { return GameControl::HasPlayerWon() ? "true" : "false"; });
   HeadlessRunner::AddSummaryField("life", [] { return std::to_string(GameControl::GetLife()); });
-  HeadlessRunner::AddSummaryField("waves", [] { return std::to_string(SpawnManager::GetTotalWaveCount()); });
-  HeadlessRunner::AddSummaryField("wavesCalled", [] { return std::to_string(SpawnManager::GetCalledWaveCount()); });
-  HeadlessRunner::AddSummaryField("wavesCleared", [] { return std::to_string(SpawnManager::GetClearedWaveCount()); });
-  HeadlessRunner::AddSummaryField("creepsSpawned", [] { return std::to_string(SpawnManager::GetTotalCreepCount()); });
-  HeadlessRunner::AddSummaryField("creepsDestroyed",
-                                  [] { return std::to_string(SpawnManager::GetCreepDestroyedCount()); });
-  HeadlessRunner::AddSummaryField("creepsArrived", [] { return std::to_string(SpawnManager::GetCreepArrivedCount()); });
+  // The level's waves and creeps (the spawn manager's counters).
+  const auto count = [](const char* name, int (*get)()) {
+    HeadlessRunner::AddSummaryField(name, [get] { return std::to_string(get()); });
+  };
+  count("waves", &SpawnManager::GetTotalWaveCount);
+  count("wavesCalled", &SpawnManager::GetCalledWaveCount);
+  count("wavesCleared", &SpawnManager::GetClearedWaveCount);
+  count("creepsSpawned", &SpawnManager::GetTotalCreepCount);
+  count("creepsDestroyed", &SpawnManager::GetCreepDestroyedCount);
+  count("creepsArrived", &SpawnManager::GetCreepArrivedCount);
   HeadlessRunner::AddSummaryField("creepsAlive",
                                   [] { return std::to_string(SpawnManager::GetActiveUnitList().size()); });
 }

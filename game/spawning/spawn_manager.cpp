@@ -28,9 +28,9 @@ std::span<const char* const> EnumNames(SpawnManager::_TargetGroup*) {
 }
 
 void SpawnManager::VisitFields(eng::FieldVisitor& v) {
-  v("endlessMode", endlessMode)("spawnCDType", spawnCDType)("skippable", skippable)("startFromWave", startFromWave)(
-      "genWaveOnStart", genWaveOnStart)("autoStart", autoStart)("startTimer", startTimer)("pathList", pathList)(
-      "waveList", waveList);
+  v("endlessMode", endlessMode)("spawnCDType", spawnCDType)("skippable", skippable)(
+      "startFromWave", startFromWave)("genWaveOnStart", genWaveOnStart)("autoStart", autoStart)(
+      "startTimer", startTimer)("pathList", pathList)("waveList", waveList);
 }
 
 // --- set-up --------------------------------------------------------------------------------
@@ -49,7 +49,9 @@ void SpawnManager::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
-void SpawnManager::ResetStatics() { instance.reset(); }
+void SpawnManager::ResetStatics() {
+  instance.reset();
+}
 
 SpawnManager* SpawnManager::Live() {
   SpawnManager* m = instance.get();
@@ -80,11 +82,13 @@ void SpawnManager::Start() {
   if (!endlessMode) {
     // Start-from-wave beyond the authored waves starts at the last one.
     if (startFromWave < 1) {
-      eng::Log::Warning("SpawnManager: startFromWave " + std::to_string(startFromWave) + " is below 1; starting from wave 1");
+      eng::Log::Warning("SpawnManager: startFromWave " + std::to_string(startFromWave) +
+                        " is below 1; starting from wave 1");
       startFromWave = 1;
     } else if (startFromWave > std::max(1, count)) {
       eng::Log::Warning("SpawnManager: startFromWave " + std::to_string(startFromWave) + " is beyond the " +
-                        std::to_string(count) + " waves; starting from wave " + std::to_string(std::max(1, count)));
+                        std::to_string(count) + " waves; starting from wave " +
+                        std::to_string(std::max(1, count)));
       startFromWave = std::max(1, count);
     }
   }
@@ -120,7 +124,9 @@ void SpawnManager::Start() {
 
 // Until the procedural generator comes, a generated wave has one sub-wave without a template:
 // it is skipped with its warning and the wave clears at once.
-Wave SpawnManager::GenerateWave(int idx) const { return Wave(idx); }
+Wave SpawnManager::GenerateWave(int idx) const {
+  return Wave(idx);
+}
 
 eng::Routine SpawnManager::AutoStartRoutine() {
   co_await eng::WaitSeconds(startTimer);
@@ -129,13 +135,21 @@ eng::Routine SpawnManager::AutoStartRoutine() {
 
 // --- queries -------------------------------------------------------------------------------
 
-bool SpawnManager::IsEndlessMode() { return Live() && instance->endlessMode; }
+bool SpawnManager::IsEndlessMode() {
+  return Live() && instance->endlessMode;
+}
 
-int SpawnManager::GetTotalWaveCount() { return Live() ? static_cast<int>(instance->waveList.size()) : 0; }
+int SpawnManager::GetTotalWaveCount() {
+  return Live() ? static_cast<int>(instance->waveList.size()) : 0;
+}
 
-int SpawnManager::GetCurrentWaveIndex() { return Live() ? instance->currentWaveIdx : 0; }
+int SpawnManager::GetCurrentWaveIndex() {
+  return Live() ? instance->currentWaveIdx : 0;
+}
 
-float SpawnManager::GetTimeToNextWave() { return Live() ? instance->timeToNextWave : -1; }
+float SpawnManager::GetTimeToNextWave() {
+  return Live() ? instance->timeToNextWave : -1;
+}
 
 float SpawnManager::GetTimeToNextWaveRatio() {
   SpawnManager* m = Live();
@@ -163,7 +177,8 @@ void SpawnManager::RemoveActiveUnit(Unit* unit) {
   if (it != m->activeUnitList.end()) m->activeUnitList.erase(it);
 }
 
-std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const eng::Vec3& pos, float range, _TargetGroup tgtGroup) {
+std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const eng::Vec3& pos, float range,
+                                                     _TargetGroup tgtGroup) {
   std::vector<Unit*> out;
   SpawnManager* m = Live();
   if (!m) return out;
@@ -175,7 +190,8 @@ std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const eng::Vec3& pos, float
   return out;
 }
 
-std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const Unit* srcUnit, float range, _TargetGroup tgtGroup) {
+std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const Unit* srcUnit, float range,
+                                                     _TargetGroup tgtGroup) {
   if (!srcUnit) return {};
   return GetUnitsWithinRange(srcUnit->GetPos(), range, tgtGroup);
 }
@@ -194,19 +210,28 @@ bool SpawnManager::IsFinalWaveCalled() const {
   return currentWaveIdx >= static_cast<int>(waveList.size()) - 1;
 }
 
-int SpawnManager::GetTotalCreepCount() { return Live() ? instance->totalCreepCount : 0; }
+int SpawnManager::GetTotalCreepCount() {
+  return Live() ? instance->totalCreepCount : 0;
+}
 
-int SpawnManager::GetCalledWaveCount() { return Live() ? instance->wavesCalled : 0; }
+int SpawnManager::GetCalledWaveCount() {
+  return Live() ? instance->wavesCalled : 0;
+}
 
 int SpawnManager::GetClearedWaveCount() {
   SpawnManager* m = Live();
   if (!m) return 0;
-  return static_cast<int>(std::count_if(m->waveList.begin(), m->waveList.end(), [](const Wave& w) { return w.cleared; }));
+  return static_cast<int>(
+      std::count_if(m->waveList.begin(), m->waveList.end(), [](const Wave& w) { return w.cleared; }));
 }
 
-int SpawnManager::GetCreepArrivedCount() { return Live() ? instance->creepArrived : 0; }
+int SpawnManager::GetCreepArrivedCount() {
+  return Live() ? instance->creepArrived : 0;
+}
 
-int SpawnManager::GetCreepDestroyedCount() { return Live() ? instance->creepDestroyed : 0; }
+int SpawnManager::GetCreepDestroyedCount() {
+  return Live() ? instance->creepDestroyed : 0;
+}
 
 // --- calling waves -------------------------------------------------------------------------
 
@@ -325,13 +350,15 @@ eng::Routine SpawnManager::SubWaveRoutine(int pos, int sub) {
       subSpawning -= 1;
       co_return;
     }
-    subWave().path = pathList[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(pathList.size())))];
+    subWave().path =
+        pathList[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(pathList.size())))];
   }
 
   const int count = subWave().spawnCount;
   for (int i = 0; i < count; ++i) {
     SubWave& s = subWave();
-    UnitCreep* creep = SpawnUnit(s.prefab.get(), waveList[static_cast<std::size_t>(pos)].waveIdx, s.path.get(), &s);
+    UnitCreep* creep =
+        SpawnUnit(s.prefab.get(), waveList[static_cast<std::size_t>(pos)].waveIdx, s.path.get(), &s);
     if (creep) {
       AddActiveUnit(creep);
       waveList[static_cast<std::size_t>(pos)].activeUnitCount += 1;
@@ -344,10 +371,12 @@ eng::Routine SpawnManager::SubWaveRoutine(int pos, int sub) {
 
 UnitCreep* SpawnManager::SpawnUnit(UnitCreep* creep, int waveIdx, Path* path, const SubWave* subWave) {
   if (!creep || !path) return nullptr;
-  eng::GameObject* obj = ObjectPoolManager::Spawn(creep->gameObject(), path->GetSpawnPoint(), eng::math::Identity());
+  eng::GameObject* obj =
+      ObjectPoolManager::Spawn(creep->gameObject(), path->GetSpawnPoint(), eng::math::Identity());
   UnitCreep* unit = obj ? obj->GetComponent<UnitCreep>() : nullptr;
   if (!unit) {
-    eng::Log::Warning("SpawnManager: the creep template '" + creep->gameObject()->name() + "' could not be spawned");
+    eng::Log::Warning("SpawnManager: the creep template '" + creep->gameObject()->name() +
+                      "' could not be spawned");
     return nullptr;
   }
 
@@ -368,7 +397,8 @@ UnitCreep* SpawnManager::SpawnUnit(UnitCreep* creep, int waveIdx, Path* path, co
       if (subWave->speed > 0) spd = subWave->speed * base.speed;
       if (subWave->overrideRscGain) {
         const std::size_t n = std::min(creep->rscGainOnDestroyed.size(), subWave->rscGain.size());
-        for (std::size_t i = 0; i < n; ++i) bounty.push_back(creep->rscGainOnDestroyed[i] * subWave->rscGain[i]);
+        for (std::size_t i = 0; i < n; ++i)
+          bounty.push_back(creep->rscGainOnDestroyed[i] * subWave->rscGain[i]);
         hasBounty = true;
       }
     } else {
@@ -458,7 +488,8 @@ void SpawnManager::CheckWaveCleared(Wave& wave) {
     }
     return;
   }
-  const bool allCleared = std::all_of(waveList.begin(), waveList.end(), [](const Wave& w) { return w.cleared; });
+  const bool allCleared =
+      std::all_of(waveList.begin(), waveList.end(), [](const Wave& w) { return w.cleared; });
   if (allCleared) GameControl::EndGame();
 }
 

@@ -32,8 +32,8 @@ class SpawnManager : public eng::Behaviour {
 
   bool endlessMode = false;
   _SpawnCDType spawnCDType = _SpawnCDType::Spawned;
-  bool skippable = true;   // the next wave may be called before the countdown ends
-  int startFromWave = 1;   // 1-based; earlier waves are skipped and paid out
+  bool skippable = true;  // the next wave may be called before the countdown ends
+  int startFromWave = 1;  // 1-based; earlier waves are skipped and paid out
   bool genWaveOnStart = false;
   bool autoStart = false;  // the first wave is called after startTimer seconds
   float startTimer = 5;

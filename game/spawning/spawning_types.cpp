@@ -19,6 +19,8 @@ void RegisterSpawningTypes() {
   eng::Statics::OnReset(&ResetSpawningStatics);
 }
 
-void ResetSpawningStatics() { SpawnManager::ResetStatics(); }
+void ResetSpawningStatics() {
+  SpawnManager::ResetStatics();
+}
 
 }  // namespace vorn

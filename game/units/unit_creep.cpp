@@ -122,6 +122,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
   speedMultiplier = 1;
   currentSpeed = 0;
   AnimReset();
+  animSpeed_ = -1;  // tell the animator the speed at the first step
 
   waveIdx = waveIndex;
   wpIdx = std::max(0, wpIndex);
@@ -188,43 +189,38 @@ void UnitCreep::FaceStartDirection(const Path* p) {
 
 // --- overrides ------------------------------------------------------------------------------
 
+Stats& UnitCreep::LevelStats() {
+  return statsList[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(statsList.size()) - 1))];
+}
+
 void UnitCreep::SetHP(float v) {
-  Stats& s =
-      statsList[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(statsList.size()) - 1))];
+  Stats& s = LevelStats();
   if (cachedHP < 0) cachedHP = s.hp;
   s.hp = v > 0 ? v : cachedHP;
 }
 
 void UnitCreep::SetSH(float v) {
-  Stats& s =
-      statsList[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(statsList.size()) - 1))];
+  Stats& s = LevelStats();
   if (cachedSH < 0) cachedSH = s.sh;
   s.sh = v > 0 ? v : cachedSH;
 }
 
 void UnitCreep::SetSpeed(float v) {
-  Stats& s =
-      statsList[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(statsList.size()) - 1))];
+  Stats& s = LevelStats();
   if (cachedSpd < 0) cachedSpd = s.speed;
   s.speed = v > 0 ? v : cachedSpd;
 }
 
 void UnitCreep::ResetHP() {
-  if (cachedHP >= 0)
-    statsList[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(statsList.size()) - 1))].hp =
-        cachedHP;
+  if (cachedHP >= 0) LevelStats().hp = cachedHP;
 }
 
 void UnitCreep::ResetSH() {
-  if (cachedSH >= 0)
-    statsList[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(statsList.size()) - 1))].sh =
-        cachedSH;
+  if (cachedSH >= 0) LevelStats().sh = cachedSH;
 }
 
 void UnitCreep::ResetSpeed() {
-  if (cachedSpd >= 0)
-    statsList[static_cast<std::size_t>(std::clamp(level, 0, static_cast<int>(statsList.size()) - 1))].speed =
-        cachedSpd;
+  if (cachedSpd >= 0) LevelStats().speed = cachedSpd;
 }
 
 void UnitCreep::SetRscGainOnDestroy(const std::vector<int>* list) {
@@ -266,6 +262,8 @@ void UnitCreep::Update() {
   const eng::Vec3 dir = targetPos - t->position();
   if (eng::math::Normalized(dir) == eng::Vec3(0)) return;
   const eng::Quat look = eng::math::LookRotation(dir);
+  const eng::Quat current = t->rotation();
+  if (std::abs(glm::dot(current, look)) > 0.9999999f) return;  // facing it already
   if (snapToDir)
     t->SetRotation(look);
   else
@@ -329,7 +327,11 @@ void UnitCreep::Move(float dt) {
     const float step = std::min(std::max(0.0f, currentSpeed * dt), dist);
     if (step > 0) t->SetPosition(pos + (targetPos - pos) * (step / dist));
   }
-  AnimPlayMove(currentSpeed);
+  // The animator keeps the value: it is only told when it changes.
+  if (currentSpeed != animSpeed_) {
+    animSpeed_ = currentSpeed;
+    AnimPlayMove(currentSpeed);
+  }
 }
 
 void UnitCreep::NextWaypoint() {
@@ -391,6 +393,7 @@ void UnitCreep::ReachDestination() {
     leftPlay_ = true;
     LeavePath();
     AnimPlayMove(0);
+    animSpeed_ = 0;
     const float len = AnimPlayDestination();
     LeavePlay();
     SpawnManager::CreepDestroyed(this, true);
@@ -419,6 +422,9 @@ void UnitCreep::ReachDestination() {
 // --- turning back and re-routing -----------------------------------------------------------
 
 void UnitCreep::Reverse() {
+  // A flyer on its straight line is not held up by the grid; one already turned back keeps
+  // going (a second turn would flip its side of the line and skip a point).
+  if (UseBypass() || reverse) return;
   reverse = true;
   if (subWpIdx >= 0 && subWpIdx < static_cast<int>(subPath.size()))
     lastTargetPos = subPath[static_cast<std::size_t>(subWpIdx)];

@@ -169,6 +169,8 @@ class UnitCreep : public Unit, public PathWalker {
  private:
   // Flying creep that takes the straight flying line across platforms.
   bool UseBypass() const;
+  // The stat block of the current level (statsList is never empty after creation).
+  Stats& LevelStats();
   void NextWaypoint();
   void MoveReverseReachWaypoint();
   void ReachDestination();
@@ -204,6 +206,7 @@ class UnitCreep : public Unit, public PathWalker {
   eng::Vec3 targetPos{0};
   eng::Vec3 lastPathOffsetV{0};
   float speedMultiplier = 1;
+  float animSpeed_ = -1;     // the move speed the animator was last given
   bool leftPlay_ = false;    // destroyed or arrived in the current use
   eng::Ref<Path> lastPath_;  // the path a destroyed creep was on, for the creeps it spawns
 };

@@ -38,11 +38,13 @@ struct OffsetCase {
   const char* name;
   std::vector<eng::Vec3> points;
   Offset mode;
-  int atSection;             // the offset while walking to the point of this section
-  eng::Vec3 wantOffset;      // for None and AlignToPath
+  int atSection;         // the offset while walking to the point of this section
+  eng::Vec3 wantOffset;  // for None and AlignToPath
 };
 
-void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CreepOffsets : public CreepTest, public ::testing::WithParamInterface<OffsetCase> {};
 
@@ -74,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         OffsetCase{"AlongMinusX", {{0, 0, 0}, {-10, 0, 0}, {-20, 0, 0}}, Offset::AlignToPath, 1, {0, 0, -1}},
         OffsetCase{"AlongPlusZ", {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, Offset::AlignToPath, 1, {-1, 0, 0}},
         // Walking to the corner at (10, 0, 0), then on along +z: the mitre is 1.4142 long.
-        OffsetCase{"RightAngleCorner", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, Offset::AlignToPath, 1, {-1, 0, 1}},
+        OffsetCase{
+            "RightAngleCorner", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, Offset::AlignToPath, 1, {-1, 0, 1}},
         OffsetCase{"NoOffset", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}, Offset::None, 1, {0, 0, 0}}),
     [](const ::testing::TestParamInfo<OffsetCase>& i) { return std::string(i.param.name); });
 
@@ -150,7 +153,8 @@ TEST_F(CreepTest, AtABranchWalkersTakeTheShortestOpenRouteAndFlyersTheirOwn) {
   // North crosses a platform whose grid route a wall of towers lengthens; South is straight
   // but longer as the crow flies.
   BuildPlatform* plat = Platform({8, 0, 4}, 5, 5);
-  Path* north = MakePathVia("North", {Marker({4, 0, 4}), plat->transform(), Marker({12, 0, 4}), Marker({16, 0, 0})});
+  Path* north =
+      MakePathVia("North", {Marker({4, 0, 4}), plat->transform(), Marker({12, 0, 4}), Marker({16, 0, 0})});
   Path* south = MakePath("South", {{4, 0, -6}, {12, 0, -6}, {16, 0, 0}});
   Path* start = MakePath("Start", {{-4, 0, 0}, {0, 0, 0}}, {north, south});
   UnitCreep* grunt = Template("Grunt", 10, 4);
@@ -184,7 +188,9 @@ struct DestCase {
   bool warp;
 };
 
-void PrintTo(const DestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DestCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CreepDestinations : public CreepTest, public ::testing::WithParamInterface<DestCase> {};
 
@@ -231,9 +237,12 @@ TEST_P(CreepDestinations, AnEndCostsLifeAndALoopWalksAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Creep, CreepDestinations,
-                         ::testing::Values(DestCase{"End", false, false}, DestCase{"LoopWalkBack", true, false},
+                         ::testing::Values(DestCase{"End", false, false},
+                                           DestCase{"LoopWalkBack", true, false},
                                            DestCase{"LoopWarp", true, true}),
-                         [](const ::testing::TestParamInfo<DestCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<DestCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(CreepTest, WithoutAnOpenNextPathTheCreepWaitsAtTheEndOfItsPath) {
   Control();
@@ -246,7 +255,9 @@ TEST_F(CreepTest, WithoutAnOpenNextPathTheCreepWaitsAtTheEndOfItsPath) {
   EXPECT_EQ(u->path.get(), a);
   EXPECT_LT(eng::math::Distance(Pos(u), {5, 0, 0}), 0.06f);
   a->nextShortestIdx = 0;
-  ASSERT_TRUE(StepUntil(u, [&] { return u->path.get() == loopy; }, 50)) << "goes on once the way opens";
+  ASSERT_TRUE(StepUntil(
+      u, [&] { return u->path.get() == loopy; }, 50))
+      << "goes on once the way opens";
 }
 
 TEST_F(CreepTest, OnASinglePointStartPathTheCreepFacesTheNextPath) {
@@ -257,7 +268,8 @@ TEST_F(CreepTest, OnASinglePointStartPathTheCreepFacesTheNextPath) {
   UnitCreep* u = Walk(Template("Grunt", 10, 4), gate);
   const eng::Vec3 f = u->transform()->forward();
   EXPECT_NEAR(f.z, 1, 1e-4f);
-  ASSERT_TRUE(StepUntil(u, [&] { return u->path.get() == on; }, 20));
+  ASSERT_TRUE(StepUntil(
+      u, [&] { return u->path.get() == on; }, 20));
 }
 
 // --- towers on the platform: re-route, turn back, placement ----------------------------------------
@@ -271,7 +283,8 @@ class CreepPlatformTest : public CreepTest {
     Towers(1);
     Grid(false, AStar::_Smoothing::None, true);
     plat = Platform({9, 0, 0}, 7, 3);
-    platPath = MakePathVia("Plat", {Marker({4, 0, 0}), plat->transform(), Marker({14, 0, 0}), Marker({18, 0, 0})});
+    platPath =
+        MakePathVia("Plat", {Marker({4, 0, 0}), plat->transform(), Marker({14, 0, 0}), Marker({18, 0, 0})});
     around = MakePath("Around", {{4, 0, -10}, {14, 0, -10}, {18, 0, 0}});
     start = MakePath("Start", {{-6, 0, 0}, {0, 0, 0}}, {platPath, around});
     grunt = Template("Grunt", 10, 3);
@@ -302,7 +315,8 @@ TEST_F(CreepPlatformTest, ATowerOnTheRouteMakesCreepsOnThePlatformTakeANewRoute)
   w.StepFrames(2);  // the platform re-plans a frame later
   const std::vector<eng::Vec3>& after = u->GetSubPath();
   EXPECT_NE(after, before);
-  for (const eng::Vec3& pt : after) EXPECT_GT(eng::math::Distance(pt, ahead), 0.1f) << "the new route avoids it";
+  for (const eng::Vec3& pt : after)
+    EXPECT_GT(eng::math::Distance(pt, ahead), 0.1f) << "the new route avoids it";
   EXPECT_FALSE(u->reverse);
   ASSERT_TRUE(RunUntil([&] { return u->path.get() == platPath && u->wpIdx >= 2; }, 10)) << "it crosses";
 }
@@ -312,7 +326,8 @@ TEST_F(CreepPlatformTest, CuttingThePlatformTurnsCreepsBackToTheOtherBranch) {
   UnitCreep* onPlat = Walk(grunt, start);
   Run(1.6);
   UnitCreep* early = Walk(grunt, start);
-  ASSERT_TRUE(RunUntil([&] { return onPlat->path.get() == platPath && onPlat->wpIdx == 1 && Pos(onPlat).x >= 7.5f; }, 10));
+  ASSERT_TRUE(RunUntil(
+      [&] { return onPlat->path.get() == platPath && onPlat->wpIdx == 1 && Pos(onPlat).x >= 7.5f; }, 10));
   ASSERT_EQ(early->path.get(), platPath);
   ASSERT_EQ(early->wpIdx, 0);
   // A wall ahead of the first creep cuts the platform.
@@ -327,7 +342,8 @@ TEST_F(CreepPlatformTest, CuttingThePlatformTurnsCreepsBackToTheOtherBranch) {
   EXPECT_FALSE(onPlat->reverse);
   EXPECT_FALSE(early->reverse);
   EXPECT_EQ(onPlat->GetPrevPathList().size(), 1u) << "Plat left the walked list when it was walked back";
-  ASSERT_TRUE(RunUntil([&] { return !onPlat->gameObject()->activeSelf() && !early->gameObject()->activeSelf(); }, 20))
+  ASSERT_TRUE(
+      RunUntil([&] { return !onPlat->gameObject()->activeSelf() && !early->gameObject()->activeSelf(); }, 20))
       << "both arrive";
 }
 
@@ -342,6 +358,40 @@ TEST_F(CreepPlatformTest, ACreepPastTheCutWalksOnUntouched) {
   EXPECT_EQ(u->GetSubPath(), before);
 }
 
+TEST_F(CreepPlatformTest, FlyersCrossACutPlatformWithoutTurningBack) {
+  Build();
+  UnitCreep* batT = Template("Bat", 10, 3);
+  batT->flying = true;
+  UnitCreep* b = Walk(batT, start);
+  ASSERT_TRUE(RunUntil([&] { return b->path.get() == platPath; }, 10));
+  for (int id : Column(11)) Block(plat, id);
+  w.StepFrames(2);
+  ASSERT_TRUE(platPath->IsBlocked());
+  EXPECT_FALSE(b->reverse) << "its straight line is not cut";
+  ASSERT_TRUE(RunUntil([&] { return !b->gameObject()->activeSelf(); }, 10)) << "it arrives at Plat's end";
+}
+
+TEST_F(CreepTest, ACreepTurnedBackTwiceTurnsOnce) {
+  Control();
+  Towers(3);
+  Path* p = MakePath("P", {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}}, {}, 1.0f);
+  UnitCreep* t = Template("Grunt", 10, 2);
+  t->pathOffsetMode = Offset::AlignToPath;
+  Wake();
+  UnitCreep* u = Walk(t, p);
+  ASSERT_TRUE(StepUntil(u, [&] { return u->wpIdx == 3; }));
+  p->hasValidDestination = false;  // as a cut further on would make it
+  u->Reverse();
+  EXPECT_TRUE(u->reverse);
+  EXPECT_EQ(u->wpIdx, 2) << "heads back to the previous point";
+  EXPECT_FLOAT_EQ(u->GetPathOffset(), -1);
+  u->Reverse();
+  EXPECT_EQ(u->wpIdx, 2);
+  EXPECT_FLOAT_EQ(u->GetPathOffset(), -1);
+  ASSERT_TRUE(StepUntil(u, [&] { return u->wpIdx == 1; }));
+  EXPECT_NEAR(u->GetPathOffsetV().z, 1, 1e-4f) << "walking back along -x it keeps to the same side (+z)";
+}
+
 TEST_F(CreepPlatformTest, APlacementThatWouldTrapACreepBetweenTwoCutsIsRefused) {
   // Plat2 crosses two platforms (sections 1 and 3). The first is cut while a creep stands
   // between them; cutting the second would trap it. A creep past the second does not mind.
@@ -352,7 +402,7 @@ TEST_F(CreepPlatformTest, APlacementThatWouldTrapACreepBetweenTwoCutsIsRefused) 
   BuildPlatform* p1 = Platform({7, 0, 0}, 3, 3);
   BuildPlatform* p2 = Platform({15, 0, 0}, 3, 3);
   Path* two = MakePathVia("Two", {Marker({4, 0, 0}), p1->transform(), Marker({11, 0, 0}), p2->transform(),
-                                   Marker({19, 0, 0}), Marker({22, 0, 0})});
+                                  Marker({19, 0, 0}), Marker({22, 0, 0})});
   Path* other = MakePath("Other", {{4, 0, -10}, {22, 0, -10}});
   Path* s = MakePath("S", {{-4, 0, 0}, {0, 0, 0}}, {two, other});
   UnitCreep* t = Template("Grunt", 10, 3);
@@ -510,7 +560,9 @@ TEST_F(CreepTest, ASpawnerSpawnsOnItsCooldownWithTemplateHitPointsWhenTold) {
   ASSERT_EQ(Live().size(), 3u);
   EXPECT_EQ(SpawnManager::instance->waveList[0].activeUnitCount, 3);
   for (UnitCreep* k : Live()) {
-    if (k->prefabID == spider->prefabID) EXPECT_FLOAT_EQ(k->GetFullHP(), 8);
+    if (k->prefabID == spider->prefabID) {
+      EXPECT_FLOAT_EQ(k->GetFullHP(), 8);
+    }
   }
   Run(2.0);
   EXPECT_EQ(Live().size(), 5u);

@@ -79,6 +79,11 @@ TEST_F(PlacementTest, ABranchOpenOnlyTowardAPathWithoutDestinationFails) {
   EXPECT_TRUE(sec->CheckForNode(12));
   b->hasValidDestination = false;
   EXPECT_FALSE(sec->CheckForNode(12));
+  // A creep in a branching section can always get out, even walled in.
+  TestWalker* u = Walker(s, 1, eng::Vec3(0));
+  for (int id : {7, 11, 13, 17}) Tower(hub, id, false, false);
+  EXPECT_TRUE(sec->GetPathForUnit(u, true, -1).empty());
+  EXPECT_TRUE(sec->HasExitPath(u, -1));
 }
 
 // Path A crosses three 5 x 1 corridors as sections 2, 4 and 6 (x = 0, 16, 32); S offers the

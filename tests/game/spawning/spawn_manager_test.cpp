@@ -40,7 +40,9 @@ struct ModeCase {
   bool callWhenCleared;
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CountdownModes : public SpawnManagerTest, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -50,7 +52,8 @@ TEST_P(CountdownModes, CountdownAndCallsFollowTheMode) {
   Bank();
   Path* road = Road();
   UnitCreep* grunt = Template("Grunt", 10, 1);
-  SpawnManager* sm = Spawner(c.mode, {WaveOf({Sub(grunt, 2, 0.2f, road)}, 3), WaveOf({Sub(grunt, 2, 0.2f, road)}, 3)});
+  SpawnManager* sm =
+      Spawner(c.mode, {WaveOf({Sub(grunt, 2, 0.2f, road)}, 3), WaveOf({Sub(grunt, 2, 0.2f, road)}, 3)});
   sm->skippable = c.skippable;
   Wake();
 
@@ -271,7 +274,8 @@ TEST_F(SpawnManagerTest, StartFromWaveBeyondTheWavesStartsAtTheLast) {
   Bank({0, 0});
   Path* road = Road();
   UnitCreep* grunt = Template("Grunt", 10, 1, {5, 0});
-  SpawnManager* sm = Spawner(Mode::Spawned, {WaveOf({Sub(grunt, 1, 0.1f, road)}), WaveOf({Sub(grunt, 1, 0.1f, road)})});
+  SpawnManager* sm =
+      Spawner(Mode::Spawned, {WaveOf({Sub(grunt, 1, 0.1f, road)}), WaveOf({Sub(grunt, 1, 0.1f, road)})});
   sm->startFromWave = 9;
   Wake();
   w.StepFrames(1);

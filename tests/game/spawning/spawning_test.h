@@ -97,8 +97,8 @@ class SpawnWorld : public GameTest {
   }
   // Waypoints are points, or the transform of a platform already made (nullptr entries in
   // `platforms` keep the point).
-  Path* MakePath(const std::string& name, const std::vector<eng::Vec3>& pts, const std::vector<Path*>& next = {},
-                 float dynamicOffset = 0) {
+  Path* MakePath(const std::string& name, const std::vector<eng::Vec3>& pts,
+                 const std::vector<Path*>& next = {}, float dynamicOffset = 0) {
     auto* p = Building().CreateObject(name)->AddComponent<Path>();
     for (const eng::Vec3& pt : pts) p->waypointTList.emplace_back(Marker(pt));
     for (Path* n : next) p->nextPath.emplace_back(n);
@@ -120,7 +120,8 @@ class SpawnWorld : public GameTest {
   }
 
   // A creep template in the template store.
-  UnitCreep* Template(const std::string& name, float hp = 100, float speed = 3, std::vector<int> bounty = {5, 0}) {
+  UnitCreep* Template(const std::string& name, float hp = 100, float speed = 3,
+                      std::vector<int> bounty = {5, 0}) {
     eng::GameObject* go = eng::Resources::TemplateStore().CreateObject(name);
     auto* c = go->AddComponent<UnitCreep>();
     c->prefabID = 50 + templateCount_++;
@@ -151,7 +152,8 @@ class SpawnWorld : public GameTest {
   // --- running --------------------------------------------------------------------------------
   // A creep of the template started on path p at its beginning (as a wave would).
   UnitCreep* Walk(UnitCreep* tmpl, Path* p, int wave = 0) {
-    eng::GameObject* go = ObjectPoolManager::Spawn(tmpl->gameObject(), p->GetSpawnPoint(), eng::math::Identity());
+    eng::GameObject* go =
+        ObjectPoolManager::Spawn(tmpl->gameObject(), p->GetSpawnPoint(), eng::math::Identity());
     auto* c = go->GetComponent<UnitCreep>();
     c->Init(wave, p, -1, -1, true, false, nullptr, nullptr);
     return c;

@@ -1,0 +1,195 @@
+// Cost of one fixed step of the demo level (demo_paths) with 5,000 creeps walking its network
+// (both start paths, the trunk, the platform's grid route, the longer branch, the ring, flyers
+// on their straight lines), against the same level with no creep, in the same run.
+//
+// Creeps are started a few per frame and replaced when they arrive, and the level runs 40 s of
+// game time before timing, so the population spreads along every route. Only the fixed step is
+// timed (manual time); each iteration also runs the rest of a frame, as the game does, untimed.
+// The pools are filled beforehand, so that no copy is made while timing (a new copy re-sorts
+// the scene's component order, a cost of spawning rather than of walking). A third benchmark
+// runs the creeps' own fixed steps alone, without the scene's walk over every component.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/log/log.h"
+#include "engine/math/math.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/statics.h"
+#include "engine/time/clock.h"
+#include "game/core/game_control.h"
+#include "game/core/object_pool_manager.h"
+#include "game/paths/path.h"
+#include "game/register_types.h"
+#include "game/spawning/spawn_manager.h"
+#include "game/units/unit_creep.h"
+
+namespace {
+
+using vorn::Path;
+using vorn::SpawnManager;
+using vorn::UnitCreep;
+
+constexpr double kStep = 0.02;
+
+class DemoLevel {
+ public:
+  explicit DemoLevel(int creeps) : target_(creeps) {
+    eng::Statics::ResetAll();
+    const char* src = std::getenv("VORN_SOURCE_DIR");
+    eng::Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+    std::vector<std::string> errors;
+    auto scene = eng::LoadSceneFile(eng::Resources::FilePath("scenes/demo_paths.json"), &errors);
+    if (!scene || !errors.empty()) {
+      eng::Log::Error("walking bench: demo_paths does not load" +
+                      (errors.empty() ? std::string() : ": " + errors[0]));
+      std::exit(1);
+    }
+    app_.clock().fixedDeltaTime = kStep;
+    eng::SceneManager::SetActiveScene(std::move(scene));
+    // The bench starts the creeps itself and the level must not end.
+    SpawnManager::instance->autoStart = false;
+    vorn::GameControl::instance->life = 1 << 30;
+    vorn::GameControl::StartGame();
+    for (const char* name : {"StartA", "StartB", "StartC"})
+      starts_.push_back(eng::SceneManager::Active()->Find(name)->GetComponent<Path>());
+    grunt_ = eng::Resources::LoadTemplateComponent<UnitCreep>("templates/creeps/grunt");
+    bat_ = eng::Resources::LoadTemplateComponent<UnitCreep>("templates/creeps/bat");
+    // Enough copies for the creeps alive and those still showing their arrival.
+    for (vorn::Pool& p : vorn::ObjectPoolManager::instance->poolList) p.cap = 1 << 20;
+    vorn::ObjectPoolManager::New(grunt_->gameObject(), creeps * 95 / 100);
+    vorn::ObjectPoolManager::New(bat_->gameObject(), creeps * 28 / 100);
+    eng::Random::Seed(7);
+    for (int i = 0; i < 2000; ++i) Frame(nullptr);  // 40 s of game time
+  }
+  ~DemoLevel() { eng::SceneManager::Shutdown(); }
+
+  // One frame; the fixed step's duration goes to *fixedSeconds when given.
+  void Frame(double* fixedSeconds) {
+    eng::Scene* s = eng::SceneManager::Active();
+    eng::Clock& clock = app_.clock();
+    clock.BeginFrame(kStep);
+    s->RunPendingStarts();
+    const auto t0 = std::chrono::steady_clock::now();
+    while (clock.BeginFixedStep()) {
+      s->FixedUpdate();
+      clock.EndFixedStep();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    s->Update();
+    s->ResumeRoutines();
+    s->LateUpdate();
+    s->EndOfFrame();
+    Replenish();
+    if (fixedSeconds) *fixedSeconds = std::chrono::duration<double>(t1 - t0).count();
+  }
+
+  // The creeps' own fixed steps, in a fixed step of the clock, without the scene's walk.
+  double CreepSteps() {
+    eng::Clock& clock = app_.clock();
+    clock.BeginFrame(kStep);
+    std::vector<vorn::Unit*> creeps = SpawnManager::GetActiveUnitList();
+    double t = 0;
+    while (clock.BeginFixedStep()) {
+      const auto t0 = std::chrono::steady_clock::now();
+      for (vorn::Unit* u : creeps) u->FixedUpdate();
+      t += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      clock.EndFixedStep();
+    }
+    eng::Scene* s = eng::SceneManager::Active();
+    s->Update();
+    s->ResumeRoutines();
+    s->LateUpdate();
+    s->EndOfFrame();
+    Replenish();
+    return t;
+  }
+
+  int Alive() const { return static_cast<int>(SpawnManager::GetActiveUnitList().size()); }
+  int OnPlatform() const {
+    int n = 0;
+    for (vorn::Unit* u : SpawnManager::GetActiveUnitList()) {
+      const UnitCreep* c = u->GetCreep();
+      if (c->path && c->path->name() == "North" && c->wpIdx == 1 && !c->flying) ++n;
+    }
+    return n;
+  }
+
+ private:
+  // Up to 25 new creeps a frame until the target is alive: one in five a flyer, and of the
+  // first fill one in ten onto the ring.
+  void Replenish() {
+    for (int k = 0; k < 25 && Alive() < target_; ++k, ++made_) {
+      // Creeps on the ring never leave: only the first fill sends some there.
+      const bool ring = made_ < target_ && made_ % 10 == 7;
+      Path* start = ring ? starts_[2] : starts_[static_cast<std::size_t>(made_ % 2)];
+      UnitCreep* tmpl = made_ % 5 == 4 ? bat_ : grunt_;
+      if (UnitCreep* c = SpawnManager::instance->SpawnUnit(tmpl, 0, start, nullptr))
+        SpawnManager::AddActiveUnit(c);
+    }
+  }
+
+  eng::Application app_;
+  int target_;
+  int made_ = 0;
+  std::vector<Path*> starts_;
+  UnitCreep* grunt_ = nullptr;
+  UnitCreep* bat_ = nullptr;
+};
+
+void Register() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  eng::RegisterPhysicsTypes();
+  eng::RegisterRenderTypes();
+  vorn::RegisterGameTypes();
+}
+
+void RunFixedStep(benchmark::State& state, int creeps, bool creepsOnly = false) {
+  Register();
+  eng::Log::SetMinLevel(eng::LogLevel::Warning);
+  DemoLevel level(creeps);
+  for (auto _ : state) {
+    double s = 0;
+    if (creepsOnly)
+      s = level.CreepSteps();
+    else
+      level.Frame(&s);
+    state.SetIterationTime(s);
+  }
+  state.counters["creeps"] = level.Alive();
+  state.counters["on_platform_route"] = level.OnPlatform();
+  if (creeps > 0)
+    state.counters["ns_per_creep"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * creeps,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FixedStep_EmptyDemoLevel(benchmark::State& state) {
+  RunFixedStep(state, 0);
+}
+BENCHMARK(BM_FixedStep_EmptyDemoLevel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FixedStep_5000CreepsWalking(benchmark::State& state) {
+  RunFixedStep(state, 5000);
+}
+BENCHMARK(BM_FixedStep_5000CreepsWalking)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_CreepStepsOnly_5000Creeps(benchmark::State& state) {
+  RunFixedStep(state, 5000, true);
+}
+BENCHMARK(BM_CreepStepsOnly_5000Creeps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
