@@ -63,12 +63,12 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
     HeadlessRunner::AddSummaryField(name, [get] { return std::to_string(get()); });
   };
   count("waves", &SpawnManager::GetTotalWaveCount);
-  count("wavesCalled", &SpawnManager::GetCalledWaveCount);
-  count("wavesCleared", &SpawnManager::GetClearedWaveCount);
-  count("creepsSpawned", &SpawnManager::GetTotalCreepCount);
-  count("creepsDestroyed", &SpawnManager::GetCreepDestroyedCount);
-  count("creepsArrived", &SpawnManager::GetCreepArrivedCount);
-  HeadlessRunner::AddSummaryField("creepsAlive",
+  count("waves_called", &SpawnManager::GetCalledWaveCount);
+  count("waves_cleared", &SpawnManager::GetClearedWaveCount);
+  count("creeps_spawned", &SpawnManager::GetTotalCreepCount);
+  count("creeps_destroyed", &SpawnManager::GetCreepDestroyedCount);
+  count("creeps_arrived", &SpawnManager::GetCreepArrivedCount);
+  HeadlessRunner::AddSummaryField("creeps_alive",
                                   [] { return std::to_string(SpawnManager::GetActiveUnitList().size()); });
 }
 
