@@ -125,10 +125,13 @@ class DemoLevel {
   }
 
  private:
-  // Up to 25 new creeps a frame until the target is alive: one in five a flyer, and of the
-  // first fill one in ten onto the ring.
+  // New creeps until the target is alive: 8 a frame for the first fill (which then takes
+  // about one crossing of the network, so that creeps spread along it), afterwards every
+  // arrival is replaced at once. One in five is a flyer; of the first fill one in ten walks
+  // the ring.
   void Replenish() {
-    for (int k = 0; k < 25 && Alive() < target_; ++k, ++made_) {
+    const int perFrame = made_ < target_ ? 8 : target_;
+    for (int k = 0; k < perFrame && Alive() < target_; ++k, ++made_) {
       // Creeps on the ring never leave: only the first fill sends some there.
       const bool ring = made_ < target_ && made_ % 10 == 7;
       Path* start = ring ? starts_[2] : starts_[static_cast<std::size_t>(made_ % 2)];

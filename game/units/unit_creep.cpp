@@ -410,8 +410,11 @@ void UnitCreep::ReachDestination() {
   if (path->warpToStart) {
     subPath = path->GetWP(0, UseBypass());
     if (subPath.empty()) return;
+    // The offset it would have walking from the first waypoint.
     lastTargetPos = subPath.front();
+    wpIdx = 0;
     UpdateAlignedOffset();
+    wpIdx = -1;
     t->SetPosition(subPath.front() + pathOffsetV);
     lastTargetPos = t->position();
     if (faceTravelingDir) FaceStartDirection(path.get());

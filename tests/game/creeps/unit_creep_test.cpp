@@ -371,6 +371,27 @@ TEST_F(CreepPlatformTest, FlyersCrossACutPlatformWithoutTurningBack) {
   ASSERT_TRUE(RunUntil([&] { return !b->gameObject()->activeSelf(); }, 10)) << "it arrives at Plat's end";
 }
 
+TEST_F(CreepTest, TurnedBackOnAStartPathItWaitsAtTheStartUntilTheWayOpens) {
+  Control();
+  Path* p = MakePath("P", {{0, 0, 0}, {4, 0, 0}, {8, 0, 0}});
+  Wake();
+  UnitCreep* u = Walk(Template("Grunt", 10, 4), p);
+  ASSERT_TRUE(StepUntil(u, [&] { return u->wpIdx == 2; }));
+  p->hasValidDestination = false;
+  u->Reverse();
+  for (int i = 0; i < 300; ++i) u->Move(Dt());  // back past the first point, with nowhere further
+  EXPECT_TRUE(u->reverse);
+  EXPECT_EQ(u->path.get(), p);
+  EXPECT_EQ(u->wpIdx, 0);
+  EXPECT_LT(eng::math::Distance(Pos(u), {0, 0, 0}), 0.06f);
+  p->hasValidDestination = true;
+  u->Move(Dt());
+  EXPECT_FALSE(u->reverse);
+  ASSERT_TRUE(StepUntil(
+      u, [&] { return u->wpIdx == 2; }, 200))
+      << "walks on";
+}
+
 TEST_F(CreepTest, ACreepTurnedBackTwiceTurnsOnce) {
   Control();
   Towers(3);

@@ -60,8 +60,13 @@ TEST_P(CountdownModes, CountdownAndCallsFollowTheMode) {
   SpawnManager::Spawn();  // before the game starts a call always goes through
   EXPECT_TRUE(GameControl::IsGamePlaying());
   ASSERT_EQ(hub.newWaves, std::vector<int>({1}));
+  EXPECT_EQ(SpawnManager::GetTimeToNextWaveRatio(), 0) << "no countdown while spawning";
   ASSERT_TRUE(RunUntil([&] { return W(0).spawned; }, 5));
   EXPECT_EQ(SpawnManager::GetTimeToNextWave() > 0, c.countdownWhenSpawned);
+  if (c.countdownWhenSpawned) {
+    Run(1.5);
+    EXPECT_NEAR(SpawnManager::GetTimeToNextWaveRatio(), 0.5f, 0.03f);
+  }
 
   SpawnManager::Spawn();
   if (c.callWhenSpawned) {
@@ -406,6 +411,34 @@ TEST_F(SpawnManagerTest, ASecondManagerStaysInertAndTheFirstRuns) {
   EXPECT_EQ(SpawnManager::instance.get(), first);
   EXPECT_TRUE(Logged("Error, there are multiple instance of SpawnManager in the scene"));
   EXPECT_EQ(SpawnManager::GetTotalWaveCount(), 1);
+}
+
+TEST_F(SpawnManagerTest, WithNoWaveLeftACallIsRefusedWithAWarning) {
+  Control();
+  Bank();
+  Spawner(Mode::None, {});
+  Wake();
+  SpawnManager::Spawn();
+  EXPECT_TRUE(Logged("there is no wave left to call"));
+  EXPECT_FALSE(GameControl::HasGameStarted());
+  EXPECT_TRUE(hub.newWaves.empty());
+}
+
+TEST_F(SpawnManagerTest, TheNextLevelsManagerRegistersAfterTheFirstIsGone) {
+  Control();
+  Bank();
+  Spawner(Mode::None, {WaveOf({})});
+  Wake();
+  SpawnManager* first = SpawnManager::instance.get();
+  ASSERT_NE(first, nullptr);
+  // A second level, loaded in its place.
+  Control();
+  Bank();
+  SpawnManager* second = Spawner(Mode::Cleared, {WaveOf({}), WaveOf({})});
+  Wake();
+  EXPECT_EQ(SpawnManager::instance.get(), second);
+  EXPECT_FALSE(Logged("multiple instance of SpawnManager"));
+  EXPECT_EQ(SpawnManager::GetTotalWaveCount(), 2);
 }
 
 TEST_F(SpawnManagerTest, NoStartPathSkipsTheSubWaveAndTheWaveStillCompletes) {
