@@ -5,9 +5,9 @@
 // Creeps are started a few per frame and replaced when they arrive, and the level runs 40 s of
 // game time before timing, so the population spreads along every route. Only the fixed step is
 // timed (manual time); each iteration also runs the rest of a frame, as the game does, untimed.
-// The pools are filled beforehand, so that no copy is made while timing (a new copy re-sorts
-// the scene's component order, a cost of spawning rather than of walking). A third benchmark
-// runs the creeps' own fixed steps alone, without the scene's walk over every component.
+// The pools are filled beforehand, so that no copy is made while timing (making copies is a
+// cost of spawning rather than of walking). A third benchmark runs the creeps' own fixed steps
+// alone, in the spawn manager's order rather than the scene's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -42,8 +42,8 @@ class Collider : public Component {
   std::uint64_t creationOrder_;
   PhysicsWorld* world_ = nullptr;  // set while registered
   std::uint32_t proxy_ = 0;
-  const Transform* registeredTransform_ = nullptr;  // map key only; never dereferenced once gone
-  Collider* nextOnTransform_ = nullptr;             // other colliders following the same transform
+  Transform* registeredTransform_ = nullptr;  // never dereferenced once it is gone
+  Collider* nextOnTransform_ = nullptr;       // other colliders following the same transform
 };
 
 }  // namespace eng

@@ -12,69 +12,8 @@ namespace eng {
 
 namespace {
 
-// Transform -> first collider following it (the rest chain through nextOnTransform_). The
-// move hook looks this up for every change of every collider transform, so it is a flat
-// open-addressing table (linear probing, deletion by backward shift) rather than a node map.
-class TransformIndex {
- public:
-  Collider* Find(const Transform* t) const {
-    if (slots_.empty()) return nullptr;
-    for (std::size_t i = Home(t);; i = (i + 1) & mask()) {
-      if (slots_[i].key == t) return slots_[i].head;
-      if (!slots_[i].key) return nullptr;
-    }
-  }
-  // Sets the head for t, adding t when absent.
-  void Set(const Transform* t, Collider* head) {
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
-    std::size_t i = Home(t);
-    while (slots_[i].key && slots_[i].key != t) i = (i + 1) & mask();
-    if (!slots_[i].key) ++count_;
-    slots_[i] = {t, head};
-  }
-  void Erase(const Transform* t) {
-    if (slots_.empty()) return;
-    std::size_t i = Home(t);
-    while (slots_[i].key != t) {
-      if (!slots_[i].key) return;
-      i = (i + 1) & mask();
-    }
-    // Pull later entries of the probe run back so that no lookup stops early.
-    for (std::size_t j = (i + 1) & mask(); slots_[j].key; j = (j + 1) & mask()) {
-      const std::size_t home = Home(slots_[j].key);
-      const bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
-      if (between) continue;
-      slots_[i] = slots_[j];
-      i = j;
-    }
-    slots_[i] = {};
-    --count_;
-  }
-
- private:
-  struct Slot {
-    const Transform* key = nullptr;
-    Collider* head = nullptr;
-  };
-  std::size_t mask() const { return slots_.size() - 1; }
-  std::size_t Home(const Transform* t) const {
-    const auto v = reinterpret_cast<std::uintptr_t>(t) >> 4;
-    return static_cast<std::size_t>(v * 0x9E3779B97F4A7C15ull >> 20) & mask();
-  }
-  void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-    count_ = 0;
-    for (const Slot& s : old)
-      if (s.key) Set(s.key, s.head);
-  }
-  std::vector<Slot> slots_;
-  std::size_t count_ = 0;
-};
-
 struct Registry {
   std::unordered_map<const Scene*, std::unique_ptr<PhysicsWorld>> worlds;
-  TransformIndex byTransform;
 };
 
 Registry& R() {
@@ -106,7 +45,7 @@ void PhysicsWorld::InstallHook() {
 }
 
 void PhysicsWorld::OnTransformMoved(Transform* t) {
-  for (Collider* c = R().byTransform.Find(t); c; c = c->nextOnTransform_) c->world_->Queue(c->proxy_);
+  for (Collider* c = t->colliders_; c; c = c->nextOnTransform_) c->world_->Queue(c->proxy_);
 }
 
 void PhysicsWorld::Register(Collider* c) {
@@ -135,9 +74,9 @@ void PhysicsWorld::Register(Collider* c) {
 
   Transform* t = c->transform();
   c->registeredTransform_ = t;
-  c->nextOnTransform_ = R().byTransform.Find(t);
-  R().byTransform.Set(t, c);
-  t->notifyMoves = true;
+  c->nextOnTransform_ = t->colliders_;
+  t->colliders_ = c;
+  t->SetNotifyMoves(true);
   // Reading the pose leaves the transform clean, so its next change fires the hook.
   w->Refresh(id);
 }
@@ -145,22 +84,17 @@ void PhysicsWorld::Register(Collider* c) {
 void PhysicsWorld::Unregister(Collider* c, bool transformAlive) {
   PhysicsWorld* w = c->world_;
   if (!w) return;
-  TransformIndex& index = R().byTransform;
-  const Transform* key = c->registeredTransform_;
-  Collider* head = index.Find(key);
-  if (head == c) {
-    head = c->nextOnTransform_;
-    if (head) {
-      index.Set(key, head);
+  // A transform that is gone took its list with it: the colliders on it all go too.
+  if (Transform* t = transformAlive ? c->registeredTransform_ : nullptr) {
+    if (t->colliders_ == c) {
+      t->colliders_ = c->nextOnTransform_;
+      if (!t->colliders_) t->SetNotifyMoves(false);
     } else {
-      index.Erase(key);
-      if (transformAlive && c->transform()) c->transform()->notifyMoves = false;
-    }
-  } else {
-    for (Collider* p = head; p; p = p->nextOnTransform_) {
-      if (p->nextOnTransform_ == c) {
-        p->nextOnTransform_ = c->nextOnTransform_;
-        break;
+      for (Collider* p = t->colliders_; p; p = p->nextOnTransform_) {
+        if (p->nextOnTransform_ == c) {
+          p->nextOnTransform_ = c->nextOnTransform_;
+          break;
+        }
       }
     }
   }

@@ -125,7 +125,7 @@ void Animator::OverrideClip(const std::string& placeholder, AnimationClip clip) 
 
 float Animator::normalizedTime() const {
   if (state_ < 0) return 0;
-  const AnimationClip* c = FindClip(controller.states[state_].clip);
+  const AnimationClip* c = StateClip(controller.states[state_]);
   const float len = c && c->length > 0 ? c->length : 1.0f;
   return stateTime_ / len;
 }
@@ -171,9 +171,9 @@ void Animator::Update() {
 
 bool Animator::Holds(const AnimatorTransition& t) const {
   for (const auto& c : t.conditions) {
-    const AnimatorParameter* p = controller.FindParameter(c.parameter);
-    if (!p) return false;
-    const float v = values_[static_cast<size_t>(p - controller.parameters.data())];
+    const int p = controller.ParameterIndex(c.parameter, c.parameterHint);
+    if (p < 0) return false;
+    const float v = values_[static_cast<size_t>(p)];
     bool ok = false;
     switch (c.mode) {
       case ConditionMode::If:
@@ -217,13 +217,11 @@ void Animator::Advance(float dt) {
     }
   if (fire) {
     for (const auto& c : fire->conditions) {
-      const AnimatorParameter* p = controller.FindParameter(c.parameter);
-      if (p && p->type == AnimatorParameterType::Trigger)
-        values_[static_cast<size_t>(p - controller.parameters.data())] = 0;
+      const int p = controller.ParameterIndex(c.parameter, c.parameterHint);
+      if (p >= 0 && controller.parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
+        values_[static_cast<size_t>(p)] = 0;
     }
-    int next = -1;
-    for (size_t i = 0; i < controller.states.size(); ++i)
-      if (controller.states[i].name == fire->to) next = static_cast<int>(i);
+    const int next = controller.StateIndex(fire->to, fire->toHint);
     if (next >= 0) {
       Enter(next);
     } else {
@@ -233,25 +231,51 @@ void Animator::Advance(float dt) {
   const AnimatorState& s = controller.states[state_];
   float rate = speed * s.speed;
   if (!s.speedParameter.empty()) {
-    const AnimatorParameter* p = controller.FindParameter(s.speedParameter);
-    if (p) rate *= values_[static_cast<size_t>(p - controller.parameters.data())];
+    const int p = controller.ParameterIndex(s.speedParameter, s.speedHint);
+    if (p >= 0) rate *= values_[static_cast<size_t>(p)];
   }
   stateTime_ += std::max(0.0f, dt) * rate;
   Apply();
 }
 
+const AnimationClip* Animator::StateClip(const AnimatorState& s) const {
+  for (const auto& c : overrides)
+    if (c.name == s.clip) return &c;
+  const int i = controller.ClipIndex(s.clip, s.clipHint);
+  return i >= 0 ? &controller.clips[static_cast<size_t>(i)] : nullptr;
+}
+
+void Animator::ResolveTargets(const AnimationClip& clip) {
+  Transform* root = transform();
+  const std::uint32_t version = root->subtreeVersion();
+  const bool fresh = targetsRoot_ == root && targetsVersion_ == version;
+  targetsRoot_ = root;
+  targetsVersion_ = version;
+  targets_.resize(clip.tracks.size());
+  for (size_t i = 0; i < targets_.size(); ++i) {
+    TrackTarget& tt = targets_[i];
+    const std::string& path = clip.tracks[i].path;
+    // A missing child may have been added since; a found one stays until the hierarchy changes.
+    if (fresh && tt.target && tt.path == path) continue;
+    tt.path = path;
+    tt.target = FindPath(root, path);
+  }
+}
+
 void Animator::Apply() {
   const AnimatorState& s = controller.states[state_];
-  const AnimationClip* clip = FindClip(s.clip);
+  const AnimationClip* clip = StateClip(s);
   if (!clip) return;
   float t = stateTime_;
   if (clip->loop && clip->length > 0 && !s.cycleOffsetParameter.empty()) {
-    if (const AnimatorParameter* p = controller.FindParameter(s.cycleOffsetParameter))
-      t += values_[static_cast<size_t>(p - controller.parameters.data())] * clip->length;
+    const int p = controller.ParameterIndex(s.cycleOffsetParameter, s.cycleHint);
+    if (p >= 0) t += values_[static_cast<size_t>(p)] * clip->length;
   }
   if (clip->length > 0) t = clip->loop ? std::fmod(t, clip->length) : std::min(t, clip->length);
-  for (const auto& track : clip->tracks) {
-    Transform* target = FindPath(transform(), track.path);
+  ResolveTargets(*clip);
+  for (size_t i = 0; i < clip->tracks.size(); ++i) {
+    const AnimationTrack& track = clip->tracks[i];
+    Transform* target = targets_[i].target;
     if (!target || track.keys.empty()) continue;
     switch (track.property) {
       case TrackProperty::Position:

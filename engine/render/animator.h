@@ -7,6 +7,7 @@
 // Clips can be overridden by name (a placeholder clip "DummyHit" replaced by a tower's own
 // recoil), which is how one controller serves many models.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,11 +77,23 @@ class Animator final : public Component {
   bool Holds(const AnimatorTransition& t) const;
   void Enter(int state);
   void Apply();
+  const AnimationClip* StateClip(const AnimatorState& s) const;
+  void ResolveTargets(const AnimationClip& clip);
 
   mutable std::vector<float> values_;  // parallel to controller.parameters
   int state_ = -1;
   float stateTime_ = 0;
   bool live_ = false;  // enabled on an active object
+
+  // The transform each track of the clip last applied moves, found by path from this object.
+  // Copies of the component find their own (the root differs).
+  struct TrackTarget {
+    std::string path;
+    Transform* target = nullptr;
+  };
+  std::vector<TrackTarget> targets_;
+  const Transform* targetsRoot_ = nullptr;
+  std::uint32_t targetsVersion_ = 0;
 };
 
 }  // namespace eng

@@ -29,4 +29,25 @@ const AnimatorParameter* AnimatorController::FindParameter(std::string_view n) c
   return nullptr;
 }
 
+namespace {
+template <class List>
+int LookupHint(const List& list, std::string_view n, int& hint) {
+  if (hint >= 0 && hint < static_cast<int>(list.size()) && list[static_cast<std::size_t>(hint)].name == n)
+    return hint;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].name == n) return hint = static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+int AnimatorController::StateIndex(std::string_view n, int& hint) const {
+  return LookupHint(states, n, hint);
+}
+int AnimatorController::ClipIndex(std::string_view n, int& hint) const {
+  return LookupHint(clips, n, hint);
+}
+int AnimatorController::ParameterIndex(std::string_view n, int& hint) const {
+  return LookupHint(parameters, n, hint);
+}
+
 }  // namespace eng

@@ -28,6 +28,7 @@ struct AnimatorCondition {
   std::string parameter;
   ConditionMode mode = ConditionMode::If;
   float threshold = 0;
+  mutable int parameterHint = -1;  // where `parameter` was found last (see LookupHint)
   void VisitFields(FieldVisitor& v) { v("parameter", parameter)("mode", mode)("threshold", threshold); }
 };
 
@@ -40,6 +41,7 @@ struct AnimatorTransition {
   // Lets an any-state transition re-enter the state it is in (a trigger re-playing "Hit");
   // off by default so a bool condition that stays true does not restart the state every frame.
   bool canTransitionToSelf = false;
+  mutable int toHint = -1;
   void VisitFields(FieldVisitor& v) {
     v("from", from)("to", to)("conditions", conditions)("hasExitTime", hasExitTime)("exitTime", exitTime)(
         "canTransitionToSelf", canTransitionToSelf);
@@ -56,6 +58,7 @@ struct AnimatorState {
   // Float parameter shifting a looping clip by that fraction of its length (so copies of one
   // creep do not move in step); empty = none.
   std::string cycleOffsetParameter;
+  mutable int clipHint = -1, speedHint = -1, cycleHint = -1;
   void VisitFields(FieldVisitor& v) {
     v("name", name)("tag", tag)("clip", clip)("speed", speed)("speedParameter", speedParameter)(
         "cycleOffsetParameter", cycleOffsetParameter);
@@ -73,6 +76,11 @@ struct AnimatorController {
   const AnimatorState* FindState(std::string_view n) const;
   const AnimationClip* FindClip(std::string_view n) const;
   const AnimatorParameter* FindParameter(std::string_view n) const;
+  // The same lookups for every-frame use: `hint` remembers the index found last and is
+  // checked by name first, so the lists may change under it. -1 when there is none.
+  int StateIndex(std::string_view n, int& hint) const;
+  int ClipIndex(std::string_view n, int& hint) const;
+  int ParameterIndex(std::string_view n, int& hint) const;
 
   void VisitFields(FieldVisitor& v) {
     v("name", name)("parameters", parameters)("states", states)("defaultState", defaultState)(

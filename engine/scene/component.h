@@ -5,8 +5,10 @@
 // while enabled and active), Update/FixedUpdate/LateUpdate each frame / fixed step / after the
 // frame, OnDestroy when removed (only if it was awoken).
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
@@ -18,6 +20,9 @@ namespace eng {
 class GameObject;
 class Transform;
 class Scene;
+
+// The per-frame hooks a component type overrides; the scene walks each hook's list only.
+enum HookBit : std::uint8_t { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kAllHooks = 7 };
 
 class Component : public Object {
  public:
@@ -32,6 +37,8 @@ class Component : public Object {
 
   virtual const TypeInfo& Type() const = 0;
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
+  // Which of FixedUpdate/Update/LateUpdate the type overrides (ENG_COMPONENT works it out).
+  virtual std::uint8_t HookMask() const { return kAllHooks; }
   virtual void VisitFields(FieldVisitor&) {}
 
   // Transforms are always enabled; other components can be switched off.
@@ -72,8 +79,19 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  std::uint8_t hooks_ = 0;   // HookMask(), read once when attached
+  std::uint8_t listed_ = 0;  // the hook lists of the scene that hold this component
   int routineCount_ = 0;
 };
+
+namespace detail {
+// &T::Hook names the class that last declared the hook: Component itself when T and every
+// class between them leave it alone.
+template <class C>
+constexpr bool Overrides(void (C::*)()) {
+  return !std::is_same_v<C, Component>;
+}
+}  // namespace detail
 
 // Game-side name for components with behaviour; same thing.
 using Behaviour = Component;
@@ -83,6 +101,11 @@ using Behaviour = Component;
   const ::eng::TypeInfo& Type() const override { return ::eng::TypeOf<T>(); }                \
   std::unique_ptr<::eng::Component> CloneComponent() const override {                        \
     return std::unique_ptr<::eng::Component>(new T(*this));                                  \
+  }                                                                                          \
+  std::uint8_t HookMask() const override {                                                   \
+    return static_cast<std::uint8_t>((::eng::detail::Overrides(&T::FixedUpdate) ? 1 : 0) |   \
+                                     (::eng::detail::Overrides(&T::Update) ? 2 : 0) |        \
+                                     (::eng::detail::Overrides(&T::LateUpdate) ? 4 : 0));    \
   }                                                                                          \
                                                                                              \
  private:

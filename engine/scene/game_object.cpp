@@ -16,6 +16,12 @@ GameObject::GameObject(Scene* scene, std::string name) : name_(std::move(name)),
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string n) {
+  name_ = std::move(n);
+  // Only a child's name can be part of a path below some other object.
+  if (Transform* p = transform_->parent()) p->NoteSubtreeChange();
+}
+
 Component* GameObject::AddComponent(const TypeInfo& type) {
   if (!type.create) return nullptr;
   return Attach(type.create());

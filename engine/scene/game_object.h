@@ -19,7 +19,7 @@ class GameObject final : public Object {
   GameObject(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n);
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l < 0 ? 0 : (l > 31 ? 31 : l); }
 

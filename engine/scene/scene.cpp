@@ -28,16 +28,19 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Register(Component* c) {
   c->seq_ = nextSeq_++;
+  c->hooks_ = c->HookMask();
   if (!order_.empty() && c->Type().priority < order_.back()->Type().priority) orderDirty_ = true;
   order_.push_back(c);
 }
 
+bool Scene::RunsBefore(const Component* a, const Component* b) {
+  const int pa = a->Type().priority, pb = b->Type().priority;
+  return pa != pb ? pa < pb : a->seq_ < b->seq_;
+}
+
 void Scene::RebuildOrder() {
   if (!orderDirty_) return;
-  std::stable_sort(order_.begin(), order_.end(), [](const Component* a, const Component* b) {
-    const int pa = a->Type().priority, pb = b->Type().priority;
-    return pa != pb ? pa < pb : a->seq_ < b->seq_;
-  });
+  std::stable_sort(order_.begin(), order_.end(), RunsBefore);
   orderDirty_ = false;
 }
 
@@ -59,7 +62,73 @@ void Scene::ActivateComponent(Component* c) {
     c->enabledHookDelivered_ = true;
     c->OnEnable();
   }
-  if (c->enabled_ && go->activeInHierarchy_) QueueStart(c);
+  if (!c->enabled_ || !go->activeInHierarchy_) return;
+  if (c->started_) {
+    MarkLive(c);
+  } else {
+    QueueStart(c);
+  }
+}
+
+void Scene::MarkLive(Component* c) {
+  const std::uint8_t missing = c->hooks_ & ~c->listed_;
+  if (!missing) return;
+  c->listed_ |= missing;
+  // Creation numbers stay far below 2^40; priorities are small.
+  const std::int64_t order = static_cast<std::int64_t>(c->Type().priority) * (std::int64_t{1} << 40) + c->seq_;
+  for (int h = 0; h < 3; ++h)
+    if (missing & (1 << h)) hooks_[h].joining.push_back({order, c});
+}
+
+void Scene::MergeJoining(HookList& list) {
+  const auto byOrder = [](const HookEntry& a, const HookEntry& b) { return a.order < b.order; };
+  std::vector<HookEntry>& items = list.items;
+  std::stable_sort(list.joining.begin(), list.joining.end(), byOrder);
+  // Pooled copies come back with their old creation numbers, new ones go last: merge from
+  // the first place a newcomer goes.
+  const auto from = std::upper_bound(items.begin(), items.end(), list.joining.front(), byOrder);
+  const std::ptrdiff_t at = from - items.begin();
+  items.insert(items.end(), list.joining.begin(), list.joining.end());
+  std::inplace_merge(items.begin() + at, items.end() - static_cast<std::ptrdiff_t>(list.joining.size()),
+                     items.end(), byOrder);
+  list.joining.clear();
+}
+
+template <class Fn>
+void Scene::WalkHook(int hook, Fn&& fn) {
+  HookList& list = hooks_[hook];
+  if (!list.joining.empty()) MergeJoining(list);
+  const std::uint8_t bit = static_cast<std::uint8_t>(1 << hook);
+  // Hooks may only append to `joining` and null entries out (destruction), so the items can
+  // be compacted in place while walking.
+  std::vector<HookEntry>& items = list.items;
+  const std::size_t n = items.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    // Components are scattered in memory: fetch the next ones and their objects early.
+    if (i + 8 < n && items[i + 8].c) __builtin_prefetch(items[i + 8].c);
+    if (i + 4 < n && items[i + 4].c) __builtin_prefetch(items[i + 4].c->gameObject_);
+    const HookEntry e = items[i];
+    Component* c = e.c;
+    if (!c) continue;
+    if (c->destroyPending_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) {
+      c->listed_ &= ~bit;
+      continue;
+    }
+    items[kept++] = e;
+    fn(c);
+  }
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+}
+
+void Scene::Unlist(Component* c) {
+  if (!c->listed_) return;
+  for (HookList& list : hooks_) {
+    for (HookEntry& e : list.items)
+      if (e.c == c) e.c = nullptr;
+    std::erase_if(list.joining, [c](const HookEntry& e) { return e.c == c; });
+  }
+  c->listed_ = 0;
 }
 
 void Scene::DeactivateComponent(Component* c) {
@@ -85,36 +154,24 @@ void Scene::RunPendingStarts() {
   if (pendingStarts_.empty()) return;
   std::vector<Component*> batch;
   batch.swap(pendingStarts_);
-  std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
-    const int pa = a->Type().priority, pb = b->Type().priority;
-    return pa != pb ? pa < pb : a->seq_ < b->seq_;
-  });
+  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
   for (Component* c : batch) {
     c->startQueued_ = false;
     if (c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->Start();
-  }
-}
-
-template <class Fn>
-void Scene::ForEachLive(Fn&& fn) {
-  RebuildOrder();
-  const std::size_t n = order_.size();  // components added meanwhile are not started yet
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = order_[i];
-    if (c->started_ && !c->destroyPending_ && c->enabled_ && c->gameObject_->activeInHierarchy_) fn(c);
+    if (!c->destroyPending_ && c->isActiveAndEnabled()) MarkLive(c);
   }
 }
 
 void Scene::FixedUpdate() {
-  ForEachLive([](Component* c) { c->FixedUpdate(); });
+  WalkHook(0, [](Component* c) { c->FixedUpdate(); });
 }
 void Scene::Update() {
-  ForEachLive([](Component* c) { c->Update(); });
+  WalkHook(1, [](Component* c) { c->Update(); });
 }
 void Scene::LateUpdate() {
-  ForEachLive([](Component* c) { c->LateUpdate(); });
+  WalkHook(2, [](Component* c) { c->LateUpdate(); });
 }
 
 void Scene::Destroy(Object* o, float delay) {
@@ -152,6 +209,7 @@ void Scene::DestroyComponentNow(Component* c) {
     if (c->awoken_) c->OnDestroy();
   }
   routines_.StopOwnedBy(c);
+  Unlist(c);
   order_.erase(std::remove(order_.begin(), order_.end(), c), order_.end());
   pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c), pendingStarts_.end());
   auto& comps = go->components_;
@@ -218,6 +276,12 @@ void Scene::EndOfFrame() {
   if (anyDestroyed_) {
     anyDestroyed_ = false;
     std::erase_if(order_, [](Component* c) { return c->gameObject_->destroyed_; });
+    for (HookList& list : hooks_) {
+      // Nulled, not erased: this may run inside a walk (DestroyImmediate from a hook).
+      for (HookEntry& e : list.items)
+        if (e.c && e.c->gameObject_->destroyed_) e.c = nullptr;
+      std::erase_if(list.joining, [](const HookEntry& e) { return e.c->gameObject_->destroyed_; });
+    }
     std::erase_if(pendingStarts_, [](Component* c) { return c->gameObject_->destroyed_; });
     std::erase_if(roots_, [](GameObject* g) { return g->destroyed_; });
     // Free children before parents so no child points at a freed parent.
@@ -248,6 +312,7 @@ void Scene::Unload() {
   running_ = false;
   routines_.StopAll();
   order_.clear();
+  for (HookList& list : hooks_) list = {};
   pendingStarts_.clear();
   pendingDestroy_.clear();
   delayed_.clear();

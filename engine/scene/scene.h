@@ -71,9 +71,25 @@ class Scene {
   void DeactivateComponent(Component* c);
   void WakeSubtree(GameObject* root);
   void QueueStart(Component* c);
+  // Priority, then creation.
+  static bool RunsBefore(const Component* a, const Component* b);
   void RebuildOrder();
+  // Per-frame hooks: one list per hook of the components whose type overrides it, by
+  // (priority, creation). A component joins when it becomes started, enabled and active
+  // (from the next walk of the list); one that stops being so is dropped by the next walk.
+  struct HookEntry {
+    std::int64_t order;  // priority, then creation: compared without touching the component
+    Component* c;        // null once destroyed
+  };
+  struct HookList {
+    std::vector<HookEntry> items;    // by order; may hold entries to drop and nulls
+    std::vector<HookEntry> joining;  // live since the last walk, not yet merged
+  };
+  void MarkLive(Component* c);
+  void MergeJoining(HookList& list);
   template <class Fn>
-  void ForEachLive(Fn&& fn);
+  void WalkHook(int hook, Fn&& fn);
+  void Unlist(Component* c);
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
@@ -88,6 +104,7 @@ class Scene {
   std::vector<GameObject*> roots_;
   std::vector<Component*> order_;  // live components by (priority, creation)
   bool orderDirty_ = false;
+  HookList hooks_[3];  // FixedUpdate, Update, LateUpdate
   std::vector<Component*> pendingStarts_;
   std::vector<Ref<Object>> pendingDestroy_;
   struct Delayed {

@@ -17,25 +17,51 @@ Transform::Transform(const Transform& o)
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
-  ++version_;
-  if (dirty_) return;  // a dirty transform's subtree is already dirty
   dirty_ = true;
-  if (notifyMoves && movedHook) movedHook(this);
-  for (Transform* c : children_) c->MarkDirty();
+  ReportMove();
+}
+
+void Transform::ReportMove() {
+  if (notifyMoves_ && !moveReported_ && movedHook) {
+    moveReported_ = true;
+    movedHook(this);
+  }
+  if (notifyingBelow_ == 0) return;
+  for (Transform* c : children_)
+    if (c->notifyMoves_ || c->notifyingBelow_ > 0) c->ReportMove();
+}
+
+void Transform::SetNotifyMoves(bool on) {
+  if (on == notifyMoves_) return;
+  notifyMoves_ = on;
+  if (parent_) parent_->AddNotifyingBelow(on ? 1 : -1);
+}
+
+void Transform::AddNotifyingBelow(int delta) {
+  for (Transform* t = this; t; t = t->parent_) t->notifyingBelow_ += delta;
 }
 
 void Transform::Recompute() const {
-  if (!dirty_) return;
+  if (parent_) {
+    parent_->Recompute();
+    if (!dirty_ && parentStamp_ == parent_->stamp_) return;
+  } else if (!dirty_) {
+    return;
+  }
   Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                glm::scale(Mat4(1), localScale_);
   if (parent_) {
-    world_ = parent_->localToWorldMatrix() * local;
-    worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    parentStamp_ = parent_->stamp_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
+    parentStamp_ = 0;
   }
+  stamp_ = ++lastStamp_;
   dirty_ = false;
+  moveReported_ = false;
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -158,8 +184,13 @@ static void MoveTo(V& list, T item, int index) {
   list.insert(list.begin() + index, item);
 }
 
+void Transform::NoteSubtreeChange() {
+  for (Transform* t = this; t; t = t->parent_) ++t->subtreeVersion_;
+}
+
 void Transform::SetSiblingIndex(int i) {
   if (parent_) {
+    parent_->NoteSubtreeChange();
     MoveTo(parent_->children_, this, i);
   } else {
     MoveTo(gameObject()->scene()->roots_, gameObject(), i);
@@ -168,6 +199,9 @@ void Transform::SetSiblingIndex(int i) {
 
 void Transform::DetachFromParent() {
   if (parent_) {
+    const int notifying = notifyingBelow_ + (notifyMoves_ ? 1 : 0);
+    if (notifying) parent_->AddNotifyingBelow(-notifying);
+    parent_->NoteSubtreeChange();
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     parent_ = nullptr;
@@ -187,6 +221,8 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
+    const int notifying = notifyingBelow_ + (notifyMoves_ ? 1 : 0);
+    if (notifying) p->AddNotifyingBelow(notifying);
   } else {
     gameObject()->scene()->roots_.push_back(gameObject());
   }
@@ -202,7 +238,6 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
       localScale_ = ws;
     }
   }
-  dirty_ = false;  // force the whole subtree to be marked and reported
   MarkDirty();
   gameObject()->RefreshActive(p ? p->gameObject()->activeInHierarchy() : true);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale in a parent/child hierarchy. World values are cached and
-// recomputed on demand; a change marks the subtree dirty (and tells the physics world when
-// the transform carries colliders).
+// recomputed on demand: a change marks only this transform; a child sees that its parent's
+// world changed by the parent's stamp when it is read, so moving an object costs the same
+// however many children it has. Moves are reported to the physics world for every
+// transform below that carries colliders.
 
 #include <string_view>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "engine/scene/component.h"
 
 namespace eng {
+
+class Collider;
 
 enum class Space { World, Self };
 
@@ -30,6 +34,13 @@ class Transform final : public Component {
   const std::vector<Transform*>& children() const { return children_; }
   // Direct child by name, or nullptr.
   Transform* Find(std::string_view name) const;
+  // Counts the changes below this transform that can make a path of child names find another
+  // transform: an object leaving its parent (destruction included), a child renamed,
+  // siblings reordered. A new child is added last, so it only finds paths that found nothing
+  // before.
+  std::uint32_t subtreeVersion() const { return subtreeVersion_; }
+  // Counts a change of this transform's children for it and every ancestor.
+  void NoteSubtreeChange();
   bool IsChildOf(const Transform* p) const;  // true for itself too
   int GetSiblingIndex() const;
   void SetSiblingIndex(int i);
@@ -74,18 +85,21 @@ class Transform final : public Component {
   void Rotate(const Vec3& axis, float degrees, Space space = Space::Self);
   void LookAt(const Vec3& target, const Vec3& up = Vec3(0, 1, 0));
 
-  // Physics hook: called once when a transform flagged notifyMoves goes from clean to dirty.
+  // Physics hook: called for a transform flagged notifyMoves when its world pose changes,
+  // once until the pose is read again.
   static void (*movedHook)(Transform*);
-  bool notifyMoves = false;
-  // Bumped on every change of this transform's world pose.
-  std::uint32_t version() const { return version_; }
+  bool notifyMoves() const { return notifyMoves_; }
+  void SetNotifyMoves(bool on);
 
  private:
   friend class GameObject;
   friend class Scene;
+  friend class PhysicsWorld;
   void MarkDirty();
+  void ReportMove();
   void Recompute() const;
   void DetachFromParent();
+  void AddNotifyingBelow(int delta);
 
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
@@ -95,8 +109,15 @@ class Transform final : public Component {
 
   mutable Mat4 world_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  mutable bool dirty_ = true;
-  std::uint32_t version_ = 0;
+  mutable bool dirty_ = true;            // the local values changed since world_ was computed
+  mutable bool moveReported_ = false;    // movedHook called since world_ was computed
+  mutable std::uint64_t stamp_ = 0;      // unique to each computation of world_
+  mutable std::uint64_t parentStamp_ = 0;  // the parent's stamp_ world_ was computed from
+  bool notifyMoves_ = false;
+  Collider* colliders_ = nullptr;  // the physics world's list of colliders following this transform
+  int notifyingBelow_ = 0;  // transforms flagged notifyMoves in the subtree under this one
+  std::uint32_t subtreeVersion_ = 0;
+  static inline std::uint64_t lastStamp_ = 0;
 };
 
 }  // namespace eng

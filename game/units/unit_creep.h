@@ -65,6 +65,22 @@ class UnitCreep : public Unit, public PathWalker {
   int wpIdx = 0;        // section of path being walked
   int subWpIdx = 0;     // point of subPath being walked to
 
+ private:
+  // What every fixed step reads, kept together.
+  std::vector<eng::Vec3> subPath;
+  eng::Vec3 targetPos{0};
+  eng::Vec3 lastTargetPos{0};
+  float pathOffset = 0;
+  eng::Vec3 pathOffsetV{0};
+  float currentSpeed = 0;
+  float speedMultiplier = 1;
+  float animSpeed_ = -1;  // the move speed the animator was last given
+  float stopToAttackCD = 0;
+  bool leftPlay_ = false;  // destroyed or arrived in the current use
+
+ public:
+  bool reverse = false;
+
   bool flying = false;
   bool faceTravelingDir = true;
   bool snapToDir = true;
@@ -90,8 +106,6 @@ class UnitCreep : public Unit, public PathWalker {
 
   std::vector<eng::Ref<UnitCreep>> supportTgtList;  // creeps this one buffs
   std::vector<eng::Ref<UnitCreep>> supportSrcList;  // support creeps buffing this one
-
-  bool reverse = false;
 
   eng::Ref<UnitCreep> spawnerPrefab;
   int spawnerCount = 1;
@@ -188,10 +202,7 @@ class UnitCreep : public Unit, public PathWalker {
   void ClearAllEffect();
   void RemoveFromSupportSources();
 
-  float pathOffset = 0;
-  eng::Vec3 pathOffsetV{0};
   int attackLimitPerStopCounter = 0;
-  float stopToAttackCD = 0;
   double lastAttackTime = -1e9;
   float cachedHP = -1;
   float cachedSH = -1;
@@ -199,15 +210,8 @@ class UnitCreep : public Unit, public PathWalker {
   std::vector<int> cachedRscOnDestroy;
   bool rscCached_ = false;  // cachedRscOnDestroy holds a saved bounty (which may be empty)
   std::vector<eng::Vec3> altPath;
-  std::vector<eng::Vec3> subPath;
-  float currentSpeed = 0;
   std::vector<eng::Ref<Path>> prevPathList;  // most recent last
-  eng::Vec3 lastTargetPos{0};
-  eng::Vec3 targetPos{0};
   eng::Vec3 lastPathOffsetV{0};
-  float speedMultiplier = 1;
-  float animSpeed_ = -1;     // the move speed the animator was last given
-  bool leftPlay_ = false;    // destroyed or arrived in the current use
   eng::Ref<Path> lastPath_;  // the path a destroyed creep was on, for the creeps it spawns
 };
 

@@ -244,6 +244,33 @@ TEST_F(PhysicsTest, TransformChangesSeenByNextQuery) {
   }
 }
 
+TEST_F(PhysicsTest, CollidersDeepInAHierarchyFollowEveryAncestor) {
+  const Vec3 fwd(0, 0, 1);
+  Transform* top = scene->CreateObject("top")->transform();
+  Transform* mid = scene->CreateObject("mid", top)->transform();
+  GameObject* box = Box("box", {0, 0, 5}, 0, mid);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, fwd));
+  top->SetPosition({10, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, fwd));
+  EXPECT_TRUE(Physics::Raycast({10, 0, 0}, fwd));
+
+  // Moved under another object, it follows that one instead.
+  Transform* other = scene->CreateObject("other")->transform();
+  mid->SetParent(other, false);
+  other->SetPosition({0, 30, 0});
+  top->SetPosition({-10, 0, 0});
+  EXPECT_TRUE(Physics::Raycast({0, 30, 0}, fwd));
+  EXPECT_FALSE(Physics::Raycast({-10, 0, 0}, fwd));
+
+  // Once the collider is gone, moving its ancestors is plain.
+  scene->DestroyImmediate(box);
+  other->SetPosition({0, 60, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 60, 0}, fwd));
+  Box("again", {0, 0, 5}, 0, mid);
+  other->SetPosition({0, 90, 0});
+  EXPECT_TRUE(Physics::Raycast({0, 90, 0}, fwd));
+}
+
 TEST_F(PhysicsTest, SphereRadiusScalesByLargestAbsoluteScale) {
   struct Case {
     Vec3 parentScale, scale;

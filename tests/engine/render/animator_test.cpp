@@ -161,6 +161,37 @@ TEST(Animator, OverriddenClipsReplacePlaceholdersAndPoseChildren) {
   EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "no clip \"Nope\""));
 }
 
+TEST(Animator, TrackTargetsFollowTheHierarchy) {
+  // A track finds its transform by path; renaming, removing or adding children changes which
+  // one, and a copy of the object poses its own children.
+  TestWorld w;
+  Animator* a = MakeAnimator(w);
+  AnimationTrack lift{"Arm", TrackProperty::Position, {{0, Vec3(0, 1, 0)}}};
+  a->OverrideClip("DummyIdle", Clip("Lift", 1, true, {lift}));
+  Transform* arm = w.scene().CreateObject("Arm", a->transform())->transform();
+  a->Advance(0.1f);
+  EXPECT_TRUE(math::Approximately(arm->localPosition(), Vec3(0, 1, 0)));
+
+  arm->SetLocalPosition(Vec3(0));
+  arm->gameObject()->SetName("Leg");
+  Transform* arm2 = w.scene().CreateObject("Arm", a->transform())->transform();
+  a->Advance(0.1f);
+  EXPECT_TRUE(math::Approximately(arm->localPosition(), Vec3(0))) << "renamed: no longer the arm";
+  EXPECT_TRUE(math::Approximately(arm2->localPosition(), Vec3(0, 1, 0)));
+
+  w.scene().DestroyImmediate(arm2->gameObject());
+  a->Advance(0.1f);  // nothing to pose, and no dangling target
+  arm->gameObject()->SetName("Arm");
+  a->Advance(0.1f);
+  EXPECT_TRUE(math::Approximately(arm->localPosition(), Vec3(0, 1, 0)));
+
+  arm->SetLocalPosition(Vec3(0));
+  GameObject* copy = w.scene().Instantiate(*a->gameObject());
+  copy->GetComponent<Animator>()->Advance(0.1f);
+  EXPECT_TRUE(math::Approximately(copy->transform()->Find("Arm")->localPosition(), Vec3(0, 1, 0)));
+  EXPECT_TRUE(math::Approximately(arm->localPosition(), Vec3(0))) << "the original's arm is left alone";
+}
+
 TEST(Animator, ReactivationStartsOverFromTheDefaultState) {
   TestWorld w;
   Animator* a = MakeAnimator(w);

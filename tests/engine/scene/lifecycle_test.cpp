@@ -34,6 +34,14 @@ class Early : public Recorder {
   ENG_COMPONENT(Early)
 };
 
+// Only Update: the scene must still call it, and nothing else.
+class UpdateOnly : public Behaviour {
+  ENG_COMPONENT(UpdateOnly)
+ public:
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+
 std::vector<std::string> Take() {
   auto v = g_events;
   g_events.clear();
@@ -210,6 +218,61 @@ TEST_F(Lifecycle, DelayedDestroyCountsGameSeconds) {
   EXPECT_TRUE(ref);
   w.StepSeconds(0.2, 0.1);
   EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, ComebacksKeepPriorityAndCreationOrder) {
+  // Components that stop and come back (pool style) go back to their place in the order;
+  // one that comes back during a phase joins from the next phase.
+  RegisterType<Recorder>("Recorder", 0);
+  RegisterType<Early>("Early", -10);
+  Scene& s = w.scene();
+  std::vector<Recorder*> r;
+  for (const char* tag : {"a", "b", "c"}) {
+    r.push_back(s.CreateObject(tag)->AddComponent<Recorder>());
+    r.back()->tag = tag;
+  }
+  auto* e = s.CreateObject("e")->AddComponent<Early>();
+  e->tag = "e";
+  auto* u = s.CreateObject("u")->AddComponent<UpdateOnly>();
+  w.StepFrames(1, 0.0);
+  EXPECT_EQ(u->updates, 1);
+  Take();
+
+  r[0]->gameObject()->SetActive(false);
+  e->SetEnabled(false);
+  r[2]->gameObject()->SetActive(false);
+  w.StepFrames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"a.OnDisable@1", "e.OnDisable@1", "c.OnDisable@1", "b.Update@2", "b.Late@2"}));
+
+  r[2]->gameObject()->SetActive(true);
+  e->SetEnabled(true);
+  r[0]->gameObject()->SetActive(true);
+  w.StepFrames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"c.OnEnable@2", "e.OnEnable@2", "a.OnEnable@2", "e.Update@3", "a.Update@3", "b.Update@3",
+                       "c.Update@3", "e.Late@3", "a.Late@3", "b.Late@3", "c.Late@3"}));
+
+  // A component that comes back during Update, behind the one reviving it, joins from the
+  // next phase.
+  struct Reviver : Behaviour {
+    ENG_COMPONENT(Reviver)
+   public:
+    GameObject* target = nullptr;
+    void Update() override {
+      if (target) target->SetActive(true);
+    }
+  };
+  auto* reviver = s.CreateObject("reviver")->AddComponent<Reviver>();
+  auto* d = s.CreateObject("d")->AddComponent<Recorder>();
+  d->tag = "d";
+  w.StepFrames(1, 0.0);
+  d->gameObject()->SetActive(false);
+  w.StepFrames(1, 0.0);
+  Take();
+  reviver->target = d->gameObject();
+  w.StepFrames(1, 0.0);
+  EXPECT_EQ(Take(), (V{"e.Update@6", "a.Update@6", "b.Update@6", "c.Update@6", "d.OnEnable@6", "e.Late@6", "a.Late@6",
+                       "b.Late@6", "c.Late@6", "d.Late@6"}));
+  EXPECT_EQ(u->updates, 6);
 }
 
 TEST_F(Lifecycle, FindSeesActiveObjectsOnlyInCreationOrder) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/scene/scene_manager.h"
 #include "tests/support/test_world.h"
 
@@ -33,6 +36,66 @@ TEST(Transform, HierarchyPosesAndReparenting) {
   c->SetParent(p, false);
   EXPECT_TRUE(Near(c->position(), {12, 0, 0}));
   EXPECT_NEAR(c->eulerAngles().y, 180.0f, 1e-3f);  // its kept local 90 plus the parent's 90
+}
+
+TEST(Transform, DeepChildrenFollowAncestorsWhicheverIsReadFirst) {
+  // World poses are worked out when read; a change anywhere above must be seen below, in
+  // whatever order the levels are read.
+  TestWorld w;
+  Scene& s = w.scene();
+  Transform* g = s.CreateObject("g")->transform();
+  Transform* p = s.CreateObject("p", g)->transform();
+  Transform* c = s.CreateObject("c", p)->transform();
+  p->SetLocalPosition({0, 0, 1});
+  c->SetLocalPosition({0, 0, 1});
+  EXPECT_TRUE(Near(c->position(), {0, 0, 2}));
+  g->SetPosition({5, 0, 0});
+  EXPECT_TRUE(Near(p->position(), {5, 0, 1}));  // the middle first
+  EXPECT_TRUE(Near(c->position(), {5, 0, 2}));
+  g->SetEulerAngles({0, 90, 0});
+  EXPECT_TRUE(Near(c->position(), {7, 0, 0}));  // the bottom first
+  EXPECT_TRUE(Near(p->position(), {6, 0, 0}));
+  p->SetLocalScale({3, 3, 3});
+  g->SetPosition({0, 0, 0});
+  EXPECT_TRUE(Near(c->position(), {4, 0, 0}));
+  EXPECT_TRUE(Near(c->forward(), {1, 0, 0}));
+  // Taken out, it no longer follows.
+  c->SetParent(nullptr, true);
+  g->SetPosition({100, 0, 0});
+  EXPECT_TRUE(Near(c->position(), {4, 0, 0}));
+  c->SetLocalPosition({0, 0, 1});
+  c->SetLocalScale({1, 1, 1});
+  c->SetParent(p, false);  // (0, 0, 1) scaled by 3 and turned to +x from p at (101, 0, 0)
+  EXPECT_TRUE(Near(c->position(), {104, 0, 0}));
+}
+
+TEST(Transform, SubtreeVersionCountsChangesThatReroutePaths) {
+  TestWorld w;
+  Scene& s = w.scene();
+  Transform* root = s.CreateObject("root")->transform();
+  Transform* mid = s.CreateObject("mid", root)->transform();
+  Transform* leaf = s.CreateObject("leaf", mid)->transform();
+  GameObject* other = s.CreateObject("other");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool counted;
+  };
+  const std::vector<Case> cases = {
+      {"a child added", [&] { s.CreateObject("late", mid); }, false},
+      {"moved", [&] { leaf->SetLocalPosition({1, 2, 3}); }, false},
+      {"a root renamed", [&] { other->SetName("renamed"); }, false},
+      {"a child renamed", [&] { leaf->gameObject()->SetName("leaf2"); }, true},
+      {"siblings reordered", [&] { leaf->SetAsLastSibling(); }, true},
+      {"a child taken out", [&] { leaf->SetParent(nullptr); }, true},
+      {"a child destroyed", [&] { s.DestroyImmediate(s.Find("late")); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint32_t before = root->subtreeVersion();
+    c.change();
+    EXPECT_EQ(root->subtreeVersion() != before, c.counted);
+  }
 }
 
 TEST(Transform, ChildrenByNameIndexAndSiblingOrder) {
