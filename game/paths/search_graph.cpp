@@ -218,6 +218,7 @@ bool SearchGraph::Build(std::span<NodeTD> graph, float grid) {
   blocked_.assign(n, 0);
   state_.assign(n, State(0, 0));
   h_.assign(padded, 0);
+  estimated_ = kNone;
   parent_.assign(n, kNone);
   slot_.assign(n, 0);
   epoch_ = 0;
@@ -275,7 +276,8 @@ void SearchGraph::NextEpoch() {
 
 // Every node's distance to the goal, as eng::math::Distance computes it: (dx² + dy²) + dz²
 // and a correctly rounded square root, four at a time where SSE is there. Cheaper than one
-// square root per new node inside the search, whose next steps wait for it.
+// square root per new node inside the search, whose next steps wait for it; and searches in
+// a row often share the goal (placement checks, re-planning after a tower change).
 void SearchGraph::Estimate(std::uint32_t goal) {
   const eng::Vec3 target = Pos(goal);
 #if defined(__SSE2__)
@@ -291,6 +293,7 @@ void SearchGraph::Estimate(std::uint32_t goal) {
   for (std::size_t i = 0; i < size_; ++i)
     h_[i] = eng::math::Distance(Pos(static_cast<std::uint32_t>(i)), target);
 #endif
+  estimated_ = goal;
 }
 
 bool SearchGraph::Run(std::uint32_t start, std::uint32_t goal, std::uint32_t block, bool diagonal,
@@ -299,7 +302,7 @@ bool SearchGraph::Run(std::uint32_t start, std::uint32_t goal, std::uint32_t blo
   const bool blockWas = block != kNone && blocked_[block];
   if (block != kNone) SetBlocked(block, true);
   NextEpoch();
-  Estimate(goal);
+  if (goal != estimated_) Estimate(goal);
   const bool found = diagonal ? Expand<true>(start, goal, penalty) : Expand<false>(start, goal, penalty);
   // The block back to its own state (when it was the start it is closed now, which is no
   // longer the blocked mark either way).

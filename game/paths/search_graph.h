@@ -99,7 +99,8 @@ class SearchGraph {
 
   // Search scratch per node.
   std::vector<std::uint64_t> state_;
-  std::vector<float> h_;  // distance to the current goal, padded like the positions
+  std::vector<float> h_;  // distance to node estimated_ (kNone: none yet), padded like the positions
+  std::uint32_t estimated_ = kNone;
   std::vector<std::uint32_t> parent_;
   std::vector<std::uint32_t> slot_;  // open slot, while open
   std::uint32_t epoch_ = 0;
