@@ -1,11 +1,14 @@
 // Grid search cost: the heap-ordered search against the straightforward linear scan of open
-// slots and against a plain breadth-first flood of the same grid (the floor), on square
+// slots and against a plain breadth-first flood of the same grid over compact index arrays
+// (the floor), on square
 // platforms with a quarter of the cells blocked, crossing from the west edge to the east
 // edge. Also the placement check for every node of a 20 x 40 walkable platform crossed by two
 // paths. The run ends with the ratios the search is held to.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -56,26 +59,56 @@ BuildPlatform* MakePlatform(float w, float h, const std::string& name) {
   return p;
 }
 
-// Nodes reached from start over passable links.
-int Flood(NodeTD* start, std::vector<NodeTD>& graph, std::vector<std::uint8_t>& seen,
-          std::vector<NodeTD*>& queue) {
-  std::fill(seen.begin(), seen.end(), 0);
-  queue.clear();
-  queue.push_back(start);
-  seen[static_cast<std::size_t>(start->ID)] = 1;
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    for (NodeTD* n : queue[head]->neighbourNode) {
-      if (seen[static_cast<std::size_t>(n->ID)] || n->IsBlocked()) continue;
-      seen[static_cast<std::size_t>(n->ID)] = 1;
-      queue.push_back(n);
+// The grid as a plain flood sees it: links as node indices and a blocked flag per node, read
+// once from the nodes outside the timed loops.
+struct Adjacency {
+  std::vector<std::uint32_t> first;  // node i's links: [first[i], first[i + 1])
+  std::vector<std::uint32_t> to;
+  std::vector<std::uint8_t> blocked;
+};
+
+Adjacency AdjacencyOf(const std::vector<NodeTD>& nodes) {
+  Adjacency a;
+  a.first.reserve(nodes.size() + 1);
+  for (const NodeTD& n : nodes) {
+    a.first.push_back(static_cast<std::uint32_t>(a.to.size()));
+    for (const NodeTD* m : n.neighbourNode) a.to.push_back(static_cast<std::uint32_t>(m - nodes.data()));
+    a.blocked.push_back(n.IsBlocked() ? 1 : 0);
+  }
+  a.first.push_back(static_cast<std::uint32_t>(a.to.size()));
+  return a;
+}
+
+// Nodes reached from start over passable links, breadth first; queue[0, result) lists them.
+// Blocked nodes count as seen from the outset, and every link writes its target at the
+// queue's end and moves the end only when the target is new: no branch on what a link finds.
+int Flood(const Adjacency& a, std::uint32_t start, std::vector<std::uint8_t>& seen,
+          std::vector<std::uint32_t>& queue) {
+  seen = a.blocked;
+  queue.resize(a.blocked.size() + 1);
+  std::uint32_t* const q = queue.data();
+  std::uint8_t* const s = seen.data();
+  const std::uint32_t* const first = a.first.data();
+  const std::uint32_t* const to = a.to.data();
+  std::size_t tail = 0;
+  q[tail++] = start;
+  s[start] = 1;
+  for (std::size_t head = 0; head < tail; ++head) {
+    const std::uint32_t n = q[head];
+    const std::uint32_t end = first[n + 1];
+    for (std::uint32_t k = first[n]; k < end; ++k) {
+      const std::uint32_t m = to[k];
+      q[tail] = m;
+      tail += s[m] ^ 1;
+      s[m] = 1;
     }
   }
-  (void)graph;
-  return static_cast<int>(queue.size());
+  return static_cast<int>(tail);
 }
 
 struct Grid {
   BuildPlatform* platform = nullptr;
+  Adjacency adjacency;
   std::vector<std::pair<int, int>> pairs;  // west-edge start, east-edge goal, connected
 };
 
@@ -95,15 +128,18 @@ Grid& GridFor(int n, bool diagonal) {
       node.SetNeighbour({}, {});
     }
   }
-  std::vector<std::uint8_t> seen(nodes.size());
-  std::vector<NodeTD*> queue;
+  g.adjacency = AdjacencyOf(nodes);
+  std::vector<std::uint8_t> seen;
+  std::vector<std::uint32_t> queue;
   std::uniform_int_distribution<int> row(0, n - 1);
   while (g.pairs.size() < 16) {
-    NodeTD* s = &nodes[static_cast<std::size_t>(row(rng) * n)];
-    NodeTD* e = &nodes[static_cast<std::size_t>(row(rng) * n + n - 1)];
-    if (s->IsBlocked() || e->IsBlocked()) continue;
-    Flood(s, nodes, seen, queue);
-    if (seen[static_cast<std::size_t>(e->ID)]) g.pairs.emplace_back(s->ID, e->ID);
+    const int s = row(rng) * n, e = row(rng) * n + n - 1;
+    if (g.adjacency.blocked[static_cast<std::size_t>(s)] || g.adjacency.blocked[static_cast<std::size_t>(e)])
+      continue;
+    const int reached = Flood(g.adjacency, static_cast<std::uint32_t>(s), seen, queue);
+    if (std::find(queue.begin(), queue.begin() + reached, static_cast<std::uint32_t>(e)) !=
+        queue.begin() + reached)
+      g.pairs.emplace_back(s, e);
   }
   return grids.emplace(std::make_pair(n, diagonal), std::move(g)).first->second;
 }
@@ -145,15 +181,13 @@ void BM_SearchReference(benchmark::State& state) {
 void BM_Flood(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool diagonal = state.range(1) != 0;
-  Grid& g = GridFor(n, diagonal);
-  std::vector<NodeTD>& nodes = g.platform->nodeGraph;
-  std::vector<std::uint8_t> seen(nodes.size());
-  std::vector<NodeTD*> queue;
-  queue.reserve(nodes.size());
+  const Grid& g = GridFor(n, diagonal);
+  std::vector<std::uint8_t> seen;
+  std::vector<std::uint32_t> queue;
   std::size_t i = 0;
   for (auto _ : state) {
     const auto& pair = g.pairs[i++ % g.pairs.size()];
-    benchmark::DoNotOptimize(Flood(&nodes[static_cast<std::size_t>(pair.first)], nodes, seen, queue));
+    benchmark::DoNotOptimize(Flood(g.adjacency, static_cast<std::uint32_t>(pair.first), seen, queue));
   }
 }
 

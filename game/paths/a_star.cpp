@@ -1,10 +1,10 @@
 #include "game/paths/a_star.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
@@ -12,6 +12,7 @@
 #include "game/building/tower_manager.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
+#include "game/paths/search_graph.h"
 
 namespace vorn {
 
@@ -56,6 +57,7 @@ void AStar::Init() {
 
 void AStar::ResetStatics() {
   instance.reset();
+  SearchGraph::DropCache();
 }
 
 namespace {
@@ -177,98 +179,6 @@ void AStar::ResetGraph(std::span<NodeTD> graph) {
   }
 }
 
-namespace {
-
-// Open set of the search: nodes in numbered slots, freed slots reused first-freed first, the
-// next node the one of lowest (scoreF, slot). Scores are never negative, so the float's bits
-// followed by the slot make one integer key with the same order. Entries stay when a node's
-// score drops; a fresh entry is pushed and the stale one is skipped when it surfaces (scores
-// only drop, and a node leaves the set once).
-class OpenSet {
- public:
-  void Reset(std::size_t capacity) {
-    keys_.clear();
-    nodes_.clear();
-    if (free_.size() < capacity + 1) free_.resize(capacity + 1);
-    freeHead_ = freeCount_ = 0;
-    used_ = 0;
-  }
-  std::uint32_t used() const { return used_; }
-  std::uint32_t TakeSlot() {
-    if (freeCount_ == 0) return used_++;
-    const std::uint32_t s = free_[freeHead_];
-    if (++freeHead_ == free_.size()) freeHead_ = 0;
-    --freeCount_;
-    return s;
-  }
-  // A d-ary heap (d = 4): half the depth of a binary one; the children sit side by side.
-  static constexpr std::size_t kArity = 4;
-  void Push(NodeTD* n, std::uint32_t slot) {
-    const std::uint64_t key = Key(n->scoreF, slot);
-    std::size_t i = keys_.size();
-    keys_.push_back(key);
-    nodes_.push_back(n);
-    while (i > 0) {
-      const std::size_t up = (i - 1) / kArity;
-      if (keys_[up] <= key) break;
-      keys_[i] = keys_[up];
-      nodes_[i] = nodes_[up];
-      i = up;
-    }
-    keys_[i] = key;
-    nodes_[i] = n;
-  }
-  // The next node to expand, or nullptr when the set is empty; its slot is freed.
-  NodeTD* Pop() {
-    while (!keys_.empty()) {
-      const std::uint64_t topKey = keys_[0];
-      NodeTD* top = nodes_[0];
-      const std::uint64_t lastKey = keys_.back();
-      NodeTD* last = nodes_.back();
-      keys_.pop_back();
-      nodes_.pop_back();
-      const std::size_t n = keys_.size();
-      if (n > 0) {
-        std::size_t i = 0;
-        for (;;) {
-          const std::size_t first = kArity * i + 1;
-          if (first >= n) break;
-          std::size_t c = first;
-          const std::size_t end = std::min(first + kArity, n);
-          for (std::size_t k = first + 1; k < end; ++k) c = keys_[k] < keys_[c] ? k : c;
-          if (lastKey <= keys_[c]) break;
-          keys_[i] = keys_[c];
-          nodes_[i] = nodes_[c];
-          i = c;
-        }
-        keys_[i] = lastKey;
-        nodes_[i] = last;
-      }
-      if (top->listState != _ListStateTD::Open || Key(top->scoreF, 0) >> 32 != topKey >> 32) continue;
-      std::size_t tail = freeHead_ + freeCount_;
-      if (tail >= free_.size()) tail -= free_.size();
-      free_[tail] = static_cast<std::uint32_t>(topKey);
-      ++freeCount_;
-      return top;
-    }
-    return nullptr;
-  }
-
- private:
-  static std::uint64_t Key(float f, std::uint32_t slot) {
-    const float nonNegative = f + 0.0f;  // -0 sorts as 0
-    return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(nonNegative)) << 32) | slot;
-  }
-  std::vector<std::uint64_t> keys_;
-  std::vector<NodeTD*> nodes_;
-  std::vector<std::uint32_t> free_;  // ring buffer of freed slots
-  std::size_t freeHead_ = 0;
-  std::size_t freeCount_ = 0;
-  std::uint32_t used_ = 0;
-};
-
-}  // namespace
-
 std::vector<eng::Vec3> AStar::Search(NodeTD* startN, NodeTD* endN, std::span<NodeTD> graph, NodeTD* blockN,
                                      bool smoothing, int footprint) {
   (void)footprint;
@@ -276,103 +186,62 @@ std::vector<eng::Vec3> AStar::Search(NodeTD* startN, NodeTD* endN, std::span<Nod
   std::vector<eng::Vec3> result;
   if (!startN || !endN) return result;
   if (startN->IsBlocked()) return result;
-
-  const bool blockWasWalkable = blockN ? blockN->walkable_ : true;
-  if (blockN) blockN->walkable_ = false;
+  const std::uint32_t start = SearchGraph::IndexIn(graph, startN);
+  const std::uint32_t goal = SearchGraph::IndexIn(graph, endN);
+  if (start == SearchGraph::kNone || goal == SearchGraph::kNone) {
+    eng::Log::Error(std::string("AStar.Search: the ") + (start == SearchGraph::kNone ? "start" : "goal") +
+                    " node is not one of the " + std::to_string(graph.size()) +
+                    " nodes of the searched graph; no route");
+    return result;
+  }
 
   const float g = TowerManager::GetGridSize();
-  const float penalty = 2 * g;
   const bool diagonal = EnableDiagonal();
-  const eng::Vec3 target = endN->pos;
+  SearchGraph* mirror = SearchGraph::For(graph, g);
+  if (!mirror) return result;
+  // A block outside the graph cannot be reached, so it changes nothing.
+  const std::uint32_t block = blockN ? SearchGraph::IndexIn(graph, blockN) : SearchGraph::kNone;
   // Scores are relative to the start; a leftover from an earlier search would only add drift.
   startN->scoreG = 0;
+  if (start != goal && !mirror->Run(start, goal, block, diagonal, 2 * g)) return result;
 
-  // Every search leaves the graph reset, so only the nodes this one marks need resetting.
-  static OpenSet open;
-  static std::vector<NodeTD*> touched;
-  touched.clear();
-  touched.push_back(startN);
-
-  bool found = startN == endN;
-  if (!found) {
-    open.Reset(graph.size());
-    NodeTD* current = startN;
-    for (;;) {
-      current->listState = _ListStateTD::Close;
-      if (diagonal && current->stepsGrid_ != g) current->BuildSteps(g);
-      const std::size_t count = current->neighbourNode.size();
-      NodeTD* const* nb = current->neighbourNode.data();
-      const float* cost = current->neighbourCost.data();
-      const float baseG = current->scoreG;
-      for (std::size_t i = 0; i < count; ++i) {
-        NodeTD* n = nb[i];
-        // Closed nodes are left alone whatever they hold; blocked ones are never entered.
-        if (n->listState == _ListStateTD::Close || n->IsBlocked()) continue;
-        bool squeezed = false;
-        if (diagonal) {
-          const NodeTD::Step& st = current->steps_[i];
-          if (st.diagonal) {
-            for (std::uint16_t k = st.sideBegin; k < st.sideEnd && !squeezed; ++k)
-              squeezed = current->sides_[k]->IsBlocked();
-          }
-        }
-        const float p = squeezed ? penalty : 0;
-        if (n->listState == _ListStateTD::Unassigned) {
-          n->scoreG = p + baseG + cost[i];
-          n->scoreH = p + eng::math::Distance(n->pos, target);
-          n->scoreF = n->scoreG + n->scoreH;
-          n->parent = current;
-          touched.push_back(n);
-          // A squeezed diagonal scores the cell but does not open it.
-          if (!squeezed) {
-            n->listState = _ListStateTD::Open;
-            n->searchSlot_ = static_cast<int>(open.TakeSlot());
-            open.Push(n, static_cast<std::uint32_t>(n->searchSlot_));
-          }
-        } else {
-          const float viaCurrent = p + baseG + cost[i];
-          if (viaCurrent < n->scoreG) {
-            n->parent = current;
-            n->scoreG = viaCurrent;
-            n->scoreF = n->scoreG + n->scoreH;
-            open.Push(n, static_cast<std::uint32_t>(n->searchSlot_));
-          }
-        }
-      }
-      if (open.used() == 0) break;
-      NodeTD* next = open.Pop();
-      if (!next) break;
-      current = next;
-      if (current == endN) {
-        found = true;
-        break;
-      }
-    }
+  // The route's nodes carry their scores as the step-by-step search leaves them (the start
+  // keeps its estimate: it is never scored).
+  for (std::uint32_t i = goal; i != start; i = mirror->Parent(i)) {
+    NodeTD& n = graph[i];
+    n.scoreG = mirror->G(i);
+    n.scoreH = mirror->H(i);
+    n.scoreF = mirror->F(i);
   }
+  // Goal back to start (the start's own parent is stale when it is the goal).
+  const auto route = [&](auto&& visit) {
+    for (std::uint32_t i = goal;; i = mirror->Parent(i)) {
+      visit(i);
+      if (i == start) break;
+    }
+  };
 
-  if (found) {
-    const bool diagonalSmoothing = EnableDiagonalSmoothing() && !diagonal;
-    if (smoothing && (EnableFreeSmoothing() || diagonalSmoothing)) {
-      for (NodeTD* n = endN; n; n = n->parent) result.push_back(n->pos);
-      if (EnableFreeSmoothing()) {
-        result = PathSmoothingFree(std::move(result), false);
-      } else {
-        std::vector<NodeTD*> chain;
-        for (NodeTD* n = endN; n; n = n->parent) chain.push_back(n);
-        result = PathSmoothing(std::move(chain));
-      }
-      std::reverse(result.begin(), result.end());
+  const bool diagonalSmoothing = EnableDiagonalSmoothing() && !diagonal;
+  if (smoothing && (EnableFreeSmoothing() || diagonalSmoothing)) {
+    route([&](std::uint32_t i) { result.push_back(mirror->Pos(i)); });
+    if (EnableFreeSmoothing()) {
+      result = PathSmoothingFree(std::move(result), false);
     } else {
-      std::size_t length = 0;
-      for (NodeTD* n = endN; n; n = n->parent) ++length;
-      result.resize(length);
-      for (NodeTD* n = endN; n; n = n->parent) result[--length] = n->pos;
+      // Smoothing reads the nodes themselves: the block holds there too while it runs. Set
+      // behind SetWalkable's back, so that the cached copies are not made to read it.
+      const bool blockWasWalkable = blockN ? blockN->walkable_ : true;
+      if (blockN) blockN->walkable_ = false;
+      std::vector<NodeTD*> chain;
+      route([&](std::uint32_t i) { chain.push_back(&graph[i]); });
+      result = PathSmoothing(std::move(chain));
+      if (blockN) blockN->walkable_ = blockWasWalkable;
     }
-  }
-  if (blockN) blockN->walkable_ = blockWasWalkable;
-  for (NodeTD* n : touched) {
-    n->listState = _ListStateTD::Unassigned;
-    n->parent = nullptr;
+    std::reverse(result.begin(), result.end());
+  } else {
+    std::size_t length = 0;
+    route([&](std::uint32_t) { ++length; });
+    result.resize(length);
+    route([&](std::uint32_t i) { result[--length] = mirror->Pos(i); });
   }
   return result;
 }

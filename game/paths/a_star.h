@@ -8,7 +8,8 @@
 // two cells for a diagonal step that squeezes past a blocked cell, and ties between open
 // nodes of equal score broken by open-slot order (slots are reused first-freed first). The
 // open set is a heap keyed by (score, slot), which picks exactly the node a scan of the slots
-// for the lowest score (lowest slot on ties) would pick.
+// for the lowest score (lowest slot on ties) would pick. Costs must not be negative: the keys
+// order scores by their bits.
 
 #include <cmath>
 #include <span>
@@ -61,7 +62,11 @@ class AStar : public eng::Behaviour {
 
   // Route from startN to endN as node positions (start first), empty when there is none.
   // blockN (may be nullptr) is treated as unwalkable for this search only. footprint has no
-  // effect. The graph is left as found apart from scores.
+  // effect. The graph is left as found apart from the scores of the route's nodes (the
+  // start's scoreG is 0; listState and parent are not touched). The search runs on a cached
+  // copy of the graph (SearchGraph, kept up to date as node_td.h describes). startN and endN
+  // must be nodes of graph, every link must lead into it and have a cost of 0 or more:
+  // otherwise the route is empty and an error names what is wrong.
   static std::vector<eng::Vec3> Search(NodeTD* startN, NodeTD* endN, std::span<NodeTD> graph, NodeTD* blockN,
                                        bool smoothing, int footprint = 0);
 

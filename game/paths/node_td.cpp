@@ -44,18 +44,20 @@ void NodeTD::SetTower(GridTower* t) {
   tower_ = t;
   towerRef_ = eng::Ref<eng::Component>(c);
   towerBlocks_ = t && !t->IsMine();
+  ++Generation::blocking;
 }
 
 void NodeTD::ClearTower() {
   tower_ = nullptr;
   towerRef_.reset();
   towerBlocks_ = false;
+  ++Generation::blocking;
 }
 
 void NodeTD::SetNeighbour(std::vector<NodeTD*> nodes, std::vector<float> costs) {
   neighbourNode = std::move(nodes);
   neighbourCost = std::move(costs);
-  stepsGrid_ = -1;
+  ++Generation::topology;
 }
 
 void NodeTD::ProcessNeighbour(const eng::Vec3& target) {
@@ -92,25 +94,6 @@ NodeTD* NodeTD::GetDiagonalNode(const eng::Vec3& dir) const {
     }
   }
   return nullptr;
-}
-
-void NodeTD::BuildSteps(float grid) const {
-  steps_.assign(neighbourNode.size(), Step{});
-  sides_.clear();
-  const float edge = 1.1f * grid;
-  for (std::size_t i = 0; i < neighbourNode.size(); ++i) {
-    const NodeTD* t = neighbourNode[i];
-    Step& s = steps_[i];
-    s.sideBegin = static_cast<std::uint16_t>(sides_.size());
-    s.diagonal = !(eng::math::Distance(pos, t->pos) < edge);
-    if (s.diagonal) {
-      for (NodeTD* n : neighbourNode) {
-        if (n != t && eng::math::Distance(n->pos, t->pos) <= edge) sides_.push_back(n);
-      }
-    }
-    s.sideEnd = static_cast<std::uint16_t>(sides_.size());
-  }
-  stepsGrid_ = grid;
 }
 
 }  // namespace vorn

@@ -1,11 +1,15 @@
 #pragma once
 // One cell of a build platform's grid: the cell centre, links to the cells reachable in one
 // step with their costs, whether creeps may pass and towers may stand, the tower standing
-// here, and the scratch fields of the grid search (AStar).
+// here, and the score fields of the grid search (AStar).
 //
 // Nodes live in their platform's node array and neighbour links point into that array: once
-// linked, the array must not be copied, resized or reordered, and positions must not change
-// (the search caches per-step geometry on each node).
+// linked, the array must not be copied, resized or reordered, positions must not change, and
+// links change only through SetNeighbour (never assign neighbourNode or neighbourCost
+// directly). The search works on a cached copy of the graph (SearchGraph) that it rebuilds
+// when nodes are constructed, copied, moved, destroyed or relinked, and whose blocked flags it
+// reads again after SetWalkable, SetTower or ClearTower; a change made behind those operations
+// is not seen.
 
 #include <cstdint>
 #include <span>
@@ -26,10 +30,11 @@ class GridTower;
 enum class _ListStateTD : std::uint8_t { Unassigned, Open, Close };
 
 class NodeTD {
-  // The fields the search touches come first, so that they share one cache line.
  public:
   eng::Vec3 pos{0};  // world position of the cell centre
-  // Search scratch: costs, predecessor on the best route so far, and list state.
+  // Search scratch of the step-by-step search (ProcessNeighbour): costs, predecessor on the
+  // best route so far, and list state. AStar::Search leaves listState and parent alone and
+  // writes the scores of the nodes on the route it returns.
   float scoreG = 0;
   float scoreH = 0;
   float scoreF = 0;
@@ -49,11 +54,6 @@ class NodeTD {
   std::vector<float> neighbourCost;
   float tempScoreG = 0;
 
- private:
-  int searchSlot_ = 0;  // open slot held while Open
-
- public:
-
   NodeTD() = default;
   NodeTD(const eng::Vec3& p, int id) : pos(p), ID(id) {}
 
@@ -65,7 +65,10 @@ class NodeTD {
   void SetTower(GridTower* t);
   void ClearTower();
 
-  void SetWalkable(bool flag) { walkable_ = flag; }
+  void SetWalkable(bool flag) {
+    walkable_ = flag;
+    ++Generation::blocking;
+  }
   bool IsWalkable() const { return walkable_; }
   void SetBlockedForTower(bool flag) { blockedForTower_ = flag; }
   // No tower may be built here: unwalkable, or a no-build marker covers the cell.
@@ -90,24 +93,28 @@ class NodeTD {
 
  private:
   friend class AStar;
+  friend class SearchGraph;
   bool TowerAlive() const { return static_cast<bool>(towerRef_); }
 
-  // Geometry of each step to a neighbour for grid size `grid`, built on first use by the
-  // search: whether the step is diagonal, and which neighbours of this node lie beside the
-  // target (the cells a diagonal step squeezes past).
-  struct Step {
-    bool diagonal = false;
-    std::uint16_t sideBegin = 0;
-    std::uint16_t sideEnd = 0;
+  // Change counters for the search's cached graph copies (all nodes of the program share
+  // them). `topology` counts every node constructed, copied, moved, assigned or destroyed
+  // (through this member's special functions, which the node's defaulted ones call) and every
+  // SetNeighbour; `blocking` counts SetWalkable, SetTower and ClearTower.
+  struct Generation {
+    static inline std::uint64_t topology = 0;
+    static inline std::uint64_t blocking = 0;
+    Generation() noexcept { ++topology; }
+    Generation(const Generation&) noexcept { ++topology; }
+    Generation& operator=(const Generation&) noexcept {
+      ++topology;
+      return *this;
+    }
+    ~Generation() { ++topology; }
   };
-  void BuildSteps(float grid) const;
 
   GridTower* tower_ = nullptr;
   eng::Ref<eng::Component> towerRef_;
-
-  mutable float stepsGrid_ = -1;
-  mutable std::vector<Step> steps_;
-  mutable std::vector<NodeTD*> sides_;
+  [[no_unique_address]] Generation generation_;
 };
 
 }  // namespace vorn

@@ -2,6 +2,8 @@
 // passes.
 
 #include <cmath>
+#include <functional>
+#include <span>
 
 #include "engine/physics/physics.h"
 #include "tests/game/paths/paths_test.h"
@@ -102,6 +104,51 @@ TEST_F(AStarTest, ASqueezedDiagonalScoresButDoesNotOpen) {
   EXPECT_FALSE(AStar::IsDiagonallyBlocked(p->GetNode(0), p->GetNode(1)));
   const auto route = p->searchPath(0, 5, -1, false);
   EXPECT_EQ(route, At(p, {0, 1, 2, 5}));
+}
+
+TEST_F(AStarTest, AGraphThatCannotBeSearchedIsReportedAndGivesNoRoute) {
+  // A 3 x 1 corridor 0 - 1 - 2 searched from 0 to 2, broken one way per case.
+  struct Case {
+    const char* what;
+    std::function<void(BuildPlatform* p, BuildPlatform* other)> breakIt;
+    std::size_t graphSize;  // nodes of the graph handed to the search
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"the goal outside the graph searched", [](BuildPlatform*, BuildPlatform*) {}, 2,
+       "AStar.Search: the goal node is not one of the 2 nodes of the searched graph"},
+      {"a link into another platform",
+       [](BuildPlatform* p, BuildPlatform* other) {
+         p->GetNode(1)->SetNeighbour({other->GetNode(0), p->GetNode(2)}, {1, 1});
+       },
+       3, "AStar.Search: node 1: neighbour 0 is not a node of the searched graph (3 nodes)"},
+      {"fewer costs than links",
+       [](BuildPlatform* p, BuildPlatform*) {
+         p->GetNode(1)->SetNeighbour({p->GetNode(0), p->GetNode(2)}, {1});
+       },
+       3, "AStar.Search: node 1 has 2 neighbours but 1 costs"},
+      {"a negative cost",
+       [](BuildPlatform* p, BuildPlatform*) { p->GetNode(2)->SetNeighbour({p->GetNode(1)}, {-1}); }, 3,
+       "AStar.Search: node 2: the cost of neighbour 0 is -1, not a number of 0 or more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    BuildPlatform* p = Platform(eng::Vec3(0), 3, 1);
+    BuildPlatform* other = Platform(eng::Vec3(10, 0, 0), 3, 1);
+    c.breakIt(p, other);
+    const std::span<NodeTD> graph(p->nodeGraph.data(), c.graphSize);
+    EXPECT_TRUE(AStar::Search(p->GetNode(0), p->GetNode(2), graph, nullptr, false).empty());
+    EXPECT_TRUE(w.log().Contains(eng::LogLevel::Error, c.message));
+    EXPECT_TRUE(AllUnassigned(p));
+  }
+  // The start outside: the message names it.
+  BuildPlatform* p = Platform(eng::Vec3(0, 0, 20), 3, 1);
+  EXPECT_TRUE(
+      AStar::Search(p->GetNode(2), p->GetNode(0), std::span<NodeTD>(p->nodeGraph.data(), 2), nullptr, false)
+          .empty());
+  EXPECT_TRUE(
+      w.log().Contains(eng::LogLevel::Error, "AStar.Search: the start node is not one of the 2 nodes"));
 }
 
 TEST_F(AStarTest, EqualScoresExpandTheLowerSlotFirst) {

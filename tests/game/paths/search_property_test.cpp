@@ -1,6 +1,10 @@
 // The heap-ordered search against the straightforward linear scan of open slots, on seeded
-// random platforms: the same routes to the bit, and the graph left as it was found.
+// random platforms: the same routes to the bit, and the graph left as it was found. Also the
+// search's cached copy of a graph against changes made between searches: towers built and
+// destroyed, cells made unwalkable, and a new graph of the same size at the same address.
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "tests/game/paths/paths_test.h"
@@ -9,7 +13,35 @@
 namespace vorn::test {
 namespace {
 
-class SearchPropertyTest : public PathsTest {};
+class SearchPropertyTest : public PathsTest {
+ protected:
+  static std::vector<eng::Vec3> Fast(BuildPlatform* p, int from, int to) {
+    return AStar::Search(p->GetNode(from), p->GetNode(to), p->nodeGraph, nullptr, false);
+  }
+  static std::vector<eng::Vec3> Reference(BuildPlatform* p, int from, int to) {
+    return reference::Search(p->GetNode(from), p->GetNode(to), p->nodeGraph, nullptr, false);
+  }
+};
+
+// A W x H grid of nodes one unit apart in `nodes` (whose capacity must hold them, so that
+// they stay where they are), linked to their edge neighbours at cost 1 except across the
+// wall between columns wallAt - 1 and wallAt, which only row gapRow crosses.
+void BuildGrid(std::vector<NodeTD>& nodes, int W, int H, int wallAt, int gapRow) {
+  nodes.clear();
+  for (int i = 0; i < W * H; ++i)
+    nodes.emplace_back(eng::Vec3(static_cast<float>(i % W), 0, static_cast<float>(i / W)), i);
+  for (int i = 0; i < W * H; ++i) {
+    const int c = i % W, r = i / W;
+    std::vector<NodeTD*> near;
+    for (const auto& [dc, dr] : {std::pair{0, -1}, {-1, 0}, {1, 0}, {0, 1}}) {
+      const int nc = c + dc, nr = r + dr;
+      if (nc < 0 || nc >= W || nr < 0 || nr >= H) continue;
+      if (std::min(c, nc) == wallAt - 1 && std::max(c, nc) == wallAt && r != gapRow) continue;
+      near.push_back(&nodes[static_cast<std::size_t>(nr * W + nc)]);
+    }
+    nodes[static_cast<std::size_t>(i)].SetNeighbour(near, std::vector<float>(near.size(), 1.0f));
+  }
+}
 
 TEST_F(SearchPropertyTest, HeapSearchMatchesTheLinearScanOnRandomPlatforms) {
   std::mt19937 rng(20240611u);
@@ -111,6 +143,117 @@ TEST_F(SearchPropertyTest, HeapSearchMatchesTheLinearScanOnRandomPlatforms) {
   EXPECT_GT(noRoute, searches / 20);
   EXPECT_GT(blocked, searches / 3);
   EXPECT_GT(smoothedChanged, searches / 10);
+}
+
+TEST_F(SearchPropertyTest, TowersAndCellsChangedBetweenSearchesAreSeen) {
+  // From corner to corner of an open 7 x 5 platform; each step changes a cell on the current
+  // route (or, with diagonal steps, the cell beside one), so a search that missed the change
+  // would repeat the route before it.
+  for (const bool diagonal : {false, true}) {
+    SCOPED_TRACE(diagonal ? "diagonal neighbours" : "edge neighbours");
+    Reset();
+    MakeTowerManager(1);
+    MakeSettings(diagonal);
+    BuildPlatform* p = Platform(eng::Vec3(0), 7, 5);
+    const int from = 0, to = 7 * 5 - 1;
+    // The node a change should hit: the first node of the route from step `first` on, or
+    // with diagonal neighbours the cell beside the first diagonal step from there.
+    const auto target = [&](const std::vector<eng::Vec3>& route, std::size_t first) {
+      for (std::size_t i = first; i + 1 < route.size(); ++i) {
+        const eng::Vec3 a = route[i], b = route[i + 1];
+        const bool step = std::fabs(a.x - b.x) > 0.5f && std::fabs(a.z - b.z) > 0.5f;
+        if (!diagonal) return p->GetNearestNode(a, 0)->ID;
+        if (step) return p->GetNearestNode(eng::Vec3(a.x, a.y, b.z), 0)->ID;
+      }
+      ADD_FAILURE() << "no step to change";
+      return from;
+    };
+
+    const std::vector<eng::Vec3> open = Fast(p, from, to);
+    ASSERT_EQ(open, Reference(p, from, to));
+    ASSERT_GE(open.size(), 3u);
+
+    // A tower is built: the route goes around it.
+    const int towerAt = target(open, open.size() / 2);
+    TestTower* tower = Tower(p, towerAt, false, false);
+    const std::vector<eng::Vec3> around = Fast(p, from, to);
+    EXPECT_EQ(around, Reference(p, from, to));
+    EXPECT_NE(around, open);
+
+    // It is destroyed without the node being told: the node is free again.
+    scene().DestroyImmediate(tower->gameObject());
+    ASSERT_FALSE(p->GetNode(towerAt)->IsBlocked());
+    const std::vector<eng::Vec3> freed = Fast(p, from, to);
+    EXPECT_EQ(freed, Reference(p, from, to));
+    EXPECT_EQ(freed, open);
+
+    // Another cell is made unwalkable (its links stay): the route avoids it.
+    const int wallAt = target(freed, 1);
+    ASSERT_NE(wallAt, towerAt);
+    p->GetNode(wallAt)->SetWalkable(false);
+    const std::vector<eng::Vec3> walled = Fast(p, from, to);
+    EXPECT_EQ(walled, Reference(p, from, to));
+    EXPECT_NE(walled, open);
+  }
+}
+
+TEST_F(SearchPropertyTest, ANewGraphOfTheSameSizeAtTheSameAddressIsSearchedAfresh) {
+  // 4 x 3 nodes with a wall between columns 1 and 2 crossed in one row: from the middle of
+  // the west side to the middle of the east side the route takes that row. The second graph
+  // opens another row in the same storage: the nodes destroyed and built again, copies
+  // assigned over them, or their links replaced.
+  MakeTowerManager(1);
+  MakeSettings(false);
+  const int W = 4, H = 3, from = 4, to = 7;
+  enum class Way { Rebuilt, Assigned, Relinked };
+  struct Case {
+    const char* what;
+    Way way;
+  };
+  const std::vector<Case> cases = {{"destroyed and built again", Way::Rebuilt},
+                                   {"assigned over", Way::Assigned},
+                                   {"relinked", Way::Relinked}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<NodeTD> nodes;
+    nodes.reserve(W * H);
+    BuildGrid(nodes, W, H, 2, 0);
+    // The second graph, prepared before the first search, its links pointing into `nodes`.
+    std::vector<NodeTD> second;
+    std::vector<NodeTD> scratch;
+    scratch.reserve(W * H);
+    BuildGrid(scratch, W, H, 2, 2);
+    for (const NodeTD& n : scratch) {
+      second.push_back(n);
+      for (NodeTD*& m : second.back().neighbourNode) m = &nodes[static_cast<std::size_t>(m->ID)];
+    }
+    const NodeTD* address = nodes.data();
+    const auto search = [&] {
+      std::vector<eng::Vec3> fast = AStar::Search(&nodes[from], &nodes[to], nodes, nullptr, false);
+      EXPECT_EQ(fast, reference::Search(&nodes[from], &nodes[to], nodes, nullptr, false));
+      return fast;
+    };
+    const std::vector<eng::Vec3> before = search();
+    ASSERT_EQ(before.size(), 6u);
+    EXPECT_EQ(before[2], nodes[1].pos);  // through row 0
+
+    switch (c.way) {
+      case Way::Rebuilt:
+        BuildGrid(nodes, W, H, 2, 2);
+        break;
+      case Way::Assigned:
+        std::copy(second.begin(), second.end(), nodes.begin());
+        break;
+      case Way::Relinked:
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+          nodes[i].SetNeighbour(second[i].neighbourNode, second[i].neighbourCost);
+        break;
+    }
+    ASSERT_EQ(nodes.data(), address);
+    const std::vector<eng::Vec3> after = search();
+    ASSERT_EQ(after.size(), 6u);
+    EXPECT_EQ(after[2], nodes[9].pos);  // through row 2
+  }
 }
 
 }  // namespace
