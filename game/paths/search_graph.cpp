@@ -56,8 +56,8 @@ std::uint32_t SlotOf(std::uint64_t key) {
 // a parent can be read.
 constexpr std::size_t kArity = 4;
 
-inline void PushKey(std::uint64_t* keys, std::size_t& size, std::uint64_t key) {
-  std::size_t i = size++;
+// Puts key into the hole at i, moving larger parents down.
+inline void SiftUp(std::uint64_t* keys, std::size_t i, std::uint64_t key) {
   while (i > 0) {
     const std::size_t up = (i - 1) / kArity;
     if (keys[up] <= key) break;
@@ -65,6 +65,10 @@ inline void PushKey(std::uint64_t* keys, std::size_t& size, std::uint64_t key) {
     i = up;
   }
   keys[i] = key;
+}
+
+inline void PushKey(std::uint64_t* keys, std::size_t& size, std::uint64_t key) {
+  SiftUp(keys, size++, key);
 }
 
 // Removes the root (size > 0). The hole walks down to a leaf along the lowest children, then
@@ -85,13 +89,7 @@ inline void PopRoot(std::uint64_t* keys, std::size_t& size) {
     keys[i] = m & ~std::uint64_t{3};
     i = first + (m & 3);
   }
-  while (i > 0) {
-    const std::size_t up = (i - 1) / kArity;
-    if (keys[up] <= last) break;
-    keys[i] = keys[up];
-    i = up;
-  }
-  keys[i] = last;
+  SiftUp(keys, i, last);
 }
 
 }  // namespace
