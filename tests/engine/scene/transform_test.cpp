@@ -11,6 +11,18 @@ namespace {
 
 bool Near(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; }
 
+// Three objects, each the child of the one before.
+struct Chain {
+  Transform* top;
+  Transform* middle;
+  Transform* bottom;
+};
+Chain MakeChain(Scene& s) {
+  Transform* top = s.CreateObject("top")->transform();
+  Transform* middle = s.CreateObject("middle", top)->transform();
+  return {top, middle, s.CreateObject("bottom", middle)->transform()};
+}
+
 TEST(Transform, HierarchyPosesAndReparenting) {
   TestWorld w;
   Scene& s = w.scene();
@@ -42,10 +54,7 @@ TEST(Transform, DeepChildrenFollowAncestorsWhicheverIsReadFirst) {
   // World poses are worked out when read; a change anywhere above must be seen below, in
   // whatever order the levels are read.
   TestWorld w;
-  Scene& s = w.scene();
-  Transform* g = s.CreateObject("g")->transform();
-  Transform* p = s.CreateObject("p", g)->transform();
-  Transform* c = s.CreateObject("c", p)->transform();
+  const auto [g, p, c] = MakeChain(w.scene());
   p->SetLocalPosition({0, 0, 1});
   c->SetLocalPosition({0, 0, 1});
   EXPECT_TRUE(Near(c->position(), {0, 0, 2}));
@@ -72,9 +81,7 @@ TEST(Transform, DeepChildrenFollowAncestorsWhicheverIsReadFirst) {
 TEST(Transform, SubtreeVersionCountsChangesThatReroutePaths) {
   TestWorld w;
   Scene& s = w.scene();
-  Transform* root = s.CreateObject("root")->transform();
-  Transform* mid = s.CreateObject("mid", root)->transform();
-  Transform* leaf = s.CreateObject("leaf", mid)->transform();
+  const auto [root, mid, leaf] = MakeChain(s);
   GameObject* other = s.CreateObject("other");
   struct Case {
     const char* what;
