@@ -3,8 +3,12 @@
 // once its target is gone. Holding a Ref in a static is safe: the shared cell outlives
 // the object and only its pointer is cleared.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+
+#include "engine/scene/object_memory.h"
 
 namespace eng {
 
@@ -16,11 +20,21 @@ struct ObjectCell {
 
 class Object {
  public:
-  Object() : cell_(std::make_shared<ObjectCell>(ObjectCell{this})), id_(NextId()) {}
+  Object()
+      : cell_(std::allocate_shared<ObjectCell>(memory::ObjectAllocator<ObjectCell>(), ObjectCell{this})),
+        id_(NextId()) {}
   // A copy is a new object: it gets its own identity.
   Object(const Object&) : Object() {}
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() { cell_->ptr = nullptr; }
+
+  // Objects live in the object memory (see object_memory.h); over-aligned types do not.
+  static void* operator new(std::size_t size) { return memory::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { memory::Free(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+    ::operator delete(p, size, a);
+  }
 
   const std::shared_ptr<ObjectCell>& Cell() const { return cell_; }
   std::uint64_t InstanceId() const { return id_; }

@@ -55,6 +55,29 @@ class CreationRef {
   eng::Ref<T> ref_;
 };
 
+// The component's own object or transform, found at creation, which outlive the component: a
+// plain pointer, read on every step without a reference's look-up. A copy finds its own.
+template <class T>
+class CreationPtr {
+ public:
+  CreationPtr() = default;
+  CreationPtr(const CreationPtr&) {}
+  CreationPtr& operator=(const CreationPtr&) {
+    ptr_ = nullptr;
+    return *this;
+  }
+  CreationPtr& operator=(T* p) {
+    ptr_ = p;
+    return *this;
+  }
+  T* get() const { return ptr_; }
+  T* operator->() const { return ptr_; }
+  explicit operator bool() const { return ptr_ != nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+};
+
 // The effective-stat getters: X(Getter, Stats field, modifier/multiplier getter name, perk
 // stat, clamp). Get<Getter>() = clamp((base + GetMod<Name>()) * GetMul<Name>()).
 #define VORN_UNIT_STAT_GETTERS(X)                                                             \
@@ -304,8 +327,8 @@ class Unit : public eng::Behaviour {
   // A tower's set-up one frame after its creation; creeps are set up by their spawner.
   virtual void Init() {}
 
-  CreationRef<eng::GameObject> thisObj;
-  CreationRef<eng::Transform> thisT;
+  CreationPtr<eng::GameObject> thisObj;
+  CreationPtr<eng::Transform> thisT;
   bool turretShifted = false;
   bool resetingAim = false;
   CreationRef<eng::Animator> animator;
