@@ -94,13 +94,6 @@ void Scene::MergeJoining(HookList& list) {
   list.joining.clear();
 }
 
-namespace {
-void PrefetchBytes(const void* p, std::size_t bytes) {
-  if (!p) return;
-  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-}
-}  // namespace
-
 template <class Fn>
 void Scene::WalkHook(int hook, Fn&& fn) {
   HookList& list = hooks_[hook];
@@ -115,10 +108,6 @@ void Scene::WalkHook(int hook, Fn&& fn) {
     // Components are scattered in memory: fetch the next ones and their objects early.
     if (i + 8 < n && items[i + 8].c) __builtin_prefetch(items[i + 8].c);
     if (i + 4 < n && items[i + 4].c) __builtin_prefetch(items[i + 4].c->gameObject_);
-    // Then their transforms, which nearly every hook reads, and what a move of one tells.
-    if (i + 2 < n && items[i + 2].c)
-      PrefetchBytes(items[i + 2].c->gameObject_->transform_, sizeof(Transform));
-    if (i + 1 < n && items[i + 1].c) PrefetchBytes(items[i + 1].c->gameObject_->transform_->colliders_, 128);
     const HookEntry e = items[i];
     Component* c = e.c;
     if (!c) continue;
