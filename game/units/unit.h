@@ -12,6 +12,7 @@
 
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/animation_clip.h"
@@ -33,50 +34,38 @@ class UnitTower;
 class UnitCreep;
 
 // A handle found at creation that a copy of the component does not take over: a pooled or
-// instantiated copy finds its own when it is created.
-template <class T>
-class CreationRef {
+// instantiated copy finds its own when it is created. Held as a Ref (CreationRef), or as a
+// plain pointer (CreationPtr) for the component's own object or transform, which outlive the
+// component and are read on every step without a reference's look-up.
+template <class T, class Held>
+class CreationHandle {
  public:
-  CreationRef() = default;
-  CreationRef(const CreationRef&) {}
-  CreationRef& operator=(const CreationRef&) {
-    ref_.reset();
+  CreationHandle() = default;
+  CreationHandle(const CreationHandle&) {}
+  CreationHandle& operator=(const CreationHandle&) {
+    held_ = Held();
     return *this;
   }
-  CreationRef& operator=(T* p) {
-    ref_ = eng::Ref<T>(p);
+  CreationHandle& operator=(T* p) {
+    held_ = Held(p);
     return *this;
   }
-  T* get() const { return ref_.get(); }
+  T* get() const {
+    if constexpr (std::is_pointer_v<Held>)
+      return held_;
+    else
+      return held_.get();
+  }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
 
  private:
-  eng::Ref<T> ref_;
+  Held held_{};
 };
-
-// The component's own object or transform, found at creation, which outlive the component: a
-// plain pointer, read on every step without a reference's look-up. A copy finds its own.
 template <class T>
-class CreationPtr {
- public:
-  CreationPtr() = default;
-  CreationPtr(const CreationPtr&) {}
-  CreationPtr& operator=(const CreationPtr&) {
-    ptr_ = nullptr;
-    return *this;
-  }
-  CreationPtr& operator=(T* p) {
-    ptr_ = p;
-    return *this;
-  }
-  T* get() const { return ptr_; }
-  T* operator->() const { return ptr_; }
-  explicit operator bool() const { return ptr_ != nullptr; }
-
- private:
-  T* ptr_ = nullptr;
-};
+using CreationRef = CreationHandle<T, eng::Ref<T>>;
+template <class T>
+using CreationPtr = CreationHandle<T, T*>;
 
 // The effective-stat getters: X(Getter, Stats field, modifier/multiplier getter name, perk
 // stat, clamp). Get<Getter>() = clamp((base + GetMod<Name>()) * GetMul<Name>()).
