@@ -4,9 +4,9 @@
 //
 // Keeping the broad phase current costs only the colliders that moved: the transform of every
 // registered collider carries notifyMoves and the list of its colliders, and the one global
-// Transform::movedHook queues the colliders of a transform whose pose (or an ancestor's) changed. A query first refreshes the queued
-// colliders only, then walks the grid. Layer, enable flag and active state are read from the
-// collider when it is a candidate, so changes to them are seen at once.
+// Transform::movedHook queues the colliders of a transform whose pose (or an ancestor's) changed. A query
+// first refreshes the queued colliders only, then walks the grid. Layer, enable flag and active state are
+// read from the collider when it is a candidate, so changes to them are seen at once.
 
 #include <cstdint>
 #include <vector>

@@ -96,18 +96,21 @@ constexpr bool Overrides(void (C::*)()) {
 // Game-side name for components with behaviour; same thing.
 using Behaviour = Component;
 
-#define ENG_COMPONENT(T)                                                                     \
- public:                                                                                     \
-  const ::eng::TypeInfo& Type() const override { return ::eng::TypeOf<T>(); }                \
-  std::unique_ptr<::eng::Component> CloneComponent() const override {                        \
-    return std::unique_ptr<::eng::Component>(new T(*this));                                  \
-  }                                                                                          \
-  std::uint8_t HookMask() const override {                                                   \
-    return static_cast<std::uint8_t>((::eng::detail::Overrides(&T::FixedUpdate) ? 1 : 0) |   \
-                                     (::eng::detail::Overrides(&T::Update) ? 2 : 0) |        \
-                                     (::eng::detail::Overrides(&T::LateUpdate) ? 4 : 0));    \
-  }                                                                                          \
-                                                                                             \
+#define ENG_COMPONENT(T)                                                            \
+ public:                                                                            \
+  const ::eng::TypeInfo& Type() const override {                                    \
+    return ::eng::TypeOf<T>();                                                      \
+  }                                                                                 \
+  std::unique_ptr<::eng::Component> CloneComponent() const override {               \
+    return std::unique_ptr<::eng::Component>(new T(*this));                         \
+  }                                                                                 \
+  std::uint8_t HookMask() const override {                                          \
+    return static_cast<std::uint8_t>(                                               \
+        (::eng::detail::Overrides(&T::FixedUpdate) ? ::eng::kHookFixedUpdate : 0) | \
+        (::eng::detail::Overrides(&T::Update) ? ::eng::kHookUpdate : 0) |           \
+        (::eng::detail::Overrides(&T::LateUpdate) ? ::eng::kHookLateUpdate : 0));   \
+  }                                                                                 \
+                                                                                    \
  private:
 
 }  // namespace eng

@@ -21,6 +21,10 @@ constexpr std::size_t kClasses = kLargest / kGrain + 1;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kChunk = std::size_t{32} << 20;
 
+std::size_t ClassOf(std::size_t size) {
+  return size == 0 ? 1 : (size + kGrain - 1) / kGrain;
+}
+
 struct FreeBlock {
   FreeBlock* next;
 };
@@ -57,7 +61,7 @@ void NewChunk(Arena& a) {
 
 void* Allocate(std::size_t size) {
   if (size > kLargest) return ::operator new(size);
-  const std::size_t cls = size == 0 ? 1 : (size + kGrain - 1) / kGrain;
+  const std::size_t cls = ClassOf(size);
   Arena& a = TheArena();
   std::lock_guard<std::mutex> lock(a.mutex);
   if (FreeBlock* b = a.free[cls]) {
@@ -77,7 +81,7 @@ void Free(void* p, std::size_t size) noexcept {
     ::operator delete(p, size);
     return;
   }
-  const std::size_t cls = size == 0 ? 1 : (size + kGrain - 1) / kGrain;
+  const std::size_t cls = ClassOf(size);
   Arena& a = TheArena();
   std::lock_guard<std::mutex> lock(a.mutex);
   auto* b = static_cast<FreeBlock*>(p);

@@ -75,7 +75,8 @@ void Scene::MarkLive(Component* c) {
   if (!missing) return;
   c->listed_ |= missing;
   // Creation numbers stay far below 2^40; priorities are small.
-  const std::int64_t order = static_cast<std::int64_t>(c->Type().priority) * (std::int64_t{1} << 40) + c->seq_;
+  const std::int64_t order =
+      static_cast<std::int64_t>(c->Type().priority) * (std::int64_t{1} << 40) + c->seq_;
   for (int h = 0; h < 3; ++h)
     if (missing & (1 << h)) hooks_[h].joining.push_back({order, c});
 }

@@ -109,13 +109,13 @@ class Transform final : public Component {
 
   mutable Mat4 world_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
-  mutable bool dirty_ = true;            // the local values changed since world_ was computed
-  mutable bool moveReported_ = false;    // movedHook called since world_ was computed
-  mutable std::uint64_t stamp_ = 0;      // unique to each computation of world_
+  mutable bool dirty_ = true;              // the local values changed since world_ was computed
+  mutable bool moveReported_ = false;      // movedHook called since world_ was computed
+  mutable std::uint64_t stamp_ = 0;        // unique to each computation of world_
   mutable std::uint64_t parentStamp_ = 0;  // the parent's stamp_ world_ was computed from
   bool notifyMoves_ = false;
   Collider* colliders_ = nullptr;  // the physics world's list of colliders following this transform
-  int notifyingBelow_ = 0;  // transforms flagged notifyMoves in the subtree under this one
+  int notifyingBelow_ = 0;         // transforms flagged notifyMoves in the subtree under this one
   std::uint32_t subtreeVersion_ = 0;
   static inline std::uint64_t lastStamp_ = 0;
 };

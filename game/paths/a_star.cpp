@@ -164,10 +164,10 @@ NodeTD* AStar::GetNearestNode(const eng::Vec3& point, std::span<NodeTD> graph, i
 
 bool AStar::IsDiagonallyBlocked(const NodeTD* s, const NodeTD* t) {
   if (!EnableDiagonal()) return false;
-  const float edge = 1.1f * TowerManager::GetGridSize();
-  if (eng::math::Distance(s->pos, t->pos) < edge) return false;
+  const float g = TowerManager::GetGridSize();
+  if (!IsDiagonalStep(s->pos, t->pos, g)) return false;
   for (const NodeTD* n : s->neighbourNode) {
-    if (n != t && eng::math::Distance(n->pos, t->pos) <= edge && n->IsBlocked()) return true;
+    if (n != t && LiesBeside(n->pos, t->pos, g) && n->IsBlocked()) return true;
   }
   return false;
 }

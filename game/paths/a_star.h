@@ -73,6 +73,14 @@ class AStar : public eng::Behaviour {
   // A diagonal step from s to t that passes a blocked cell beside it (false without diagonal
   // neighbours, and for edge steps).
   static bool IsDiagonallyBlocked(const NodeTD* s, const NodeTD* t);
+  // Its geometry, for cells `grid` apart: a step of at least 1.1 cells is diagonal, and the
+  // source's other neighbours within 1.1 cells of the step's target lie beside it.
+  static bool IsDiagonalStep(const eng::Vec3& from, const eng::Vec3& to, float grid) {
+    return !(eng::math::Distance(from, to) < 1.1f * grid);
+  }
+  static bool LiesBeside(const eng::Vec3& side, const eng::Vec3& to, float grid) {
+    return eng::math::Distance(side, to) <= 1.1f * grid;
+  }
 
   // Diagonal smoothing of a node chain on a grid without diagonal links: straight runs that
   // end on a diagonal become diagonal walks, and free L-corners are cut.

@@ -12,6 +12,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/component.h"
+#include "game/paths/a_star.h"
 
 namespace vorn {
 
@@ -153,9 +154,7 @@ bool SearchGraph::Build(std::span<NodeTD> graph, float grid) {
   links_.clear();
   sideFirst_.clear();
   sides_.clear();
-  // The squeeze geometry of AStar::IsDiagonallyBlocked: a step of at least 1.1 cells is
-  // diagonal, and the source's other neighbours within 1.1 cells of the target lie beside it.
-  const float edge = 1.1f * grid;
+  // The side cells of each diagonal step, as AStar::IsDiagonallyBlocked finds them.
   for (std::size_t i = 0; i < n; ++i) {
     const NodeTD& node = graph[i];
     const std::uint32_t begin = static_cast<std::uint32_t>(links_.size());
@@ -185,10 +184,10 @@ bool SearchGraph::Build(std::span<NodeTD> graph, float grid) {
     for (std::size_t k = 0; k < count; ++k) {
       const std::uint32_t t = links_[begin + k].to;
       sideFirst_.push_back(static_cast<std::uint32_t>(sides_.size()));
-      if (eng::math::Distance(node.pos, graph[t].pos) < edge) continue;
+      if (!AStar::IsDiagonalStep(node.pos, graph[t].pos, grid)) continue;
       for (std::size_t m = 0; m < count; ++m) {
         const std::uint32_t side = links_[begin + m].to;
-        if (side != t && eng::math::Distance(graph[side].pos, graph[t].pos) <= edge) sides_.push_back(side);
+        if (side != t && AStar::LiesBeside(graph[side].pos, graph[t].pos, grid)) sides_.push_back(side);
       }
     }
   }
@@ -235,12 +234,16 @@ void SearchGraph::UpdateSqueeze(std::uint32_t step) {
   link.to = (link.to & ~kSqueezed) | (squeezed ? kSqueezed : 0);
 }
 
-void SearchGraph::SetBlocked(std::uint32_t i, bool blocked) {
+void SearchGraph::MarkBlocked(std::uint32_t i, bool blocked) {
   std::uint64_t& state = state_[i];
   if (blocked)
     state = State(kBlockedMark, 0);
   else if (MarkOf(state) == kBlockedMark)
     state = State(0, 0);
+}
+
+void SearchGraph::SetBlocked(std::uint32_t i, bool blocked) {
+  MarkBlocked(i, blocked);
   if (blocked_[i] == blocked) return;
   blocked_[i] = blocked;
   for (std::uint32_t j = sideOfFirst_[i]; j < sideOfFirst_[i + 1]; ++j) UpdateSqueeze(sideOf_[j]);
@@ -251,11 +254,7 @@ void SearchGraph::ReadBlocked() {
   for (std::size_t i = 0; i < size_; ++i) {
     const NodeTD& node = nodes_[i];
     blocked_[i] = !node.walkable_;
-    std::uint64_t& state = state_[i];
-    if (blocked_[i])
-      state = State(kBlockedMark, 0);
-    else if (MarkOf(state) == kBlockedMark)
-      state = State(0, 0);
+    MarkBlocked(static_cast<std::uint32_t>(i), blocked_[i]);
     if (node.walkable_ && node.towerBlocks_) towers_.push_back(static_cast<std::uint32_t>(i));
   }
   for (std::uint32_t k = 0; k < links_.size(); ++k) UpdateSqueeze(k);

@@ -73,6 +73,7 @@ class SearchGraph {
 
   bool Build(std::span<NodeTD> graph, float grid);
   void ReadBlocked();
+  void MarkBlocked(std::uint32_t i, bool blocked);  // the state mark only
   void SetBlocked(std::uint32_t i, bool blocked);
   void UpdateSqueeze(std::uint32_t step);
   void NextEpoch();

@@ -248,8 +248,8 @@ TEST_F(Lifecycle, ComebacksKeepPriorityAndCreationOrder) {
   e->SetEnabled(true);
   r[0]->gameObject()->SetActive(true);
   w.StepFrames(1, 0.0);
-  EXPECT_EQ(Take(), (V{"c.OnEnable@2", "e.OnEnable@2", "a.OnEnable@2", "e.Update@3", "a.Update@3", "b.Update@3",
-                       "c.Update@3", "e.Late@3", "a.Late@3", "b.Late@3", "c.Late@3"}));
+  EXPECT_EQ(Take(), (V{"c.OnEnable@2", "e.OnEnable@2", "a.OnEnable@2", "e.Update@3", "a.Update@3",
+                       "b.Update@3", "c.Update@3", "e.Late@3", "a.Late@3", "b.Late@3", "c.Late@3"}));
 
   // A component that comes back during Update, behind the one reviving it, joins from the
   // next phase.
@@ -270,8 +270,8 @@ TEST_F(Lifecycle, ComebacksKeepPriorityAndCreationOrder) {
   Take();
   reviver->target = d->gameObject();
   w.StepFrames(1, 0.0);
-  EXPECT_EQ(Take(), (V{"e.Update@6", "a.Update@6", "b.Update@6", "c.Update@6", "d.OnEnable@6", "e.Late@6", "a.Late@6",
-                       "b.Late@6", "c.Late@6", "d.Late@6"}));
+  EXPECT_EQ(Take(), (V{"e.Update@6", "a.Update@6", "b.Update@6", "c.Update@6", "d.OnEnable@6", "e.Late@6",
+                       "a.Late@6", "b.Late@6", "c.Late@6", "d.Late@6"}));
   EXPECT_EQ(u->updates, 6);
 }
 

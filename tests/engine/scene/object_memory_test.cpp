@@ -43,7 +43,8 @@ TEST(ObjectMemory, FreedBlocksComeBackForTheirSizeClass) {
   EXPECT_EQ(memory::Allocate(200), b);
   void* c = memory::Allocate(40);
   EXPECT_NE(c, a);
-  for (auto [p, size] : {std::pair{a, 33}, {b, 200}, {c, 40}}) memory::Free(p, static_cast<std::size_t>(size));
+  for (auto [p, size] : {std::pair{a, 33}, {b, 200}, {c, 40}})
+    memory::Free(p, static_cast<std::size_t>(size));
 }
 
 struct alignas(64) WideObject : Object {
