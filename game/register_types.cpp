@@ -15,6 +15,7 @@
 #include "game/core/vorn.h"
 #include "game/paths/path_types.h"
 #include "game/spawning/spawning_types.h"
+#include "game/ui/ui_types.h"
 #include "game/units/creep_sprite_animation.h"
 #include "game/units/range_indicator.h"
 #include "game/units/unit.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
   eng::RegisterType<RangeIndicator>("RangeIndicator");
   RegisterPathTypes();  // paths, platforms, grid settings, tower manager; resets its own statics
   RegisterSpawningTypes();  // spawn manager, creeps and the creep catalogue; resets its own statics
+  RegisterUITypes();  // interface toolkit; resets its own statics
 
   // The tower and creep catalogues register with their unit types.
   eng::Resources::RegisterDataType<Ability_DB>(Ability_DB::kPath);

@@ -1,0 +1,60 @@
+#include "game/ui/ui_tooltip.h"
+
+#include <algorithm>
+
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace vorn {
+
+void UITooltip::Awake() {
+  UIScreen::Awake();
+  instance = this;
+}
+
+void UITooltip::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void UITooltip::Start() {
+  canvasGroup->alpha = 0;
+  canvasGroup->interactable = false;
+  canvasGroup->blocksRaycasts = false;
+}
+
+void UITooltip::Update() {
+  const float nameH = labelName ? labelName->preferredHeight() : 0;
+  const float despH = labelDesp ? labelDesp->preferredHeight() : 0;
+  const float content = nameH + 43 + despH;
+  rectT->SetHeight(minHeight <= 0 ? content : std::max(minHeight, content));
+}
+
+void UITooltip::Show(const TDItem& ability) {
+  UITooltip* t = instance.get();
+  if (!t) return;
+  t->rectT->SetLocalPosition({10, 10, 0});
+  t->_Show(ability, t->rectT->position(), 0, eng::Vec3(0));
+}
+
+void UITooltip::Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+  if (UITooltip* t = instance.get()) t->_Show(ability, pos, pivotCorner, offset);
+}
+
+void UITooltip::_Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+  static constexpr eng::Vec2 kPivots[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  rectT->SetPivot(kPivots[std::clamp(pivotCorner, 0, 3)]);
+  if (labelName) labelName->text = ability.name;
+  if (labelDesp) labelDesp->text = ability.desp;
+  minHeight = 120;
+  rectT->SetPosition(pos + offset);
+  canvasGroup->alpha = 1;
+  thisObj->SetActive(true);
+}
+
+void UITooltip::Hide() {
+  // The tower tooltip joins this once the tower panel exists.
+  if (UITooltip* t = instance.get()) t->canvasGroup->alpha = 0;
+}
+
+}  // namespace vorn

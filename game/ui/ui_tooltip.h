@@ -1,0 +1,42 @@
+#pragma once
+// The ability tooltip: the ability's name and description in a box that grows with the text.
+// Hidden by opacity only, so it stays active and never takes pointer hits.
+
+#include "engine/math/math.h"
+#include "engine/ui/text.h"
+#include "game/content/td_item.h"
+#include "game/ui/ui_screen.h"
+
+namespace vorn {
+
+class UITooltip : public UIScreen {
+  ENG_COMPONENT(UITooltip)
+
+ public:
+  eng::Ref<eng::Text> labelName;
+  eng::Ref<eng::Text> labelDesp;
+  float minHeight = 120;
+
+  static inline eng::Ref<UITooltip> instance;
+
+  void VisitFields(eng::FieldVisitor& v) override {
+    v("labelName", labelName)("labelDesp", labelDesp)("minHeight", minHeight);
+  }
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // At local position (10, 10, 0), pivot corner 0.
+  static void Show(const TDItem& ability);
+  // At pos + offset with the pivot at corner pivotCorner (0 bottom-left, 1 top-left,
+  // 2 top-right, 3 bottom-right).
+  static void Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
+  static void Hide();
+
+  void _Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
+
+  static void ResetStatics() { instance = nullptr; }
+};
+
+}  // namespace vorn

@@ -1,0 +1,28 @@
+#include "game/ui/ui_types.h"
+
+#include "engine/scene/statics.h"
+#include "engine/scene/type_registry.h"
+#include "game/ui/ui.h"
+#include "game/ui/ui_item_callback.h"
+#include "game/ui/ui_screen.h"
+#include "game/ui/ui_tooltip.h"
+
+namespace vorn {
+
+void RegisterUITypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  eng::RegisterType<UI>("UI");
+  eng::RegisterType<UIItemCallback>("UIItemCallback");
+  eng::RegisterType<UIScreen>("UIScreen");
+  eng::RegisterType<UITooltip>("UITooltip");
+  eng::Statics::OnReset(&ResetUIStatics);
+}
+
+void ResetUIStatics() {
+  UI::ResetStatics();
+  UITooltip::ResetStatics();
+}
+
+}  // namespace vorn
