@@ -2,6 +2,7 @@
 
 #include "engine/scene/statics.h"
 #include "engine/scene/type_registry.h"
+#include "game/ui/camera_control.h"
 #include "game/ui/ui.h"
 #include "game/ui/ui_item_callback.h"
 #include "game/ui/ui_screen.h"
@@ -14,6 +15,7 @@ void RegisterUITypes() {
   if (done) return;
   done = true;
   eng::RegisterType<UI>("UI");
+  eng::RegisterType<CameraControl>("CameraControl");
   eng::RegisterType<UIItemCallback>("UIItemCallback");
   eng::RegisterType<UIScreen>("UIScreen");
   eng::RegisterType<UITooltip>("UITooltip");
@@ -22,6 +24,7 @@ void RegisterUITypes() {
 
 void ResetUIStatics() {
   UI::ResetStatics();
+  CameraControl::ResetStatics();
   UITooltip::ResetStatics();
 }
 
