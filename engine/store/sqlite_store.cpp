@@ -2,11 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <thread>
 
 #include "engine/log/log.h"
 
@@ -51,6 +55,22 @@ bool Bind(sqlite3_stmt* s, int index, std::string_view text) {
          SQLITE_OK;
 }
 
+// A file path as the path part of an SQLite URI: '%', '?' and '#' would end or bend it.
+std::string UriPath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char hex[] = "0123456789ABCDEF";
+      out += '%';
+      out += hex[static_cast<unsigned char>(c) >> 4];
+      out += hex[static_cast<unsigned char>(c) & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void SqliteStore::StmtDeleter::operator()(sqlite3_stmt* s) const {
@@ -83,8 +103,20 @@ void SqliteStore::Open() {
     return;
   }
 
+  // A folder or file we may not write still holds the player's progress: read it, keep
+  // nothing. (Root passes these checks; a read-only file system still shows as EROFS.)
+  const bool fileExists = fs::exists(fs::symlink_status(path_, ec));
+  const char* readOnly = ::access(dir_.c_str(), W_OK | X_OK) != 0 ? "the folder is read-only"
+                         : fileExists && fs::is_regular_file(path_, ec) && ::access(path_.c_str(), W_OK) != 0
+                             ? "the file is read-only"
+                             : nullptr;
+  if (readOnly) {
+    OpenReadOnly(readOnly, fileExists);
+    return;
+  }
+
   std::string problem;
-  OpenResult result = TryOpen(problem);
+  OpenResult result = TryOpenRetrying(problem);
   if (result == OpenResult::Ok) return;
   // Closing the last connection would checkpoint into the damaged file and delete its -wal;
   // both are evidence worth keeping.
@@ -106,7 +138,7 @@ void SqliteStore::Open() {
     return;
   }
   std::string again;
-  if (TryOpen(again) != OpenResult::Ok) {
+  if (TryOpenRetrying(again) != OpenResult::Ok) {
     Close();
     ReplaceAll({});
     Log::Warning("Key-value store " + path_ + " is unusable (" + problem + "); moved it to " + moved +
@@ -117,9 +149,56 @@ void SqliteStore::Open() {
                " and starting from defaults");
 }
 
-SqliteStore::OpenResult SqliteStore::TryOpen(std::string& problem) {
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+void SqliteStore::OpenReadOnly(const char* why, bool fileExists) {
+  const std::string tail = "; nothing will be saved";
+  if (!fileExists) {
+    Log::Warning("Key-value store " + path_ + ": " + why + " and holds no store" + tail);
+    return;
+  }
+  // A WAL file needs its -shm beside it, which a read-only folder cannot get; immutable
+  // reads the main file as it stands (what a clean shutdown leaves: the -wal checkpointed).
+  std::string problem;
+  OpenResult result = OpenResult::Unavailable;
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    Close();
+    ReplaceAll({});
+    result = TryOpen(problem, std::string("file:") + UriPath(path_) + mode, true);
+    if (result == OpenResult::Ok) break;
+  }
+  Close();  // nothing is ever written: Persist sees no connection
+  if (result == OpenResult::Ok) {
+    Log::Warning("Key-value store " + path_ + ": " + why + "; saved values are loaded" + tail);
+  } else {
+    ReplaceAll({});
+    Log::Warning("Key-value store " + path_ + ": " + why + " and cannot be read (" + problem +
+                 "); starting from defaults" + tail);
+  }
+}
+
+SqliteStore::OpenResult SqliteStore::TryOpenRetrying(std::string& problem) {
+  // Another copy of the game opening the same new file at the same moment holds locks that
+  // the busy timeout does not cover (switching the journal mode takes an exclusive lock
+  // without waiting), so a busy open is tried again for a while.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int attempt = 0;; ++attempt) {
+    lastRc_ = SQLITE_OK;
+    OpenResult result = TryOpen(problem, path_, false);
+    const int primary = lastRc_ & 0xff;
+    if (result != OpenResult::Unavailable || (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+        std::chrono::steady_clock::now() >= deadline)
+      return result;
+    Close();
+    ReplaceAll({});
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * (attempt % 4)));
+  }
+}
+
+SqliteStore::OpenResult SqliteStore::TryOpen(std::string& problem, const std::string& target, bool readOnly) {
+  const int flags =
+      readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
+    lastRc_ = rc;
     problem = std::string("cannot open the file: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     std::error_code ec;
     // An existing path we cannot open (a folder in its place, no read access) is as good as corrupt.
@@ -128,11 +207,12 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& problem) {
   sqlite3_extended_result_codes(db_, 1);
   // A second copy of the game may hold the write lock for a moment.
   sqlite3_busy_timeout(db_, 2000);
-  return CheckAndLoad(problem);
+  return CheckAndLoad(problem, readOnly);
 }
 
-SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
+SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem, bool readOnly) {
   auto fail = [&](int rc, const std::string& what) {
+    lastRc_ = rc;
     problem = what + ": " + sqlite3_errmsg(db_);
     return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Unavailable;
   };
@@ -143,32 +223,84 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
     return rc;
   };
 
-  // 1. The file as a whole.
+  // 1. The file as a whole. The check stops at kMaxProblems, listed in rows and in lines within
+  // a row; the warning names the first and counts them.
+  constexpr int kMaxProblems = 100;
   Stmt check;
-  int rc = prepare("PRAGMA integrity_check", check);
+  int rc = prepare(("PRAGMA integrity_check(" + std::to_string(kMaxProblems) + ")").c_str(), check);
   if (rc != SQLITE_OK) return fail(rc, "cannot read it");
-  std::string verdict;
+  std::string first;
+  int problems = 0;
+  bool ok = false;
   while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
-    if (verdict.empty()) verdict = ColumnText(check.get(), 0);
+    const std::string text = ColumnText(check.get(), 0);
+    if (text == "ok") {
+      ok = true;
+      continue;
+    }
+    for (size_t at = 0; at <= text.size();) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.empty() || line.rfind("*** ", 0) == 0) continue;  // "*** in database main ***"
+      if (first.empty()) first = line;
+      ++problems;
+    }
   }
   if (rc != SQLITE_DONE) return fail(rc, "cannot read it");
-  if (verdict != "ok") {
-    problem = "failed the integrity check: " + verdict;
+  if (!ok || problems > 0) {
+    problem = "failed the integrity check: " + (first.empty() ? std::string("no verdict") : first);
+    if (problems >= kMaxProblems)
+      problem += " (at least " + std::to_string(problems) + " problems)";
+    else if (problems > 1)
+      problem += " (" + std::to_string(problems) + " problems in all)";
     return OpenResult::Corrupt;
   }
   check.reset();
 
-  // 2. The schema: nothing at all (a new file) or our table at our version.
+  // 2. A new file gets our table. Only one of several copies starting together may create it:
+  // the write lock is taken first and the file looked at again under it.
+  auto isFresh = [&](int& rcOut) {
+    Stmt q;
+    rcOut = prepare(
+        "SELECT (SELECT count(*) FROM sqlite_master) = 0 AND (SELECT user_version FROM pragma_user_version) "
+        "= 0",
+        q);
+    if (rcOut != SQLITE_OK || (rcOut = sqlite3_step(q.get())) != SQLITE_ROW) return false;
+    rcOut = SQLITE_OK;
+    return sqlite3_column_int(q.get(), 0) == 1;
+  };
+  bool fresh = isFresh(rc);
+  if (rc != SQLITE_OK) return fail(rc, "cannot read the schema");
+  std::string error;
+  if (fresh && !readOnly) {
+    if (!Exec("BEGIN IMMEDIATE", error))
+      return fail(sqlite3_extended_errcode(db_), "cannot create the table");
+    fresh = isFresh(rc);
+    const std::string create =
+        "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, kind INTEGER, value); "
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) + "; COMMIT;";
+    if (rc != SQLITE_OK || !Exec(fresh ? create.c_str() : "COMMIT", error)) {
+      const int failed = rc != SQLITE_OK ? rc : sqlite3_extended_errcode(db_);
+      std::string ignored;
+      if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", ignored);
+      return fail(failed, "cannot create the table");
+    }
+    fresh = false;
+  }
+
+  // 3. The schema: our table at our version (or, read-only, an empty file).
   Stmt query;
   rc = prepare(
-      "SELECT (SELECT count(*) FROM sqlite_master), (SELECT count(*) FROM sqlite_master "
-      "WHERE type = 'table' AND name = 'kv'), (SELECT user_version FROM pragma_user_version)",
+      "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'), "
+      "(SELECT user_version FROM pragma_user_version)",
       query);
   if (rc != SQLITE_OK || (rc = sqlite3_step(query.get())) != SQLITE_ROW)
     return fail(rc, "cannot read the schema");
-  const bool fresh = sqlite3_column_int(query.get(), 0) == 0 && sqlite3_column_int(query.get(), 2) == 0;
-  const bool hasTable = sqlite3_column_int(query.get(), 1) == 1;
-  const int version = sqlite3_column_int(query.get(), 2);
+  const bool hasTable = sqlite3_column_int(query.get(), 0) == 1;
+  const int version = sqlite3_column_int(query.get(), 1);
   query.reset();
   if (!fresh) {
     if (!hasTable) {
@@ -196,7 +328,7 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
     }
     query.reset();
 
-    // 3. Every row, before anything is shown to the game.
+    // 4. Every row, before anything is shown to the game.
     rc = prepare("SELECT key, kind, value FROM kv", query);
     if (rc != SQLITE_OK) return fail(rc, "cannot read the values");
     ValueMap values;
@@ -230,13 +362,14 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
     query.reset();
     ReplaceAll(std::move(values));
   }
+  if (readOnly) return OpenResult::Ok;
 
   if (sqlite3_db_readonly(db_, "main") == 1) {
     problem = "the file is read-only";
     return OpenResult::Unavailable;
   }
 
-  // 4. Durability settings, then the table for a new file.
+  // 5. Durability settings.
   rc = prepare("PRAGMA journal_mode=WAL", query);
   if (rc != SQLITE_OK) return fail(rc, "cannot set the journal mode");
   rc = sqlite3_step(query.get());
@@ -246,21 +379,9 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(std::string& problem) {
     return OpenResult::Unavailable;
   }
   query.reset();
-  std::string error;
   if (!Exec("PRAGMA synchronous=FULL", error)) {
     problem = "cannot set synchronous=FULL: " + error;
     return OpenResult::Unavailable;
-  }
-  if (fresh) {
-    const std::string create =
-        "BEGIN; CREATE TABLE kv (key TEXT PRIMARY KEY, kind INTEGER, value); "
-        "PRAGMA user_version = " +
-        std::to_string(kSchemaVersion) + "; COMMIT;";
-    if (!Exec(create.c_str(), error)) {
-      Exec("ROLLBACK", error);
-      problem = "cannot create the table: " + error;
-      return OpenResult::Unavailable;
-    }
   }
 
   if ((rc = prepare("INSERT OR REPLACE INTO kv (key, kind, value) VALUES (?1, ?2, ?3)", upsert_)) !=

@@ -5,8 +5,12 @@
 //
 // Opening never fails: a file that is not a database, fails the integrity check, has another
 // schema or holds a malformed row is moved aside to store.sqlite3.corrupt-<unix time> (with its
-// -wal/-shm) and the store starts empty. When the folder or file cannot be created or written
-// the store warns once and works in memory only. Each problem is one warning naming the file.
+// -wal/-shm) and the store starts empty. A read-only folder or file is loaded and never
+// written. When the folder or file cannot be created the store works in memory only. Each
+// problem is one warning line naming the file.
+//
+// Several processes may open the same folder at once (a new file gets its table exactly once);
+// each keeps its own copy of the values and the last commit of a key wins.
 
 #include <memory>
 #include <string>
@@ -39,8 +43,11 @@ class SqliteStore : public KeyValueStore {
   enum class OpenResult { Ok, Corrupt, Unavailable };
 
   void Open();
-  OpenResult TryOpen(std::string& problem);
-  OpenResult CheckAndLoad(std::string& problem);
+  void OpenReadOnly(const char* why, bool fileExists);
+  OpenResult TryOpenRetrying(std::string& problem);
+  // `target` is path_ or, read-only, a file: URI of it.
+  OpenResult TryOpen(std::string& problem, const std::string& target, bool readOnly);
+  OpenResult CheckAndLoad(std::string& problem, bool readOnly);
   void Close();
   // Renames the file and its -wal/-shm; returns the new name, or "" (with `error`) on failure.
   std::string MoveAside(std::string& error);
@@ -49,6 +56,7 @@ class SqliteStore : public KeyValueStore {
   std::string dir_;
   std::string path_;
   sqlite3* db_ = nullptr;
+  int lastRc_ = 0;  // result code behind the last failed open, to tell "busy" from the rest
   Stmt upsert_;
   Stmt erase_;
   Stmt clear_;

@@ -1,8 +1,10 @@
 // The SQLite store on disk: persistence, crashes, damaged files and unusable folders.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <vector>
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_store.h"
@@ -230,6 +233,33 @@ TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          WriteFile(p, bytes);
        },
        "malformed"},
+      {"every row out of step with the index",
+       [&](const std::string& p) {
+         std::string rows;
+         for (int i = 0; i < 300; ++i)
+           rows += "INSERT INTO kv VALUES ('lvl" + std::to_string(i) + "', 0, 1);";
+         RawSql(p, "PRAGMA page_size = 65536;" + good + "BEGIN;" + rows + "COMMIT;");
+         std::string bytes = ReadFile(p);
+         // Page 2 holds the table rows, page 3 the index: rename the keys in the rows only.
+         for (size_t at = bytes.find("lvl", 65536); at != std::string::npos && at < 2 * 65536;
+              at = bytes.find("lvl", at + 3))
+           bytes.replace(at, 3, "LVL");
+         WriteFile(p, bytes);
+       },
+       "failed the integrity check: row 1 missing from index sqlite_autoindex_kv_1 (at least 100 problems)"},
+      {"many damaged cells, listed in one row",
+       [&](const std::string& p) {
+         std::string rows;
+         for (int i = 0; i < 2000; ++i)
+           rows +=
+               "INSERT INTO kv VALUES ('good" + std::to_string(i) + "', 2, '" + std::string(50, 'x') + "');";
+         RawSql(p, "PRAGMA page_size = 1024;" + good + "BEGIN;" + rows + "COMMIT;");
+         std::string bytes = ReadFile(p);
+         for (size_t page = 3; page < 60; page += 2)
+           for (size_t i = page * 1024 + 8; i < page * 1024 + 40; ++i) bytes[i] = '\x7f';
+         WriteFile(p, bytes);
+       },
+       "failed the integrity check: On tree page"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,6 +273,7 @@ TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
       SqliteStore store(dir.Path());
       ASSERT_EQ(log.Warnings(), 1) << log.All();
       const std::string warning = log.sink.Lines()[0].text;
+      EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
       EXPECT_NE(warning.find(path), std::string::npos) << warning;
       EXPECT_NE(warning.find(c.problem), std::string::npos) << warning;
       const auto copies = CorruptCopies(dir.Path());
@@ -263,6 +294,138 @@ TEST(SqliteStore, ADamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     SqliteStore again(dir.Path());
     EXPECT_EQ(again.GetInt("level1"), 2);
     EXPECT_EQ(log.Warnings(), 1) << log.All();
+  }
+}
+
+TEST(SqliteStore, CopiesOpeningANewFolderTogetherAllGetTheFile) {
+  // Each round starts eight processes on a folder without a store, released at the same moment.
+  constexpr int kCopies = 8;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    test::TempDir dir;
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kCopies; ++i) {
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(gate[1]);
+        char c;
+        while (read(gate[0], &c, 1) > 0) {
+        }
+        int code = 0;
+        {
+          CaptureLog log;
+          SqliteStore store(dir.Path());
+          store.SetInt("copy" + std::to_string(i), i);
+          store.Commit();
+          code =
+              (store.Persistent() ? 0 : 1) | (log.Warnings() ? 2 : 0) | (store.HasPendingChanges() ? 4 : 0);
+        }
+        _exit(code);
+      }
+      children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]);  // every copy starts now
+    for (size_t i = 0; i < children.size(); ++i) {
+      int status = 0;
+      ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+      // 1: fell back to memory, 2: warned, 4: its commit failed
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "copy " << i << " status " << status;
+    }
+    CaptureLog log;
+    SqliteStore store(dir.Path());
+    EXPECT_EQ(log.Warnings(), 0) << log.All();
+    for (int i = 0; i < kCopies; ++i) EXPECT_EQ(store.GetInt("copy" + std::to_string(i), -1), i);
+    EXPECT_TRUE(CorruptCopies(dir.Path()).empty());
+  }
+}
+
+// Runs `body` in a child process that may not write where the test wrote. Root writes through
+// any permission bits, so as root the child becomes "nobody" first. Returns the body's text.
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+  int out[2];
+  if (pipe(out) != 0) return "pipe failed";
+  const pid_t child = fork();
+  if (child < 0) return "fork failed";
+  if (child == 0) {
+    close(out[0]);
+    std::string text;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      text = "cannot drop root";
+    else
+      text = body();
+    for (size_t at = 0; at < text.size();) {
+      const ssize_t n = write(out[1], text.data() + at, text.size() - at);
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return text;
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  bool withFile;
+  mode_t folderMode, fileMode;
+  const char* warning;  // in the one warning line
+  const char* values;   // what the store reads
+};
+
+TEST(SqliteStore, AReadOnlyFolderOrFileIsLoadedAndNeverWritten) {
+  const ReadOnlyCase cases[] = {
+      {"read-only folder", true, 0555, 0644,
+       "the folder is read-only; saved values are loaded; nothing will be saved", "level1=3 seen=1,4"},
+      {"read-only file", true, 0777, 0444,
+       "the file is read-only; saved values are loaded; nothing will be saved", "level1=3 seen=1,4"},
+      {"read-only folder without a store", false, 0555, 0, "the folder is read-only and holds no store",
+       "level1=-1 seen="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const std::string path = dir.Sub("store.sqlite3");
+    if (c.withFile) {
+      SqliteStore store(dir.Path());  // closed cleanly: a WAL-mode file without -wal or -shm
+      store.SetInt("level1", 3);
+      store.SetString("seen", "1,4");
+    }
+    const std::string before = c.withFile ? ReadFile(path) : "";
+    ASSERT_EQ(chmod(dir.Path().c_str(), c.folderMode), 0);
+    if (c.withFile) ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+
+    const std::string report = RunUnprivileged([&] {
+      CaptureLog log;
+      std::string values;
+      {
+        SqliteStore store(dir.Path());
+        values = "level1=" + std::to_string(store.GetInt("level1", -1)) + " seen=" + store.GetString("seen");
+        store.SetInt("level1", 1);
+        store.Commit();
+        store.SetInt("level2", 2);  // left for the destructor's commit
+        values += store.Persistent() ? " persistent" : "";
+      }
+      return values + "\n" + std::to_string(log.Warnings()) + "\n" + log.All();
+    });
+    chmod(dir.Path().c_str(), 0700);  // so that the folder can be removed
+    const size_t nl = report.find('\n');
+    ASSERT_NE(nl, std::string::npos) << report;
+    EXPECT_EQ(report.substr(0, nl), c.values) << report;
+    const std::string rest = report.substr(nl + 1);
+    EXPECT_EQ(rest.substr(0, rest.find('\n')), "1") << report;  // one warning, one line
+    EXPECT_NE(rest.find("Key-value store " + path + ": " + c.warning), std::string::npos) << report;
+    EXPECT_EQ(c.withFile ? ReadFile(path) : "", before);
+    EXPECT_EQ(fs::exists(path), c.withFile);
   }
 }
 
