@@ -6,6 +6,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/validate.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/statics.h"
 #include "engine/scene/type_registry.h"
@@ -16,6 +18,7 @@
 #include "game/content/perk_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
+#include "game/units/unit_creep.h"
 #include "tests/game/core/game_test.h"
 
 namespace vorn {
@@ -62,6 +65,8 @@ class CatalogueTest : public test::GameTest {
 
 TEST_F(CatalogueTest, GameContentLoadsWithoutErrors) {
   UseRealAssets();
+  eng::RegisterPhysicsTypes();  // the unit templates carry colliders, meshes and particles
+  eng::RegisterRenderTypes();
   ASSERT_EQ(Rsc_DB::GetCount(), 2);
   EXPECT_NE(Rsc_DB::GetItem(0)->enableCarry, Rsc_DB::GetItem(1)->enableCarry)
       << "one resource is carried across a won level, the other is not";
@@ -73,7 +78,7 @@ TEST_F(CatalogueTest, GameContentLoadsWithoutErrors) {
   Perk_DB::Init();
   Effect_DB::Init();
   TestTowerDB::Init();  // the file's shape matches the unit catalogue (its lists are empty)
-  TestCreepDB::Init();
+  EXPECT_EQ(Creep_DB::Init().unitList.size(), Creep_DB::Init().objList.size());
   EXPECT_TRUE(eng::Resources::Errors().empty()) << eng::Resources::Errors().front();
   EXPECT_FALSE(w.log().Contains(eng::LogLevel::Warning, "could not be loaded"));
 }

@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Writes the generated content: unit, shot and effect templates, the unit catalogues and the
+combat demo scene. The Python modules beside this file are the source; the JSON under assets/
+is their output, committed so that the game and its tools read plain files.
+
+  tools/content/gen.py           rewrite every generated file that changed
+  tools/content/gen.py --check   only list the generated files that are out of date (exit 1)
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import creeps  # noqa: E402
+import fx  # noqa: E402
+import scenes  # noqa: E402
+import shots  # noqa: E402
+import towers  # noqa: E402
+from lib import Writer  # noqa: E402
+
+MODULES = [fx, creeps, shots, towers, scenes]
+
+
+def main(argv):
+    check = "--check" in argv
+    w = Writer(check)
+    for m in MODULES:
+        m.write(w)
+    if check and w.stale:
+        print("out of date (run tools/content/gen.py): " + ", ".join(w.stale))
+        return 1
+    print("%d generated files %s" % (w.count, "up to date" if check else "written"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

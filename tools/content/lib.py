@@ -1,0 +1,231 @@
+"""Building blocks for the unit, shot and effect templates: materials, primitive parts,
+animation clips, the shared unit animator, particle bursts. Everything returns plain dicts in
+the shape the scene/template reader takes, so a generated file reads like a hand-written one.
+"""
+
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# Layers the game code looks for.
+LAYER_CREEP = 27
+LAYER_TOWER = 28
+
+
+def num(v):
+    """Rounds floats so that the files stay stable and readable."""
+    if isinstance(v, float):
+        r = round(v, 4)
+        return int(r) if r == int(r) and abs(r) < 1e9 else r
+    if isinstance(v, (list, tuple)):
+        return [num(x) for x in v]
+    if isinstance(v, dict):
+        return {k: num(x) for k, x in v.items()}
+    return v
+
+
+def mat(name, color, smooth=0.3, emission=None, lit=True, blend=None, texture=None, tex_scale=None):
+    m = {"name": name, "color": list(color)}
+    if lit:
+        m["smoothness"] = smooth
+    else:
+        m["lit"] = False
+    if emission:
+        m["emission"] = list(emission)
+    if blend:
+        m["blend"] = blend
+    if texture:
+        t = {"name": "_MainTex", "texture": texture}
+        if tex_scale:
+            t["scale"] = list(tex_scale)
+        m["textures"] = [t]
+    return m
+
+
+def glow(name, color, alpha=1.0):
+    """An unlit additive material on the soft particle texture (muzzle flashes, auras)."""
+    return mat(name, list(color[:3]) + [alpha], lit=False, blend="Additive", texture="builtin:particle")
+
+
+def xform(o, pos=None, rot=None, scale=None):
+    if pos is not None:
+        o["position"] = list(pos)
+    if rot is not None:
+        o["rotation"] = list(rot)
+    if scale is not None:
+        o["scale"] = list(scale) if isinstance(scale, (list, tuple)) else [scale] * 3
+    return o
+
+
+def node(name, pos=None, rot=None, scale=None, children=None, components=None, id=None, active=None):
+    o = {"name": name}
+    if id:
+        o["id"] = id
+    if active is not None:
+        o["active"] = active
+    xform(o, pos, rot, scale)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def part(name, mesh, material, pos=None, rot=None, scale=None, shadows=True, children=None, id=None):
+    """One primitive mesh ("Cube", "Sphere", "Cylinder", "Cone", "Capsule", "Plane", "Quad")."""
+    r = {"type": "MeshRenderer", "mesh": mesh, "material": material}
+    if not shadows:
+        r["castShadows"] = False
+    return node(name, pos, rot, scale, children, [r], id)
+
+
+def instance(template, name=None, pos=None, rot=None, scale=None, overrides=None, id=None):
+    o = {"template": template}
+    if name:
+        o["name"] = name
+    if id:
+        o["id"] = id
+    xform(o, pos, rot, scale)
+    if overrides:
+        o["overrides"] = overrides
+    return o
+
+
+def mirror(parts_fn):
+    """Left and right copies of a part: parts_fn(side, sign) with side "L"/"R", sign -1/+1."""
+    return [parts_fn("L", -1), parts_fn("R", 1)]
+
+
+# Animation -------------------------------------------------------------------------------------
+
+
+def track(path, prop, *keys):
+    return {"path": path, "property": prop, "keys": [{"time": t, "value": list(v)} for t, v in keys]}
+
+
+def clip(name, length, loop, *tracks):
+    return {"name": name, "length": length, "loop": loop, "tracks": list(tracks)}
+
+
+def bob(path, length, height, sway=0, base=(0, 0, 0)):
+    """A walking bounce (two steps per cycle) with an optional side sway in degrees."""
+    x, y, z = base
+    tr = [track(path, "Position", (0, base), (length / 4, (x, y + height, z)), (length / 2, base),
+                (3 * length / 4, (x, y + height, z)), (length, base))]
+    if sway:
+        tr.append(track(path, "Rotation", (0, (0, 0, -sway)), (length / 2, (0, 0, sway)), (length, (0, 0, -sway))))
+    return tr
+
+
+def squash(path, length=0.2, amount=0.18):
+    return track(path, "Scale", (0, (1, 1, 1)), (length * 0.3, (1 + amount, 1 - amount, 1 + amount)),
+                 (length, (1, 1, 1)))
+
+
+# The one controller every unit's animator plays; each unit replaces the placeholder clips
+# with its own (Unit.InitAnimation), so only the names below are a contract with game code.
+_TRIGGERS = ["Hit", "Attack", "Spawn", "Construct", "Deconstruct"]
+_PLACEHOLDERS = ["Idle", "Move", "Hit", "Attack", "Spawn", "Destination", "Destroyed", "Construct",
+                 "Deconstruct"]
+
+
+def unit_controller():
+    params = [{"name": t, "type": "Trigger", "defaultValue": 0} for t in _TRIGGERS]
+    params += [{"name": "Destroyed", "type": "Bool", "defaultValue": 0},
+               {"name": "Destination", "type": "Bool", "defaultValue": 0},
+               {"name": "Speed", "type": "Float", "defaultValue": 1},
+               {"name": "Offset", "type": "Float", "defaultValue": 0}]
+    states = []
+    for s in _PLACEHOLDERS:
+        st = {"name": s, "clip": "Dummy" + s}
+        if s == "Move":
+            st["speedParameter"] = "Speed"
+        if s in ("Idle", "Move"):
+            st["cycleOffsetParameter"] = "Offset"
+        states.append(st)
+    not_destroyed = {"parameter": "Destroyed", "mode": "IfNot"}
+    trans = [{"from": "Any", "to": "Destroyed", "conditions": [{"parameter": "Destroyed"}]},
+             {"from": "Any", "to": "Destination", "conditions": [{"parameter": "Destination"}, not_destroyed]}]
+    for t in _TRIGGERS:
+        trans.append({"from": "Any", "to": t, "conditions": [{"parameter": t}, not_destroyed],
+                      "canTransitionToSelf": True})
+    for t in _TRIGGERS:
+        trans.append({"from": t, "to": "Move", "hasExitTime": True})
+    trans += [{"from": "Idle", "to": "Move",
+               "conditions": [{"parameter": "Speed", "mode": "Greater", "threshold": 0.05}]},
+              {"from": "Move", "to": "Idle",
+               "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.05}]}]
+    clips = [clip("Dummy" + s, 1, s in ("Idle", "Move")) for s in _PLACEHOLDERS]
+    return {"type": "Animator", "controller": {"name": "UnitController", "parameters": params, "states": states,
+                                                "defaultState": "Move", "transitions": trans, "clips": clips}}
+
+
+# Particles -------------------------------------------------------------------------------------
+
+
+# size_end is the size at the end of life; color_end multiplies the start colour.
+def particles(count, life, speed, size, size_end, color, color_end, blend="Additive", texture="builtin:particle",
+              duration=None, gravity=0.0, shape="Sphere", radius=0.1, life_var=0.3, speed_var=0.4, rate=0,
+              looping=False, rotate=False, mat_name="Fx"):
+    p = {"type": "ParticleSystem", "duration": duration if duration is not None else round(life * 1.5, 2),
+         "looping": looping, "rateOverTime": rate}
+    if count:
+        p["bursts"] = [{"time": 0, "count": count}]
+    p.update({"startLifetime": life, "lifetimeVariation": life_var, "startSpeed": speed, "speedVariation": speed_var,
+              "startSize": size, "sizeAtEnd": round(size_end / size, 3), "startColor": list(color), "colorAtEnd": list(color_end),
+              "gravityModifier": gravity, "shape": shape})
+    if shape != "Point":
+        p["shapeRadius"] = radius
+    if rotate:
+        p["randomRotation"] = True
+    p["castShadows"] = False
+    p["material"] = {"name": mat_name, "lit": False, "blend": blend,
+                     "textures": [{"name": "_MainTex", "texture": texture}]}
+    return p
+
+
+def fx(name, main, *layers):
+    """A one-shot visual: the main particle burst on the root, extra layers as children
+    (layers are (childName, particleComponent) or ready objects)."""
+    kids = []
+    for layer in layers:
+        if isinstance(layer, tuple):
+            kids.append(node(layer[0], components=[layer[1]]))
+        else:
+            kids.append(layer)
+    return node(name, components=[main] if main else None, children=kids)
+
+
+# Output ----------------------------------------------------------------------------------------
+
+
+def dump(obj):
+    return json.dumps(num(obj), indent=1, ensure_ascii=False) + "\n"
+
+
+class Writer:
+    """Collects generated files; writes them, or (check mode) lists the ones that differ."""
+
+    def __init__(self, check):
+        self.check = check
+        self.stale = []
+        self.count = 0
+
+    def put(self, rel, obj):
+        path = os.path.join(ASSETS, rel)
+        text = dump(obj)
+        self.count += 1
+        old = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        if old == text:
+            return
+        if self.check:
+            self.stale.append(rel)
+            return
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
