@@ -1,14 +1,13 @@
 #pragma once
-// The effect catalogue ("DB/EffectDB").
-//
-// Entries are read as their identity records (TDItem) until the effect record type exists; it
-// derives from TDItem, so Effect_DBItem is the one name to change and authored files stay valid.
+// The effect catalogue ("DB/EffectDB"): the effect templates that attacks, buffs and
+// abilities copy (Effect, game/units/effect.h).
 
 #include "game/content/item_db.h"
+#include "game/units/effect.h"
 
 namespace vorn {
 
-using Effect_DBItem = TDItem;
+using Effect_DBItem = Effect;
 
 struct EffectDBKind {
   static constexpr const char* kPath = "DB/EffectDB";

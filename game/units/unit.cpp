@@ -86,8 +86,8 @@ void Unit::FixedUpdate() {
 void Unit::UnitFixedStep(float dt) {
   if (IsPreview() || !GameControl::HasGameStarted() || GameControl::IsGamePaused()) return;
 
-  // The active effects advance here first (IterateEffect) once status effects are applied to
-  // units; until then allEffectList stays empty and both aggregates neutral.
+  // Effects count down first, also on a stunned unit or one in construction.
+  IterateEffect();
 
   if (!InConstruction() && !IsDestroyed()) {
     if (shStagger > 0) shStagger -= dt;

@@ -10,6 +10,7 @@
 // clamped; a negative cooldown or a hit chance above 1 passes through. Nothing is cached: a
 // level change, a new effect aggregate or a new perk shows at the next call.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -19,7 +20,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/routine.h"
+#include "game/units/attack_info.h"
 #include "game/units/effect.h"
+#include "game/units/effect_perk_query.h"
 #include "game/units/stats.h"
 #include "game/units/unit_perk_query.h"
 #include "game/units/visual_object.h"
@@ -290,6 +293,33 @@ class Unit : public eng::Behaviour {
   // The block at `level` (the nearest existing one should level be out of range).
   const Stats& CurrentStats() const;
 
+  // ---- attacks and status effects
+
+  // Applies an attack rolled against this unit: a tower's splash on the creeps around it,
+  // the ground-only rule, "immuned", shield then hit points, healing, destruction at 0 and
+  // the on-hit effects. The record's damage is reduced by what the shield took.
+  void ApplyAttack(AttackInfo& aInfo);
+  void ApplyAttack(AttackInfo&& aInfo) { ApplyAttack(aInfo); }
+
+  // Puts an effect copy on this unit: nothing when its template is in effectImmunityList; a
+  // non-stackable repeat from the same source (template, kind, prefabID and ID) only restarts
+  // the existing entry's time; otherwise the copy is added (with its lingering visual).
+  void ApplyEffect(Effect effect);
+  // One fixed step of every effect; expired ones go (their visuals back to the pool).
+  void IterateEffect();
+  // Rebuilds activeEffectMod and activeEffectMul from allEffectList.
+  void UpdateActiveEffect();
+  // Removes every effect at once (visuals back to the pool, aggregates neutral).
+  void ClearAllEffect();
+  // Fresh effect copies for one attack, pulse, buff or mine trigger, stamped with this unit as
+  // source at its current level. Towers read their level's list (or the perks' replacement,
+  // plus the perks' additions) and take each copy through the effect perks; creeps clone the
+  // templates as they are, by catalogue position cached on first use. Unknown ids are skipped.
+  std::vector<Effect> GetEffectOnHit();
+  std::vector<Effect> GetEffectOnHit_AOE();
+  std::vector<Effect> GetEffectOnHit_Support();
+  std::vector<Effect> GetEffectOnHit_Mine();
+
   // Animation. Each does nothing (returning 0) without an animator.
   void InitAnimation();
   void AnimPlayMove(float speed);
@@ -327,15 +357,22 @@ class Unit : public eng::Behaviour {
   void RandomiseOffset();
   void SetAnimTrigger(const char* name);
   void SetAnimBool(const char* name, bool value);
+  // Takes dmg from the shield; the rest.
+  float ApplyShieldDamage(float dmg);
+  // One on-hit list; cache is the creep's catalogue-position cache (none: always the tower path).
+  std::vector<Effect> BuildEffectOnHit(OnHitList list, const std::vector<int>& ids,
+                                       std::optional<std::vector<int>>* cache);
 
   bool targetReset = true;
   eng::Quat turretDefaultRot{1, 0, 0, 0};
   eng::Quat barrelDefaultRot{1, 0, 0, 0};
   float aimCD = 0;
-  std::vector<int> cachedEffOnHitList;
-  std::vector<int> cachedEffOnHitList_AOE;
-  std::vector<int> cachedEffOnHitList_Support;
-  std::vector<int> cachedEffOnHitList_Mine;
+  // Creeps' catalogue positions of their on-hit effects, filled on first use and never
+  // refreshed; none until then. Mines never use theirs (they always take the tower path).
+  std::optional<std::vector<int>> cachedEffOnHitList;
+  std::optional<std::vector<int>> cachedEffOnHitList_AOE;
+  std::optional<std::vector<int>> cachedEffOnHitList_Support;
+  std::optional<std::vector<int>> cachedEffOnHitList_Mine;
 };
 
 std::span<const char* const> EnumNames(Unit::_UnitType*);

@@ -663,13 +663,6 @@ void UnitCreep::LeavePath() {
   path.reset();
 }
 
-void UnitCreep::ClearAllEffect() {
-  // Lingering effect visuals go with the status effects.
-  allEffectList.clear();
-  activeEffectMod.SetAsModifier(true);
-  activeEffectMul.SetAsMultiplier(true);
-}
-
 void UnitCreep::LeavePlay() {
   if (isSupport) SupportClearAllTarget();
   RemoveFromSupportSources();

@@ -199,7 +199,6 @@ class UnitCreep : public Unit, public PathWalker {
   // Leaving play (destroyed or arrived): buffs given and taken end, effects go.
   void LeavePlay();
   void LeavePath();
-  void ClearAllEffect();
   void RemoveFromSupportSources();
 
   int attackLimitPerStopCounter = 0;

@@ -483,7 +483,7 @@ def creeps():
                                                cooldown=1.5, effectOnHitIDList=[10])],
         "stopToAttack": True, "attackLimitPerStop": 3, "stopToAttackCooldown": 3,
         "turretPivot": "#ogreTorso", "snapAiming": False, "aimSpeed": 8,
-        "shootPoint": ["#ogreShoot"], "rscGainOnDestroyed": [18, 0],
+        "shootPoint": ["#ogreShoot"], "shootObject": ROCK_SHOT, "rscGainOnDestroyed": [18, 0],
         "clipMove": walk("OgreLumber", 0.8, 0.08, 6),
         "clipAttack": clip("OgreHurl", 0.6, False,
                            track("Model/Torso/ArmR", "Rotation", (0, (0, 0, 0)), (0.25, (-40, 0, 0)), (0.4, (90, 0, 0)),

@@ -4,7 +4,7 @@ the shot's), a flash at the muzzle and a burst where they land.
 """
 
 import fx
-from lib import mat, node, part
+from lib import instance, mat, node, part
 
 SHELL = "templates/shots/shell"
 ZAP = "templates/shots/zap"
@@ -40,9 +40,16 @@ def line(name, width, end_width, color, end_color, material, id):
 
 
 def shot(name, fields, children=()):
+    """The shot's kind ("type") is kept aside for write(), see below."""
     s = {"type": "ShootObject"}
-    s.update(fields)
-    return node(name, components=[s], children=list(children))
+    s.update({k: v for k, v in fields.items() if k != "type"})
+    o = node(name, components=[s], children=list(children))
+    o["_kind"] = fields.get("type", "Projectile")
+    return o
+
+
+def body_path(path):
+    return path.replace("templates/shots/", "templates/shots/parts/") + "_body"
 
 
 def templates():
@@ -103,11 +110,21 @@ def templates():
 
 
 # Off until the tower and shot components are in the game.
-ENABLED = False
+ENABLED = True
+
+
+# A component's "type" key names its component type, so the shot's own `type` field cannot be
+# written beside it. A shot of another kind than the default Projectile is therefore its body
+# (a template with the default kind) instanced with the kind set as an override.
 
 
 def write(w):
     if not ENABLED:
         return
     for path, obj in templates().items():
-        w.put(path + ".json", obj)
+        kind = obj.pop("_kind")
+        if kind == "Projectile":
+            w.put(path + ".json", obj)
+            continue
+        w.put(body_path(path) + ".json", obj)
+        w.put(path + ".json", instance(body_path(path), overrides={"ShootObject": {"type": kind}}))

@@ -462,7 +462,7 @@ def towers():
 
 
 # Off until the tower and shot components are in the game.
-ENABLED = False
+ENABLED = True
 
 
 def write(w):

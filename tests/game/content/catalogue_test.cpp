@@ -19,6 +19,7 @@
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
 #include "game/units/unit_creep.h"
+#include "game/units/unit_tower.h"
 #include "tests/game/core/game_test.h"
 
 namespace vorn {
@@ -77,7 +78,7 @@ TEST_F(CatalogueTest, GameContentLoadsWithoutErrors) {
   Ability_DB::Init();
   Perk_DB::Init();
   Effect_DB::Init();
-  TestTowerDB::Init();  // the file's shape matches the unit catalogue (its lists are empty)
+  EXPECT_EQ(Tower_DB::Init().unitList.size(), Tower_DB::Init().objList.size());
   EXPECT_EQ(Creep_DB::Init().unitList.size(), Creep_DB::Init().objList.size());
   EXPECT_TRUE(eng::Resources::Errors().empty()) << eng::Resources::Errors().front();
   EXPECT_FALSE(w.log().Contains(eng::LogLevel::Warning, "could not be loaded"));
