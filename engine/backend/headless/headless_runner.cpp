@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/app/stop_signal.h"
 #include "engine/math/math.h"
 #include "engine/scene/scene_manager.h"
 
@@ -31,6 +32,10 @@ HeadlessRunner::Result HeadlessRunner::Run(const Limits& limits) {
   const auto start = std::chrono::steady_clock::now();
   const double t0 = app_.clock().time();
   for (;;) {
+    if (StopSignal() != 0) {
+      r.stopReason = "signal";
+      break;
+    }
     if (limits.frames && r.frames >= *limits.frames) {
       r.stopReason = "frames";
       break;
@@ -63,10 +68,18 @@ std::string HeadlessRunner::Quote(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -81,9 +94,11 @@ std::string HeadlessRunner::Quote(const std::string& s) {
 }
 
 std::string HeadlessRunner::SummaryJson(const Result& r) {
-  std::string s = "{\"scene\":" + Quote(SceneManager::ActiveName()) + ",\"frames\":" + std::to_string(r.frames) +
+  std::string s = "{\"scene\":" + Quote(SceneManager::ActiveName()) +
+                  ",\"frames\":" + std::to_string(r.frames) +
                   ",\"game_seconds\":" + math::FormatGeneral(std::round(r.gameSeconds * 1000) / 1000) +
-                  ",\"real_seconds\":" + math::FormatGeneral(std::round(r.realSeconds * 1000) / 1000) + ",\"stop\":" + Quote(r.stopReason);
+                  ",\"real_seconds\":" + math::FormatGeneral(std::round(r.realSeconds * 1000) / 1000) +
+                  ",\"stop\":" + Quote(r.stopReason);
   for (auto& [name, fn] : Fields()) s += "," + Quote(name) + ":" + fn();
   return s + "}";
 }
