@@ -4,6 +4,10 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
@@ -172,10 +176,36 @@ class OpenAlAudioDevice final : public AudioDevice {
 
 }  // namespace
 
+bool HasAlsaCard() {
+  std::ifstream cards("/proc/asound/cards");
+  for (std::string line; std::getline(cards, line);) {
+    const auto first = line.find_first_not_of(' ');
+    if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) return true;
+  }
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+}
+
+std::vector<std::pair<std::string, std::string>> QuietOpenAlSettings(
+    bool hasSoundCard, const std::function<const char*(const char*)>& getenv) {
+  std::vector<std::pair<std::string, std::string>> set;
+  if (!getenv("ALSOFT_LOGLEVEL")) set.emplace_back("ALSOFT_LOGLEVEL", "0");
+  if (!hasSoundCard && !getenv("ALSOFT_DRIVERS")) set.emplace_back("ALSOFT_DRIVERS", "pulse,jack");
+  return set;
+}
+
 std::unique_ptr<AudioDevice> CreateOpenAlAudioDevice(std::string* error) {
+  // OpenAL Soft reads these on its first call, so they must be in place before the device opens.
+  const bool hasCard = HasAlsaCard();
+  for (const auto& [name, value] : QuietOpenAlSettings(hasCard, [](const char* n) { return std::getenv(n); }))
+    setenv(name.c_str(), value.c_str(), 0);
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    if (error) *error = "no sound output: OpenAL could not open a device";
+    if (error)
+      *error = std::string("no sound output: OpenAL could not open a device") +
+               (hasCard ? "" : " (no sound card found)");
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
