@@ -33,6 +33,15 @@ float RouteLength(const std::vector<eng::Vec3>& pts) {
   return d;
 }
 
+// Ground-plane distance from point q to the segment a-b (a tower's pivot may sit above the
+// nodes, so heights are left out).
+float FlatDistanceToSegment(const eng::Vec3& q, const eng::Vec3& a, const eng::Vec3& b) {
+  const eng::Vec2 p(q.x, q.z), s(a.x, a.z), d(b.x - a.x, b.z - a.z);
+  const float len2 = glm::dot(d, d);
+  const float t = len2 > 0 ? eng::math::Clamp01(glm::dot(p - s, d) / len2) : 0;
+  return glm::length(p - (s + d * t));
+}
+
 BuildPlatform* PlatformOf(eng::Transform* marker) {
   if (!marker || marker->gameObject()->layer() != VORN::GetLayerPlatform()) return nullptr;
   return marker->gameObject()->GetComponent<BuildPlatform>();
@@ -573,6 +582,11 @@ void Path::UpdatePlatformPath(BuildPlatform* platform, GridTower* tower) {
   const float g = TowerManager::GetGridSize();
   const bool diagonalSteps = AStar::EnableDiagonal() || AStar::EnableSmoothing();
   const float tolerance = g * (AStar::EnableFreeSmoothing() ? 1.75f : 1.15f);
+  // Free smoothing resamples routes at 1.1 cells, so on a straight stretch no point lands on
+  // a cell centre and no step is diagonal: point equality and the diagonal tolerance miss a
+  // tower standing right on it. A segment passing closer than a cell (less float noise)
+  // catches it; a route along the neighbouring row, exactly one cell off, still does not.
+  const float segmentReach = 0.99f * g;
   const eng::Vec3 towerPos = tower ? GridTowerPosition(tower) : eng::Vec3(0);
   bool recomputed = false;
 
@@ -582,16 +596,18 @@ void Path::UpdatePlatformPath(BuildPlatform* platform, GridTower* tower) {
     const int i = static_cast<int>(si);
 
     if (tower) {
-      // Only a tower on the route the creeps use now (or beside one of its diagonal steps)
-      // changes anything.
+      // Only a tower on the route the creeps use now (beside one of its diagonal steps, or
+      // within a cell of one of its segments) changes anything.
       bool touches = false;
       for (int k = 0; k < sec.ExitCount() && !touches; ++k) {
         const std::vector<eng::Vec3>& p = sec.GetRoute(k);
         for (std::size_t q = 0; q < p.size() && !touches; ++q) {
           if (SamePoint(p[q], towerPos)) touches = true;
-          if (diagonalSteps && q + 1 < p.size() && !SameCoordinate(p[q].x, p[q + 1].x, g) &&
+          if (q + 1 >= p.size()) continue;
+          if (diagonalSteps && !SameCoordinate(p[q].x, p[q + 1].x, g) &&
               !SameCoordinate(p[q].z, p[q + 1].z, g) && eng::math::Distance(p[q], towerPos) < tolerance)
             touches = true;
+          if (FlatDistanceToSegment(towerPos, p[q], p[q + 1]) < segmentReach) touches = true;
         }
       }
       if (!touches) continue;

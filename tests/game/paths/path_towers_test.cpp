@@ -1,6 +1,7 @@
 // How paths react to towers built on or removed from a walkable platform: which changes
 // re-plan, which creeps re-route or turn back, cut sections and links, and the branch switch.
 
+#include <algorithm>
 #include <limits>
 
 #include "tests/game/paths/paths_test.h"
@@ -61,6 +62,53 @@ TEST_F(CrossingTest, ATowerOnTheRouteReplansItOneFrameLaterAndReroutesTheCreepsO
   w.StepFrames(1);
   EXPECT_EQ(path->GetWpSec(1)->wpList.size(), 5u);
   EXPECT_EQ(on->forceAltCount, 2);
+}
+
+TEST_F(CrossingTest, UnderFreeSmoothingATowerOnAStraightStretchIsSeen) {
+  // Free smoothing lays the middle row out as points 1.1 cells apart (-2, -0.9, 0.2, 1.3, 2):
+  // none is a cell centre and no step is diagonal, yet node 7 at the origin stands on it.
+  struct Case {
+    const char* what;
+    bool diagonal;
+    int tower;
+    bool touches;
+  };
+  const std::vector<Case> cases = {
+      {"on the stretch, edge neighbours", false, 7, true},
+      {"on the stretch, diagonal neighbours", true, 7, true},
+      {"a row off the stretch", false, 2, false},
+      {"a row off the stretch, diagonal neighbours", true, 12, false},
+  };
+  // Closest ground-plane approach of the route to q.
+  const auto closest = [](const std::vector<eng::Vec3>& route, const eng::Vec3& q) {
+    float best = std::numeric_limits<float>::infinity();
+    for (std::size_t k = 0; k + 1 < route.size(); ++k) {
+      const eng::Vec2 a(route[k].x, route[k].z), d = eng::Vec2(route[k + 1].x, route[k + 1].z) - a;
+      const float t = std::clamp(glm::dot(eng::Vec2(q.x, q.z) - a, d) / glm::dot(d, d), 0.0f, 1.0f);
+      best = std::min(best, glm::length(eng::Vec2(q.x, q.z) - (a + d * t)));
+    }
+    return best;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    Build(c.diagonal, AStar::_Smoothing::Free);
+    const std::vector<eng::Vec3> straight = path->GetWpSec(1)->wpList;
+    ASSERT_EQ(straight.size(), 5u);
+    const eng::Vec3 at = plat->GetNode(c.tower)->pos;
+    for (const eng::Vec3& p : straight) ASSERT_FALSE(SamePoint(p, at));
+
+    Tower(plat, c.tower);
+    w.StepFrames(1);
+    EXPECT_EQ(on->forceAltCount, c.touches ? 1 : 0);
+    const std::vector<eng::Vec3>& route = path->GetWpSec(1)->wpList;
+    if (c.touches) {
+      EXPECT_NE(route, straight);
+      EXPECT_GT(closest(route, at), 0.9f);  // clear of the tower's box, not just of its centre
+    } else {
+      EXPECT_EQ(route, straight);
+    }
+  }
 }
 
 struct TouchCase {

@@ -128,9 +128,14 @@ class PathsTest : public ::testing::Test {
     return out;
   }
 
+  // A tower on the tower layer with a box a little smaller than its cell, turned with the
+  // platform: the game's towers stand in the way of free smoothing's line tests so.
   TestTower* Tower(BuildPlatform* p, int node, bool mine = false, bool updatePath = true) {
-    eng::GameObject* go = scene().CreateObject("Tower");
+    eng::GameObject* go = scene().CreateObject(mine ? "Mine" : "Tower");
+    go->SetLayer(VORN::GetLayerTower());
     go->transform()->SetPosition(p->GetNode(node)->pos);
+    go->transform()->SetEulerAngles(eng::Vec3(0, p->transform()->eulerAngles().y, 0));
+    go->AddComponent<eng::BoxCollider>()->SetSize(eng::Vec3(0.8f * TowerManager::GetGridSize()));
     auto* t = go->AddComponent<TestTower>();
     t->mine = mine;
     p->BuildTower(node, t, updatePath);
