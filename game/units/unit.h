@@ -20,6 +20,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/routine.h"
+#include "game/spawning/spawn_manager.h"
 #include "game/units/attack_info.h"
 #include "game/units/effect.h"
 #include "game/units/effect_perk_query.h"
@@ -218,6 +219,8 @@ class Unit : public eng::Behaviour {
   virtual int GetSubWPIdx() const { return 0; }
   virtual float GetDistToNextWP() const { return 0; }
   virtual float GetDistToTargetPos() const { return 0; }
+  // Which creeps a tower may target; every creep for the base.
+  virtual SpawnManager::_TargetGroup GetTargetGroup() const { return SpawnManager::_TargetGroup::All; }
   // Heading in degrees clockwise from the world's forward axis, 0..360, that a 2D sprite
   // shows: a creep's movement angle; for anything else the way the unit faces.
   virtual float GetMoveAngle() const;
