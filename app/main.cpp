@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/setup.h"
 #include "app/options.h"
+#include "app/setup.h"
 #include "engine/analytics/analytics.h"
 #include "engine/analytics/file_analytics_sink.h"
 #include "engine/app/application.h"
+#include "engine/app/stop_signal.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/validate.h"
@@ -43,6 +44,12 @@ class AllButErrors : public eng::LogSink {
   eng::StderrLogSink stderr_;
 };
 
+// Exit codes (README, "The vorn command line").
+constexpr int kExitFailed = 1;        // could not run: no display, the scene did not load, no screenshot
+constexpr int kExitUsage = 2;         // a wrong option or value
+constexpr int kExitLoadErrors = 3;    // ran (or validated), but content had load errors
+constexpr int kExitSignalBase = 128;  // + the signal that stopped a run, after a clean shutdown
+
 int Validate(const std::string& assets) {
   AllButErrors sink;
   eng::Log::SetSink(&sink);
@@ -54,7 +61,12 @@ int Validate(const std::string& assets) {
   }
   std::printf("vorn: %s: %zu error(s)\n", assets.c_str(), errors.size());
   for (const auto& e : errors) std::printf("%s\n", e.c_str());
-  return 1;
+  return kExitLoadErrors;
+}
+
+int UsageError(const std::string& error, bool withUsage) {
+  std::fprintf(stderr, "vorn: %s\n%s", error.c_str(), withUsage ? vorn::Usage() : "");
+  return kExitUsage;
 }
 
 int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
@@ -62,13 +74,14 @@ int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
   vorn::InstallAudio(app, false);
   eng::SceneManager::LoadScene(firstScene);
   eng::SceneManager::ProcessPendingLoad();
-  if (!eng::SceneManager::Active()) return 1;  // the loader said why
+  if (!eng::SceneManager::Active()) return kExitFailed;  // the loader said why
   eng::HeadlessRunner runner(app);
   vorn::InstallHeadlessHooks(runner, o);
   eng::HeadlessRunner::Limits limits{o.frames, o.maxSeconds};
   if (!limits.frames && !limits.maxGameSeconds) limits.maxGameSeconds = 3600;  // never run unbounded
   const auto result = runner.Run(limits);
   std::printf("%s\n", eng::HeadlessRunner::SummaryJson(result).c_str());
+  std::fflush(stdout);
   eng::SceneManager::Shutdown();
   eng::AudioDevice::Set(nullptr);
   return 0;
@@ -79,20 +92,28 @@ int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const vorn::ParseResult parsed = vorn::ParseOptions(args);
-  if (!parsed.error.empty()) {
-    std::fprintf(stderr, "vorn: %s\n%s", parsed.error.c_str(), vorn::Usage());
-    return 2;
-  }
-  const vorn::Options& o = parsed.options;
+  if (!parsed.error.empty()) return UsageError(parsed.error, true);
+  vorn::Options o = parsed.options;
   if (o.help) {
     std::printf("%s", vorn::Usage());
     return 0;
   }
 
   const std::string assets = PickAssetsDir(o.assetsDir);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assets, ec))
+    return UsageError("--assets " + assets + ": no such folder", false);
   eng::Resources::SetRoot(assets);
   vorn::RegisterAllTypes();
   if (o.validate) return Validate(assets);
+  // Whatever can be told from the command line and the disk is told before anything starts.
+  if (!o.scene.empty()) {
+    if (std::string e = vorn::CheckScene(assets, o.scene); !e.empty()) return UsageError(e, false);
+  }
+  if (!o.screenshot.empty()) {
+    if (std::string e = vorn::CheckScreenshotPath(o.screenshot); !e.empty()) return UsageError(e, false);
+  }
+  eng::InstallStopSignals();
 
   eng::Random::Seed(o.seed);
   std::string dataDir = o.dataDir.empty() ? eng::DefaultDataDir() : o.dataDir;
@@ -115,6 +136,13 @@ int main(int argc, char** argv) {
   int rc = o.headless ? RunHeadless(o, firstScene) : vorn::RunWindowed(o, firstScene);
 
   eng::Analytics::SetSink(nullptr);
-  eng::Store::Set(nullptr);  // the SQLite store commits on close
+  eng::Store::Set(nullptr);
+  store.reset();  // the SQLite store commits what is pending as it closes
+  if (eng::StopSignal() != 0) return kExitSignalBase + eng::StopSignal();
+  if (rc == 0 && !eng::Resources::Errors().empty()) {
+    std::fprintf(stderr, "vorn: %zu content error(s) while loading; see above (vorn --validate lists them)\n",
+                 eng::Resources::Errors().size());
+    return kExitLoadErrors;
+  }
   return rc;
 }

@@ -1,19 +1,28 @@
 #include "app/options.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace vorn {
+
+namespace fs = std::filesystem;
 
 const char* Usage() {
   return "usage: vorn [options]\n"
          "  (no options)            window, main menu\n"
-         "  --scene NAME            start in scene NAME (assets/scenes/NAME.json)\n"
+         "  --scene NAME            start in scene NAME (assets/scenes/NAME.json; NAME.json and\n"
+         "                          scenes/NAME are taken too)\n"
          "  --headless              no window; runs on a fixed 1/60 s frame as fast as it can and\n"
          "                          prints a JSON summary at exit\n"
          "  --frames N              stop after N frames\n"
          "  --max-seconds S         stop after S seconds of game time\n"
-         "  --screenshot FILE.png   save the last rendered frame (with --frames)\n"
+         "  --screenshot FILE.png   save the last rendered frame (with --frames N, N >= 1)\n"
          "  --validate              load every catalogue, template and scene; list the errors\n"
          "  --seed N                seed of the random source (default 1)\n"
          "  --assets DIR            asset folder (default: assets)\n"
@@ -34,7 +43,64 @@ bool ParseNumber(const std::string& s, T& out) {
   return r.ec == std::errc() && r.ptr == e;
 }
 
+std::string DisplayDir(const fs::path& dir) {
+  return dir.empty() ? std::string(".") : dir.string();
+}
+
 }  // namespace
+
+std::string SceneNameOf(std::string value) {
+  if (value.size() >= 5 && value.compare(value.size() - 5, 5, ".json") == 0) value.resize(value.size() - 5);
+  while (value.rfind("./", 0) == 0) value.erase(0, 2);
+  if (value.rfind("scenes/", 0) == 0) value.erase(0, 7);
+  return value;
+}
+
+std::vector<std::string> ListScenes(const std::string& assetsDir) {
+  std::vector<std::string> names;
+  const fs::path root = fs::path(assetsDir) / "scenes";
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec) && it->path().extension() == ".json")
+      names.push_back(fs::relative(it->path(), root, ec).replace_extension().generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string CheckScene(const std::string& assetsDir, std::string& scene) {
+  std::error_code ec;
+  // A path into the asset folder, as a shell completes it: assets/scenes/level1.json.
+  if (scene.find('/') != std::string::npos) {
+    const fs::path root = fs::weakly_canonical(fs::path(assetsDir) / "scenes", ec);
+    const fs::path rel = fs::weakly_canonical(scene, ec).lexically_relative(root);
+    if (!ec && !rel.empty() && *rel.begin() != "..") scene = SceneNameOf(rel.generic_string());
+  }
+  const fs::path file = fs::path(assetsDir) / "scenes" / (scene + ".json");
+  if (fs::is_regular_file(file, ec)) return "";
+  std::string list;
+  for (const auto& name : ListScenes(assetsDir)) list += (list.empty() ? "" : ", ") + name;
+  return "no scene \"" + scene + "\" in " + DisplayDir(fs::path(assetsDir) / "scenes") +
+         (list.empty() ? std::string(" (it holds no scenes)") : "; the scenes are: " + list);
+}
+
+std::string CheckScreenshotPath(const std::string& path) {
+  const std::string what = "--screenshot " + path + ": ";
+  std::error_code ec;
+  const fs::path file(path);
+  if (fs::is_directory(file, ec)) return what + "that is a folder";
+  const fs::path dir = file.parent_path();
+  const std::string shown = DisplayDir(dir);
+  if (!dir.empty()) {
+    if (!fs::exists(dir, ec)) return what + "folder " + shown + " does not exist";
+    if (!fs::is_directory(dir, ec)) return what + shown + " is not a folder";
+  }
+  if (::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) != 0)
+    return what + "cannot write in folder " + shown + " (" + std::strerror(errno) + ")";
+  if (fs::exists(file, ec) && ::access(path.c_str(), W_OK) != 0)
+    return what + "cannot overwrite the file (" + std::strerror(errno) + ")";
+  return "";
+}
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult r;
@@ -47,6 +113,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return false;
       }
       out = args[++i];
+      // An empty value (an unset shell variable) must not quietly mean the default.
+      if (out.empty()) {
+        r.error = "option " + a + " has an empty value";
+        return false;
+      }
       return true;
     };
     std::string v;
@@ -62,6 +133,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.mouseAsTouch = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
+      o.scene = SceneNameOf(o.scene);
+      if (o.scene.empty()) {
+        r.error = "--scene wants a scene name, not \"" + args[i] + "\"";
+        return r;
+      }
     } else if (a == "--assets") {
       if (!value(o.assetsDir)) return r;
     } else if (a == "--data-dir") {
@@ -101,6 +177,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     r.error = "--screenshot needs a window; drop --headless (use xvfb-run without a display)";
   } else if (!o.screenshot.empty() && !o.frames) {
     r.error = "--screenshot needs --frames N to know when to take it";
+  } else if (!o.screenshot.empty() && *o.frames == 0) {
+    r.error = "--screenshot needs at least one frame rendered: --frames 1 or more";
   }
   return r;
 }

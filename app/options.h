@@ -13,7 +13,7 @@ struct Options {
   bool headless = false;
   bool validate = false;
   bool noAnalytics = false;
-  bool mouseAsTouch = false;  // the mouse acts as one finger, to try touch paths on a desktop
+  bool mouseAsTouch = false;   // the mouse acts as one finger, to try touch paths on a desktop
   std::string scene;           // empty: the main menu
   std::optional<long> frames;  // stop after this many frames
   std::optional<double> maxSeconds;
@@ -28,7 +28,20 @@ struct ParseResult {
   std::string error;  // one line; empty when the command line is good
 };
 
+// Empty values are refused; --scene is passed through SceneNameOf.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 const char* Usage();
+
+// Checks that need the asset folder or the disk; each returns "" or a one-line error.
+// "level1.json", "scenes/level1", "./level1" -> "level1".
+std::string SceneNameOf(std::string value);
+// Names of <assets>/scenes/**.json without the extension, sorted.
+std::vector<std::string> ListScenes(const std::string& assetsDir);
+// Also takes a path into the asset folder (assets/scenes/level1.json) and sets `scene` to the
+// name; a missing scene's error lists the scenes there are.
+std::string CheckScene(const std::string& assetsDir, std::string& scene);
+// The folder must exist and take a new file; an existing file must be writable. Run before
+// rendering, so a bad path costs nothing.
+std::string CheckScreenshotPath(const std::string& path);
 
 }  // namespace vorn

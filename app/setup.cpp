@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/stop_signal.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_types.h"
@@ -12,11 +13,11 @@
 #include "engine/backend/glfw/glfw_window.h"
 #include "engine/backend/openal/openal_audio_device.h"
 #include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/register_ui_types.h"
-#include "engine/log/log.h"
-#include "engine/physics/physics.h"
 #include "game/core/game_control.h"
 #include "game/register_types.h"
 #include "game/spawning/spawn_manager.h"
@@ -33,7 +34,8 @@ void RegisterAllTypes() {
 
 std::string DefaultScene() {
   for (const char* name : {"Map", "showcase"})
-    if (std::filesystem::exists(eng::Resources::FilePath(std::string("scenes/") + name + ".json"))) return name;
+    if (std::filesystem::exists(eng::Resources::FilePath(std::string("scenes/") + name + ".json")))
+      return name;
   return "Map";
 }
 
@@ -49,12 +51,18 @@ void InstallAudio(eng::Application& app, bool realDevice) {
   app.AddFrameHook(&eng::AudioDevice::FrameUpdate);
 }
 
+// The one place the summary line is put together: a new figure is one more field here, in the
+// snake_case style of the others.
 void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   using eng::HeadlessRunner;
   runner.SetFinished([] { return GameControl::IsGameOver(); });
+  // Content that failed to load makes any result suspect; main exits with 3 when this is not 0.
+  HeadlessRunner::AddSummaryField("load_errors",
+                                  [] { return std::to_string(eng::Resources::Errors().size()); });
   HeadlessRunner::AddSummaryField("state", [] {
-    return GameControl::instance ? HeadlessRunner::Quote(GameControl::StateName(GameControl::instance->gameState))
-                                 : std::string("null");
+    return GameControl::instance
+               ? HeadlessRunner::Quote(GameControl::StateName(GameControl::instance->gameState))
+               : std::string("null");
   });
   HeadlessRunner::AddSummaryField("won", [] { return GameControl::HasPlayerWon() ? "true" : "false"; });
   HeadlessRunner::AddSummaryField("life", [] { return std::to_string(GameControl::GetLife()); });
@@ -101,7 +109,8 @@ int RunWindowed(const Options& o, const std::string& firstScene) {
   using SteadyClock = std::chrono::steady_clock;
   auto last = SteadyClock::now();
   long frames = 0;
-  while (!win->ShouldClose() && !eng::Application::QuitRequested() && (!o.frames || frames < *o.frames)) {
+  while (!win->ShouldClose() && !eng::Application::QuitRequested() && eng::StopSignal() == 0 &&
+         (!o.frames || frames < *o.frames)) {
     const auto now = SteadyClock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
@@ -112,12 +121,15 @@ int RunWindowed(const Options& o, const std::string& firstScene) {
     // Paces to the target frame rate when the driver does not wait for the display.
     const int fps = eng::Time::targetFrameRate();
     if (!fixedStep && fps > 0) {
-      const auto next = now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+      const auto next =
+          now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
       std::this_thread::sleep_until(next);
     }
   }
   int rc = 0;
-  if (!o.screenshot.empty() && !app.renderDevice()->SaveScreenshot(o.screenshot)) rc = 1;
+  // A run cut short by a signal has not reached the frame the picture was asked for.
+  if (!o.screenshot.empty() && eng::StopSignal() == 0 && !app.renderDevice()->SaveScreenshot(o.screenshot))
+    rc = 1;
   eng::SceneManager::Shutdown();
   eng::AudioDevice::Set(nullptr);
   return rc;

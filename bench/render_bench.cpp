@@ -5,6 +5,8 @@
 //
 //   xvfb-run -a build/default/bench/bench_render [--screenshot=FILE.png] [benchmark flags]
 //
+// Without a display it says so once and exits with 1.
+//
 // --screenshot saves the frame of the 200-mesh run, for looking at the renderer's output;
 // --scene=FILE.json renders another scene file instead of the showcase.
 
@@ -12,6 +14,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -187,7 +190,14 @@ int main(int argc, char** argv) {
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterPhysicsTypes();
+  bool listOnly = false;  // listing the cases needs no window
+  for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;
   benchmark::Initialize(&n, args.data());
+  if (!listOnly && !Context().device) {
+    std::fprintf(stderr, "bench_render needs a display (no OpenGL window: %s); run it as xvfb-run -a %s\n",
+                 Context().error.c_str(), argv[0]);
+    return 1;
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   Context().device.reset();  // GL objects go while their context still exists

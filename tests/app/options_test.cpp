@@ -1,13 +1,22 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace vorn {
 namespace {
 
 TEST(Options, GoodCommandLines) {
-  auto r = ParseOptions({"--headless", "--scene", "level1", "--frames", "120", "--max-seconds", "30.5", "--seed", "9",
-                         "--assets", "a", "--data-dir", "d", "--no-analytics", "--mouse-as-touch"});
+  auto r =
+      ParseOptions({"--headless", "--scene", "level1", "--frames", "120", "--max-seconds", "30.5", "--seed",
+                    "9", "--assets", "a", "--data-dir", "d", "--no-analytics", "--mouse-as-touch"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.scene, "level1");
@@ -36,8 +45,127 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--screenshot", "a.png"}, "--screenshot needs --frames N to know when to take it"},
       {{"--headless", "--frames", "2", "--screenshot", "a.png"},
        "--screenshot needs a window; drop --headless (use xvfb-run without a display)"},
+      {{"--frames", "0", "--screenshot", "a.png"},
+       "--screenshot needs at least one frame rendered: --frames 1 or more"},
+      // An empty value (an unset shell variable) is never taken as "use the default".
+      {{"--scene", ""}, "option --scene has an empty value"},
+      {{"--assets", ""}, "option --assets has an empty value"},
+      {{"--data-dir", ""}, "option --data-dir has an empty value"},
+      {{"--frames", "3", "--screenshot", ""}, "option --screenshot has an empty value"},
+      {{"--seed", ""}, "option --seed has an empty value"},
+      {{"--scene", ".json"}, "--scene wants a scene name, not \".json\""},
+      {{"--scene", "scenes/"}, "--scene wants a scene name, not \"scenes/\""},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
+}
+
+TEST(Options, SceneNamesAsTheShellCompletesThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"level1", "level1"},
+      {"level1.json", "level1"},
+      {"scenes/level1", "level1"},
+      {"scenes/level1.json", "level1"},
+      {"./scenes/level1.json", "level1"},
+      {"levels/a.json", "levels/a"},
+      {"my.json.json", "my.json"},
+  };
+  for (const auto& [given, name] : cases)
+    EXPECT_EQ(ParseOptions({"--scene", given}).options.scene, name) << given;
+}
+
+// A folder under /tmp with an asset tree, removed at the end.
+struct TempTree {
+  TempTree() {
+    char pattern[] = "/tmp/vorn_options_XXXXXX";
+    root = mkdtemp(pattern);
+  }
+  ~TempTree() {
+    std::error_code ec;
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(root, ec);
+  }
+  std::string Add(const std::string& rel, const std::string& text = "{}") {
+    const auto path = std::filesystem::path(root) / rel;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  std::string root;
+};
+
+TEST(Options, AMissingSceneListsTheScenesThereAre) {
+  TempTree t;
+  t.Add("scenes/level1.json");
+  t.Add("scenes/demo.json");
+  t.Add("scenes/extra/level9.json");
+  t.Add("scenes/notes.txt");
+  const std::string assets = t.root + "/assets-that-is-not";  // no scenes at all
+  struct Case {
+    std::string dir, scene, error, name;
+  } cases[] = {
+      {t.root, "level1", "", "level1"},
+      {t.root, "extra/level9", "", "extra/level9"},
+      {t.root, t.root + "/scenes/level1.json", "", "level1"},  // a path into the asset folder
+      {t.root, "level2",
+       "no scene \"level2\" in " + t.root + "/scenes; the scenes are: demo, extra/level9, level1", "level2"},
+      {assets, "level1", "no scene \"level1\" in " + assets + "/scenes (it holds no scenes)", "level1"},
+  };
+  for (auto& c : cases) {
+    std::string scene = c.scene;
+    EXPECT_EQ(CheckScene(c.dir, scene), c.error) << c.scene;
+    EXPECT_EQ(scene, c.name);
+  }
+}
+
+// Runs `check` where the folder's permission bits hold: root writes through them, so as root
+// it runs in a child under the "nobody" user.
+std::string Unprivileged(const std::function<std::string()>& check) {
+  if (geteuid() != 0) return check();
+  int out[2];
+  if (pipe(out) != 0) return "pipe failed";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    const std::string text = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot drop root";
+    if (write(out[1], text.data(), text.size()) < 0) _exit(1);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  waitpid(child, nullptr, 0);
+  return text;
+}
+
+TEST(Options, AScreenshotPathIsCheckedBeforeAnythingRuns) {
+  TempTree t;
+  const std::string file = t.Add("a/file.png", "x");
+  const std::string kept = t.Add("a/kept.png", "x");
+  std::filesystem::create_directories(t.root + "/locked");
+  for (const auto& [path, mode] : {std::pair{t.root, 0777},
+                                   {t.root + "/a", 0777},
+                                   {file, 0666},
+                                   {kept, 0444},
+                                   {t.root + "/locked", 0555}})
+    chmod(path.c_str(), static_cast<mode_t>(mode));
+  const std::string r = t.root;
+  struct Case {
+    std::string path, error;
+  } cases[] = {
+      {r + "/a/new.png", ""},
+      {file, ""},  // overwritten
+      {r + "/missing/x.png", "--screenshot " + r + "/missing/x.png: folder " + r + "/missing does not exist"},
+      {file + "/x.png", "--screenshot " + file + "/x.png: " + file + " is not a folder"},
+      {r + "/a", "--screenshot " + r + "/a: that is a folder"},
+      {kept, "--screenshot " + kept + ": cannot overwrite the file (Permission denied)"},
+      {r + "/locked/x.png",
+       "--screenshot " + r + "/locked/x.png: cannot write in folder " + r + "/locked (Permission denied)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Unprivileged([&] { return CheckScreenshotPath(c.path); }), c.error);
+  EXPECT_EQ(ParseOptions({"--frames", "1", "--screenshot", r + "/missing/x.png"}).error,
+            "");  // told later, by main
 }
 
 }  // namespace
