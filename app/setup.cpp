@@ -1,6 +1,7 @@
 #include "app/setup.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/core/combat_tally.h"
 #include "game/core/game_control.h"
 #include "game/register_types.h"
 #include "game/spawning/spawn_manager.h"
@@ -78,6 +80,13 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   count("creeps_arrived", &SpawnManager::GetCreepArrivedCount);
   HeadlessRunner::AddSummaryField("creeps_alive",
                                   [] { return std::to_string(SpawnManager::GetActiveUnitList().size()); });
+  // The fighting (the combat tally's counts).
+  CombatTally::Install();
+  HeadlessRunner::AddSummaryField("towers_built", [] { return std::to_string(CombatTally::towersBuilt); });
+  HeadlessRunner::AddSummaryField("towers_destroyed", [] { return std::to_string(CombatTally::towersDestroyed); });
+  // Hit points, to the whole point.
+  HeadlessRunner::AddSummaryField("damage_dealt", [] { return std::to_string(std::llround(CombatTally::damageDealt)); });
+  HeadlessRunner::AddSummaryField("tower_damage", [] { return std::to_string(std::llround(CombatTally::towerDamage)); });
 }
 
 int RunWindowed(const Options& o, const std::string& firstScene) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/math.h"
+#include "game/core/combat_tally.h"
 #include "game/core/vorn.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/units/unit.h"
@@ -138,6 +139,7 @@ void Unit::ApplyAttack(AttackInfo& aInfo) {
       // Any hit restarts the stagger, also one the shield took whole, also without a shield.
       shStagger = GetSHStagger();
       hp -= aInfo.damage;
+      CombatTally::OnHit(*this, aInfo.damage);
     } else {
       VORN::TextOverlay("missed", GetTargetPoint(), 0);
     }
