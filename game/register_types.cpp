@@ -18,6 +18,7 @@
 #include "game/ui/ui_types.h"
 #include "game/units/creep_sprite_animation.h"
 #include "game/units/range_indicator.h"
+#include "game/units/shoot_object.h"
 #include "game/units/unit.h"
 #include "game/units/unit_perk_query.h"
 
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
   eng::RegisterType<Unit>("Unit");
   eng::RegisterType<CreepSpriteAnimation>("CreepSpriteAnimation");
   eng::RegisterType<RangeIndicator>("RangeIndicator");
+  eng::RegisterType<ShootObject>("ShootObject");
   RegisterPathTypes();  // paths, platforms, grid settings, tower manager; resets its own statics
   RegisterSpawningTypes();  // spawn manager, creeps and the creep catalogue; resets its own statics
   RegisterUITypes();  // interface toolkit; resets its own statics

@@ -9,6 +9,7 @@
 #include "engine/time/clock.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
+#include "game/units/shoot_object.h"
 
 namespace vorn {
 
@@ -29,7 +30,7 @@ void Unit::VisitFields(eng::FieldVisitor& v) {
   v("hp", hp)("sh", sh)("shStagger", shStagger)("cooldown", cooldown)("cooldownAOE", cooldownAOE)(
       "cooldownMine", cooldownMine)("cooldownRsc", cooldownRsc)("level", level)("statsList", statsList)(
       "effectImmunityList", effectImmunityList);
-  v("shootPoint", shootPoint)("shootPointSpacing", shootPointSpacing)("shootEffObj_AOE", shootEffObj_AOE)(
+  v("shootObject", shootObject)("shootPoint", shootPoint)("shootPointSpacing", shootPointSpacing)("shootEffObj_AOE", shootEffObj_AOE)(
       "shootEffObj_Resource", shootEffObj_Resource)("shootEffObj_Mine", shootEffObj_Mine)(
       "shootEffectDuration", shootEffectDuration);
   v("turretPivot", turretPivot)("barrelPivot", barrelPivot)("aimInXAxis", aimInXAxis)(
@@ -126,8 +127,10 @@ void Unit::UnitFixedStep(float dt) {
   const bool betweenWaves = isBetweenWaves && isBetweenWaves();
   if (cooldownRsc > 0 && !betweenWaves) cooldownRsc -= dt;
 
-  // Turrets choose their targets and attack here (ScanForTarget, Attack) once the attack
-  // cycle exists.
+  if (IsTurret()) {
+    ScanForTarget();
+    Attack();
+  }
 }
 
 float Unit::GetMoveAngle() const {

@@ -36,6 +36,7 @@ namespace vorn {
 
 class UnitTower;
 class UnitCreep;
+class ShootObject;
 
 // A handle found at creation that a copy of the component does not take over: a pooled or
 // instantiated copy finds its own when it is created. Held as a Ref (CreationRef), or as a
@@ -293,6 +294,53 @@ class Unit : public eng::Behaviour {
     return targetingFov > 0 && targetingFov < 360;
   }
 
+  // ---- targeting and the attack cycle (unit_attack.cpp)
+  // Turrets (IsTurret) refresh their targets and fire from the fixed step, and aim every frame.
+  // Towers target live creeps, every other unit targets towers; candidates come from the
+  // physics broad phase on the creep (tower) layer, so a unit is found only through a collider
+  // on that layer on its own object or a child, lying within kRangeQuerySlack of its position.
+
+  eng::Ref<ShootObject> shootObject;  // the shot fired at each target; a turret needs one
+  static constexpr float kRangeQuerySlack = 2;
+
+  void Update() override;
+
+  // Drops targets no longer valid, then fills the list up to targetCountPerAttack.
+  void ScanForTarget();
+  // The same with candidates from a scan of every live creep (tower): the reference that
+  // tests and benchmarks hold the broad phase to.
+  void ScanForTargetBruteForce();
+  // Fires at every current target when the cooldown is over and the turret is aimed.
+  void Attack();
+  // Releases the shots of one attack on one target, one per shoot point; only the last
+  // carries the attack.
+  eng::Routine Shoot(AttackInfo aInfo);
+  // Turns the pivots toward the target; sets aimed.
+  void Aim();
+  // Returns the pivots to their rest rotations while there is no target (creeps start it).
+  eng::Routine ResetAim();
+  // Starts ResetAim unless it is running already.
+  void StartResetAim();
+  bool IsResetingAim() const { return resetingAim; }
+  void SetAim(bool flag) { aimed = flag || snapAiming || !turretPivot; }
+  // Nothing but towers and creeps between this unit's target point and tgtUnit's.
+  bool CheckTargetLOS(const Unit* tgtUnit) const;
+  float GetDetectionRange(const Unit* tgtUnit) const;
+  void CycleTargetMode();
+  void SetAttackTarget(Unit* tgt);
+  bool HasTarget() const { return !attackTargetList.empty(); }
+  Unit* GetTarget() const { return attackTargetList.empty() ? nullptr : attackTargetList.front().get(); }
+  void ClearTarget() { attackTargetList.clear(); }
+
+  // Live creeps of the group (towers) closer to pos than range + their unitRadius, in spawn
+  // (registration) order, through the broad phase; the BruteForce twins scan every one.
+  static std::vector<Unit*> CreepsWithinRange(const eng::Vec3& pos, float range,
+                                              SpawnManager::_TargetGroup group);
+  static std::vector<Unit*> TowersWithinRange(const eng::Vec3& pos, float range);
+  static std::vector<Unit*> CreepsWithinRangeBruteForce(const eng::Vec3& pos, float range,
+                                                        SpawnManager::_TargetGroup group);
+  static std::vector<Unit*> TowersWithinRangeBruteForce(const eng::Vec3& pos, float range);
+
   // The block at `level` (the nearest existing one should level be out of range).
   const Stats& CurrentStats() const;
 
@@ -376,6 +424,12 @@ class Unit : public eng::Behaviour {
   std::optional<std::vector<int>> cachedEffOnHitList_AOE;
   std::optional<std::vector<int>> cachedEffOnHitList_Support;
   std::optional<std::vector<int>> cachedEffOnHitList_Mine;
+
+  // Targeting and the attack cycle.
+  void ScanWith(bool bruteForce);
+  void PickTargets(std::vector<Unit*>& candidates, int need);
+  bool warnedNoShootObject_ = false;
+  eng::RoutineHandle resetAimRoutine_;
 };
 
 std::span<const char* const> EnumNames(Unit::_UnitType*);

@@ -289,7 +289,8 @@ void UnitCreep::TurretStep() {
     return;
   }
   if (stopToAttack) speedMultiplier = 1;
-  // Without a target the turret turns back to its rest pose (the aiming of the attack cycle).
+  // Without a target the turret turns back to its rest pose.
+  if (!HasTarget()) StartResetAim();
 }
 
 void UnitCreep::CreepAttackCount() {

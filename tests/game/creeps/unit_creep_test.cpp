@@ -666,6 +666,7 @@ TEST_F(CreepTest, ATurretCreepStopsForItsAttacksThenWalksForItsCooldown) {
   ogre->stopToAttack = true;
   ogre->attackLimitPerStop = 3;
   ogre->stopToAttackCooldown = 3;
+  ogre->statsList[0].attackRange = 1000;  // the tower stays in reach all along the walk
   Wake();
   GameControl::StartGame();
   UnitCreep* u = Walk(ogre, p);
