@@ -179,7 +179,7 @@ SqliteStore::OpenResult SqliteStore::TryOpenRetrying(std::string& problem) {
   // Another copy of the game opening the same new file at the same moment holds locks that
   // the busy timeout does not cover (switching the journal mode takes an exclusive lock
   // without waiting), so a busy open is tried again for a while.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (int attempt = 0;; ++attempt) {
     lastRc_ = SQLITE_OK;
     OpenResult result = TryOpen(problem, path_, false);
