@@ -1,5 +1,7 @@
 // The vorn executable: picks a backend from the command line and opens the first scene.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -106,6 +108,10 @@ int main(int argc, char** argv) {
   eng::Resources::SetRoot(assets);
   vorn::RegisterAllTypes();
   if (o.validate) return Validate(assets);
+  if (const std::string why = eng::CheckAssetFolder(assets); !why.empty()) {
+    std::fprintf(stderr, "vorn: %s\n", why.c_str());
+    return kExitFailed;
+  }
   // Whatever can be told from the command line and the disk is told before anything starts.
   if (!o.scene.empty()) {
     if (std::string e = vorn::CheckScene(assets, o.scene); !e.empty()) return UsageError(e, false);
@@ -126,7 +132,8 @@ int main(int argc, char** argv) {
   }
   eng::Store::Set(store.get());
   std::unique_ptr<eng::FileAnalyticsSink> analytics;
-  if (!o.noAnalytics && !dataDir.empty()) {
+  // A folder the store may not write (it has said so, once) takes no analytics file either.
+  if (!o.noAnalytics && !dataDir.empty() && ::access(dataDir.c_str(), W_OK | X_OK) == 0) {
     analytics = std::make_unique<eng::FileAnalyticsSink>(dataDir + "/analytics.jsonl");
     eng::Analytics::SetSink(analytics.get());
   }

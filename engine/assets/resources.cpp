@@ -116,9 +116,14 @@ std::shared_ptr<void> Resources::LoadData(const std::string& path, std::type_ind
   if (ReadJsonFile(file, j, ctx)) {
     obj = ops.create();
     void* raw = obj.get();
+    const std::string typeName = ShortTypeName(type);
     if (!ReadFields(
-            j, [&ops, raw](FieldVisitor& v) { ops.visit(raw, v); }, ctx, "", ShortTypeName(type)))
+            j, [&ops, raw](FieldVisitor& v) { ops.visit(raw, v); }, ctx, "", typeName)) {
       obj = nullptr;
+    } else if (ops.check) {
+      FieldCheck check(typeName, [&ctx](const std::string& p, const std::string& m) { ctx.Error("/" + p, m); });
+      ops.check(raw, check);
+    }
   }
   s.data[key] = obj;
   return obj;

@@ -16,6 +16,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/scene/field_check.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/game_object.h"
 
@@ -33,7 +34,8 @@ class Resources {
 
   // The data asset at <root>/resources/<path>.json read as a T (a type with VisitFields);
   // nullptr when the file is missing or not JSON. Field errors are reported and the object
-  // is still returned with those fields left at their defaults.
+  // is still returned with those fields left at their defaults. A T with
+  // CheckFields(FieldCheck&) then reports and mends values out of range (field_check.h).
   template <class T>
   static std::shared_ptr<T> Load(const std::string& path);
 
@@ -74,6 +76,7 @@ class Resources {
   struct DataOps {
     std::shared_ptr<void> (*create)();
     void (*visit)(void*, FieldVisitor&);
+    void (*check)(void*, FieldCheck&) = nullptr;
   };
   static std::shared_ptr<void> LoadData(const std::string& path, std::type_index type, const DataOps& ops);
   static void RegisterDataLoader(const std::string& pathOrFolder,
@@ -84,7 +87,13 @@ template <class T>
 std::shared_ptr<T> Resources::Load(const std::string& path) {
   static_assert(Reflected<T>, "a data asset type lists its fields with VisitFields");
   static const DataOps ops{[] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
-                           [](void* p, FieldVisitor& v) { static_cast<T*>(p)->VisitFields(v); }};
+                           [](void* p, FieldVisitor& v) { static_cast<T*>(p)->VisitFields(v); },
+                           [] {
+                             void (*check)(void*, FieldCheck&) = nullptr;
+                             if constexpr (requires(T& t, FieldCheck& c) { t.CheckFields(c); })
+                               check = [](void* p, FieldCheck& c) { static_cast<T*>(p)->CheckFields(c); };
+                             return check;
+                           }()};
   return std::static_pointer_cast<T>(LoadData(path, typeid(T), ops));
 }
 

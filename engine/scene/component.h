@@ -20,6 +20,7 @@ namespace eng {
 class GameObject;
 class Transform;
 class Scene;
+class FieldCheck;
 
 // The per-frame hooks a component type overrides; the scene walks each hook's list only.
 enum HookBit : std::uint8_t { kHookFixedUpdate = 1, kHookUpdate = 2, kHookLateUpdate = 4, kAllHooks = 7 };
@@ -40,6 +41,9 @@ class Component : public Object {
   // Which of FixedUpdate/Update/LateUpdate the type overrides (ENG_COMPONENT works it out).
   virtual std::uint8_t HookMask() const { return kAllHooks; }
   virtual void VisitFields(FieldVisitor&) {}
+  // Called by file readers once the fields are read: report and mend values the game can't
+  // run with (field_check.h).
+  virtual void CheckFields(FieldCheck&) {}
 
   // Transforms are always enabled; other components can be switched off.
   bool enabled() const { return enabled_; }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/assets/resources.h"
+#include "engine/scene/field_check.h"
 
 namespace eng {
 
@@ -239,6 +240,12 @@ class ObjectBuilder final : public RefResolver {
     } else {
       ok = hasType ? ReadFields(c, visit, ctx_, ptr, label, {"type", "enabled"})
                    : ReadFields(c, visit, ctx_, ptr, label, {"enabled"});
+    }
+    if (ok) {
+      FieldCheck check(label, [this, &ptr](const std::string& path, const std::string& message) {
+        ctx_.Error(ptr + "/" + path, message);
+      });
+      comp.CheckFields(check);
     }
     if (!ok || ownEnabled) return;
     if (auto e = c.find("enabled"); e != c.end()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/scene/field_check.h"
 #include "engine/scene/scene_manager.h"
 #include "game/paths/build_platform.h"
 
@@ -17,9 +18,14 @@ void TowerManager::OnDestroy() {
   if (instance.get() == this) instance.reset();
 }
 
+void TowerManager::CheckFields(eng::FieldCheck& check) {
+  check.Within("gridSize", gridSize, kMinGridSize, kMaxGridSize, 1);
+}
+
 void TowerManager::CheckGridSize() {
-  if (gridSize > 0 && std::isfinite(gridSize)) return;
-  eng::Log::Warning("TowerManager: gridSize must be above 0 (got " + eng::math::FormatGeneral(gridSize) +
+  if (gridSize >= kMinGridSize && gridSize <= kMaxGridSize) return;
+  eng::Log::Warning("TowerManager: gridSize must be " + eng::math::FormatGeneral(kMinGridSize) + ".." +
+                    eng::math::FormatGeneral(kMaxGridSize) + " (got " + eng::math::FormatGeneral(gridSize) +
                     "); using 1");
   gridSize = 1;
 }
@@ -38,7 +44,7 @@ float TowerManager::GetGridSize() {
   TowerManager* m = instance.get();
   if (!m) return 1;
   // Also when changed at run time to something unusable.
-  return m->gridSize > 0 && std::isfinite(m->gridSize) ? m->gridSize : 1;
+  return m->gridSize >= kMinGridSize && m->gridSize <= kMaxGridSize ? m->gridSize : 1;
 }
 
 void TowerManager::FormatPlatform(BuildPlatform* platform) {

@@ -13,13 +13,17 @@ class TowerManager : public eng::Behaviour {
   ENG_COMPONENT(TowerManager)
 
  public:
-  float gridSize = 1;                   // edge of one grid cell in world units
+  // Edge of one grid cell in world units. Outside the limits a level would need millions of
+  // nodes and path points; 1 is used instead.
+  float gridSize = 1;
+  static constexpr float kMinGridSize = 0.1f, kMaxGridSize = 100;
   bool autoAdjustTextureToGrid = true;  // one texture tile per cell on formatted platforms
   static inline eng::Ref<TowerManager> instance;
 
   void VisitFields(eng::FieldVisitor& v) override {
     v("gridSize", gridSize)("autoAdjustTextureToGrid", autoAdjustTextureToGrid);
   }
+  void CheckFields(eng::FieldCheck& check) override;
   // Records itself as the live manager.
   void Awake() override;
   void OnDestroy() override;
@@ -36,7 +40,7 @@ class TowerManager : public eng::Behaviour {
   static void ResetStatics();
 
  private:
-  // A grid size that is not above 0 is reported and replaced by 1.
+  // A grid size outside the limits (set from code) is reported and replaced by 1.
   void CheckGridSize();
 };
 

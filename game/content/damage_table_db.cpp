@@ -5,9 +5,7 @@
 namespace vorn {
 
 std::shared_ptr<DamageTable_DB> DamageTable_DB::LoadDB() {
-  std::shared_ptr<DamageTable_DB> db = catalogue::Load<DamageTable_DB>(kPath);
-  if (db) db->MatchModifiers();
-  return db;
+  return catalogue::Load<DamageTable_DB>(kPath);
 }
 
 DamageTable_DB& DamageTable_DB::Init() {
@@ -22,14 +20,14 @@ DamageTable_DB& DamageTable_DB::Init() {
   return *instance;
 }
 
-void DamageTable_DB::MatchModifiers() {
+void DamageTable_DB::CheckFields(eng::FieldCheck& check) {
   const std::size_t n = damageTypeList.size();
   for (std::size_t i = 0; i < armorTypeList.size(); ++i) {
     ArmorType& a = armorTypeList[i];
     if (a.modifiers.size() == n) continue;
-    eng::Log::Warning(std::string(kPath) + ": armour type " + catalogue::Label(i, a.name) + " has " +
-                      std::to_string(a.modifiers.size()) + " modifiers for " + std::to_string(n) +
-                      " damage types; missing ones count as 1, extra ones are dropped");
+    check.Error("armorTypeList/" + std::to_string(i) + "/modifiers",
+                "of armour type \"" + a.name + "\" has " + std::to_string(a.modifiers.size()) + " entries for " +
+                    std::to_string(n) + " damage types; missing ones count as 1, extra ones are dropped");
     a.modifiers.resize(n, 1.0f);
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/field_check.h"
 #include "game/content/da_type.h"
 
 namespace vorn {
@@ -26,7 +27,9 @@ class DamageTable_DB {
   static inline std::vector<std::string> damagelb;
 
   // Every armour type comes back with exactly one modifier per damage type: a wrong count is
-  // reported once and fitted (missing modifiers are 1, surplus ones dropped).
+  // reported as an error when the file is read (so the validator lists it) and fitted: missing
+  // modifiers are 1, surplus ones dropped.
+  void CheckFields(eng::FieldCheck& check);
   static std::shared_ptr<DamageTable_DB> LoadDB();
   static DamageTable_DB& Init();
   static DamageTable_DB& GetDB() { return Init(); }
@@ -36,9 +39,6 @@ class DamageTable_DB {
   static bool UpdatedToPost_2018_3() { return Init().copiedFromOldDB; }
 
   static void ResetStatics();
-
- private:
-  void MatchModifiers();
 };
 
 }  // namespace vorn

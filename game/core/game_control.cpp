@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/scene/field_check.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/key_value_store.h"
 #include "engine/time/clock.h"
@@ -33,6 +34,12 @@ void GameControl::VisitFields(eng::FieldVisitor& v) {
       "regenLife", regenLife)("lifeRegen", lifeRegen)("lifeRegenMul", lifeRegenMul)(
       "rscGainOnWin", rscGainOnWin)("perkRscGainOnWin", perkRscGainOnWin)("nextLevelName", nextLevelName)(
       "mainMenuName", mainMenuName);
+}
+
+void GameControl::CheckFields(eng::FieldCheck& check) {
+  check.Within("life", life, 1, kMaxLife, 10);
+  if (capLife) check.Within("lifeCap", lifeCap, 1, kMaxLife, 10);
+  check.Within("lifeRegen", lifeRegen, -kMaxLifeRegen, kMaxLifeRegen, 0);
 }
 
 void GameControl::Awake() {

@@ -37,6 +37,11 @@ class GameControl : public eng::Behaviour {
   std::string mainMenuName;   // the main menu scene, also where "continue" goes
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // life 1..kMaxLife (10 instead), lifeCap 1..kMaxLife when capLife (10 instead), lifeRegen
+  // within +-kMaxLifeRegen (0 instead).
+  void CheckFields(eng::FieldCheck& check) override;
+  static constexpr int kMaxLife = 1000000;
+  static constexpr float kMaxLifeRegen = 1000;
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;

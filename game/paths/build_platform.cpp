@@ -48,10 +48,20 @@ eng::Quat BuildPlatform::GetRot() const {
 namespace {
 
 float ValidGrid(float gridSize, const char* where) {
-  if (gridSize > 0 && std::isfinite(gridSize)) return gridSize;
-  eng::Log::Warning(std::string(where) + ": grid size must be above 0 (got " +
+  if (gridSize >= TowerManager::kMinGridSize && gridSize <= TowerManager::kMaxGridSize) return gridSize;
+  eng::Log::Warning(std::string(where) + ": grid size must be " +
+                    eng::math::FormatGeneral(TowerManager::kMinGridSize) + ".." +
+                    eng::math::FormatGeneral(TowerManager::kMaxGridSize) + " (got " +
                     eng::math::FormatGeneral(gridSize) + "); using 1");
   return 1;
+}
+
+// Cells along one side, at least 1; a double so that a huge scale can't overflow an int.
+double CellsAlong(float extent, float g) {
+  const float n = extent / g;
+  if (!(n >= 0)) return 1;
+  if (n > 1e9f) return n;
+  return std::max(1, eng::math::RoundToInt(n));
 }
 
 }  // namespace
@@ -67,8 +77,22 @@ void BuildPlatform::Format(float gridSize, bool autoAdjustTextureToGrid) {
   thisT->SetEulerAngles(eng::Vec3(90, euler.y, 0));
 
   const eng::Vec3 ws = VORN::GetWorldScale(thisT);
-  const int W = std::max(1, eng::math::RoundToInt(ws.x / g));
-  const int H = std::max(1, eng::math::RoundToInt(ws.y / g));
+  const double wantW = CellsAlong(ws.x, g), wantH = CellsAlong(ws.y, g);
+  int W = static_cast<int>(std::min(wantW, double{kMaxNodes}));
+  int H = static_cast<int>(std::min(wantH, double{kMaxNodes}));
+  if (wantW * wantH > kMaxNodes) {
+    // Both sides shrink by the same factor, then the longer one gives way if a side hit 1.
+    auto count = [](double n) { return n < 1e15 ? std::to_string(static_cast<long long>(n)) : std::string("more"); };
+    const std::string asked = count(wantW) + " x " + count(wantH);
+    const double f = std::sqrt(kMaxNodes / (wantW * wantH));
+    W = std::max(1, static_cast<int>(std::min(wantW * f, double{kMaxNodes})));
+    H = std::max(1, static_cast<int>(std::min(wantH * f, double{kMaxNodes})));
+    H = std::min(H, kMaxNodes / W);
+    W = std::min(W, kMaxNodes / H);
+    eng::Log::Error("BuildPlatform '" + name() + "': " + asked + " cells of size " + eng::math::FormatGeneral(g) +
+                    " are more than " + std::to_string(kMaxNodes) + " nodes; cut to " + std::to_string(W) +
+                    " x " + std::to_string(H));
+  }
   thisT->SetLocalScale(eng::Vec3(W * g, H * g, 1));
   size = eng::Vec2(static_cast<float>(W), static_cast<float>(H));
 
@@ -85,7 +109,14 @@ void BuildPlatform::Format(float gridSize, bool autoAdjustTextureToGrid) {
 }
 
 void BuildPlatform::GenerateGraph(float gridSize) {
-  nodeGraph = AStar::GenerateNode(this, ValidGrid(gridSize, "BuildPlatform.GenerateGraph"), 0);
+  const float g = ValidGrid(gridSize, "BuildPlatform.GenerateGraph");
+  const eng::Vec3 s = GetTransform()->localScale();
+  if (!(static_cast<double>(s.x / g) * (s.y / g) <= kMaxNodes)) {
+    eng::Log::Error("BuildPlatform '" + name() + "': a graph at grid size " + eng::math::FormatGeneral(g) +
+                    " would have more than " + std::to_string(kMaxNodes) + " nodes; the graph is kept");
+    return;
+  }
+  nodeGraph = AStar::GenerateNode(this, g, 0);
 }
 
 void BuildPlatform::SingleNodePlatform() {

@@ -33,6 +33,9 @@ class BuildPlatform : public eng::Behaviour {
   eng::Transform* thisT = nullptr;           // own transform, cached on creation
   bool formatted = false;
   std::vector<NodeTD> nodeGraph;  // index = node ID
+  // Formatting cuts a platform down to this many cells (256 x 256): beyond it the graph and
+  // its searches take more memory and time than a level can spend.
+  static constexpr int kMaxNodes = 65536;
   bool GizmoShowNodes = true;     // authoring display only
 
   BuildPlatform() = default;

@@ -33,6 +33,10 @@ void SpawnManager::VisitFields(eng::FieldVisitor& v) {
       "startTimer", startTimer)("pathList", pathList)("waveList", waveList);
 }
 
+void SpawnManager::CheckFields(eng::FieldCheck& check) {
+  for (std::size_t i = 0; i < waveList.size(); ++i) waveList[i].CheckFields(check, "waveList/" + std::to_string(i));
+}
+
 // --- set-up --------------------------------------------------------------------------------
 
 void SpawnManager::Awake() {

@@ -43,6 +43,8 @@ class SpawnManager : public eng::Behaviour {
   static inline eng::Ref<SpawnManager> instance;
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // The rules of every authored wave and sub-wave (wave.h, sub_wave.h).
+  void CheckFields(eng::FieldCheck& check) override;
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;

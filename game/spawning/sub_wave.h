@@ -4,8 +4,10 @@
 // overrides of hit points, shield, speed and bounty.
 
 #include <span>
+#include <string>
 #include <vector>
 
+#include "engine/scene/field_check.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/object.h"
 
@@ -34,6 +36,11 @@ class SubWave {
   std::vector<int> rscGain;  // bounty replacement, or integer factors per resource
 
   void VisitFields(eng::FieldVisitor& v);
+  // spawnCount 0..kMaxSpawnCount, delay and spacing 0..kMaxSeconds; out of range they take their
+  // defaults. path is this sub-wave's place below the checked object.
+  void CheckFields(eng::FieldCheck& check, const std::string& path);
+  static constexpr int kMaxSpawnCount = 10000;
+  static constexpr float kMaxSeconds = 3600;
 
   bool IsOverrideMultiplier() const { return overrideType == _OverrideType::Multiplier; }
   float GetSpawnDuration() const { return delay + spacing * static_cast<float>(spawnCount); }

@@ -5,6 +5,12 @@
 
 namespace vorn {
 
+void Wave::CheckFields(eng::FieldCheck& check, const std::string& path) {
+  check.Within(path + "/timeToNextWave", timeToNextWave, 0, SubWave::kMaxSeconds, 5);
+  for (std::size_t i = 0; i < subWaveList.size(); ++i)
+    subWaveList[i].CheckFields(check, path + "/subWaveList/" + std::to_string(i));
+}
+
 float Wave::GetSpawnDuration() const {
   float d = 0;
   for (const SubWave& s : subWaveList) d += s.GetSpawnDuration();

@@ -33,6 +33,8 @@ class Wave {
         "lifeGainOnCleared", lifeGainOnCleared);
   }
 
+  // timeToNextWave 0..SubWave::kMaxSeconds (5 instead), then every sub-wave's rules.
+  void CheckFields(eng::FieldCheck& check, const std::string& path);
   Wave Clone() const { return *this; }
   float GetSpawnDuration() const;
   bool CheckClear() const { return spawned && activeUnitCount <= 0; }

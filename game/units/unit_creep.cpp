@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/scene/field_check.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
 #include "game/audio/audio_manager.h"
@@ -88,6 +89,11 @@ void UnitCreep::VisitFields(eng::FieldVisitor& v) {
       "soundSpawn", soundSpawn)("soundDestroyed", soundDestroyed)("soundDestination", soundDestination)(
       "spawnerPrefab", spawnerPrefab)("spawnerCount", spawnerCount)("spawnerOverride", spawnerOverride)(
       "spawnOnDestroyed", spawnOnDestroyed)("sodCount", sodCount)("sodOverride", sodOverride);
+}
+
+void UnitCreep::CheckFields(eng::FieldCheck& check) {
+  for (std::size_t i = 0; i < statsList.size(); ++i)
+    check.Above("statsList/" + std::to_string(i) + "/speed", statsList[i].speed, 0, kMaxSpeed, 3);
 }
 
 void UnitCreep::Awake() {

@@ -115,6 +115,10 @@ class UnitCreep : public Unit, public PathWalker {
   SubUnitOverride sodOverride;
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // Every level's speed must be above 0 (a creep that never arrives holds its wave open) and at
+  // most kMaxSpeed; 3 is used instead.
+  void CheckFields(eng::FieldCheck& check) override;
+  static constexpr float kMaxSpeed = 1000;
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;

@@ -1,14 +1,11 @@
 #include "engine/backend/gl/gl_textures.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
-#include "engine/assets/resources.h"
+#include "engine/assets/texture_check.h"
 #include "engine/log/log.h"
 
 namespace eng {
@@ -53,17 +50,25 @@ unsigned char Byte(float v) {
 GlTextures::GlTextures() {
   const unsigned char one[4] = {255, 255, 255, 255};
   white_ = UploadRgba(one, 1, 1, true, false);
+  // Magenta and black squares, 8 x 8 pixels, nearest-looking even when stretched.
+  auto px = Generate(8, 8, [](float u, float v) {
+    const bool on = (static_cast<int>(u * 2) + static_cast<int>(v * 2)) % 2 == 0;
+    return on ? Pixel{255, 0, 255, 255} : Pixel{0, 0, 0, 255};
+  });
+  missing_ = UploadRgba(px.data(), 8, 8, true, false);
 }
 
 GlTextures::~GlTextures() {
   for (auto& [k, t] : cache_)
-    if (t.id && t.id != white_.id) glDeleteTextures(1, &t.id);
+    if (t.id && t.id != white_.id && t.id != missing_.id) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &white_.id);
+  glDeleteTextures(1, &missing_.id);
 }
 
 GlTexture GlTextures::Builtin(const std::string& name, bool* known) {
   *known = true;
   if (name == "white") return white_;
+  if (name == "missing") return missing_;
   if (name == "particle") {  // soft round spot
     auto px = Generate(64, 64, [](float u, float v) {
       const float d = std::hypot(u - 0.5f, v - 0.5f) * 2;
@@ -100,39 +105,21 @@ GlTexture GlTextures::Builtin(const std::string& name, bool* known) {
 }
 
 GlTexture GlTextures::Load(const std::string& path) {
-  const std::string builtin = "builtin:";
-  if (path.rfind(builtin, 0) == 0) {
-    bool known = false;
-    GlTexture t = Builtin(path.substr(builtin.size()), &known);
-    if (!known)
-      Log::Warning("render: no built-in texture \"" + path +
-                   "\" (white, particle, circle, stripes, checker)");
-    return t;
-  }
-  namespace fs = std::filesystem;
-  std::vector<std::string> candidates;
-  if (fs::path(path).is_absolute()) {
-    candidates.push_back(path);
-  } else {
-    const std::string base = Resources::FilePath(path);
-    candidates = {base, base + ".png", base + ".jpg"};
-  }
-  for (const auto& file : candidates) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) continue;
-    int w = 0, h = 0, n = 0;
-    stbi_set_flip_vertically_on_load(1);  // texture rows bottom-up, as uv (0, 0) is bottom-left
-    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
-    if (!px) {
-      Log::Warning("render: texture \"" + file + "\" cannot be read: " + stbi_failure_reason());
-      return white_;
+  TextureInfo info;
+  std::string why;
+  TexturePixels px;
+  if (ProbeTexture(path, &info, &why)) {
+    if (!info.builtin.empty()) {
+      bool known = false;
+      GlTexture t = Builtin(info.builtin, &known);
+      if (known) return t;
+      why = "built-in texture \"" + path + "\" is listed but not made";
+    } else if (DecodeTextureFile(info.file, &px, &why)) {
+      return UploadRgba(px.rgba.data(), px.width, px.height, true, true);
     }
-    GlTexture t = UploadRgba(px, w, h, true, true);
-    stbi_image_free(px);
-    return t;
   }
-  Log::Warning("render: texture \"" + path + "\" not found (looked for " + candidates.front() + ")");
-  return white_;
+  Log::Error("render: " + why + "; drawn as missing");
+  return missing_;
 }
 
 const GlTexture& GlTextures::Get(const std::string& path) {
@@ -145,7 +132,7 @@ const GlTexture& GlTextures::Get(const std::string& path) {
 const GlTexture& GlTextures::UploadAlpha(const std::string& key, const unsigned char* pixels, int width,
                                          int height) {
   GlTexture& t = cache_[key];
-  if (!t.id || t.id == white_.id) glGenTextures(1, &t.id);
+  if (!t.id || t.id == white_.id || t.id == missing_.id) glGenTextures(1, &t.id);
   t.width = width;
   t.height = height;
   glBindTexture(GL_TEXTURE_2D, t.id);

@@ -1,8 +1,9 @@
 #pragma once
 // Textures by path, loaded once with stb_image (PNG, JPEG, ...) and mipmapped. A path is
-// "builtin:<name>" for a texture made in code (white, particle, stripes, checker, circle), an
-// absolute file path, or a path under the asset folder with or without its extension. A
-// texture that cannot be loaded is reported once and drawn white.
+// "builtin:<name>" for a texture made in code, an absolute file path, or a path under the
+// asset folder with or without its extension (texture_check.h resolves it and holds the size
+// limits). A texture that cannot be loaded is reported once, as an error, and drawn with the
+// magenta-and-black "missing" pattern so that it shows.
 
 #include <epoxy/gl.h>
 
@@ -26,6 +27,7 @@ class GlTextures {
   // The texture for `path`; the white one for an empty or failed path.
   const GlTexture& Get(const std::string& path);
   const GlTexture& white() const { return white_; }
+  const GlTexture& missing() const { return missing_; }
   // Uploads or replaces a single-channel texture drawn as white with that alpha (font atlases).
   const GlTexture& UploadAlpha(const std::string& key, const unsigned char* pixels, int width, int height);
 
@@ -34,6 +36,7 @@ class GlTextures {
   GlTexture Builtin(const std::string& name, bool* known);
   std::unordered_map<std::string, GlTexture> cache_;
   GlTexture white_;
+  GlTexture missing_;
 };
 
 }  // namespace eng

@@ -96,8 +96,12 @@ TEST_F(CatalogueTest, TheValidatorChecksTheCatalogues) {
   EXPECT_TRUE(mentions("resources/DB/EffectDB.json: /effectList/1: "));
   EXPECT_TRUE(mentions("has no field \"speed\""));
 
-  errors = eng::ValidateAssets(eng::TestWorld::FixturePath("game"));  // its scenes need test types
-  EXPECT_FALSE(mentions("resources/DB/"));
+  // Its scenes need test types; the damage table is reported for the armour lists it leaves
+  // unmatched on purpose.
+  errors = eng::ValidateAssets(eng::TestWorld::FixturePath("game"));
+  EXPECT_TRUE(mentions("resources/DB/DamageTableDB.json: /armorTypeList/2/modifiers: "));
+  EXPECT_FALSE(mentions("resources/DB/RscDB.json"));
+  EXPECT_FALSE(mentions("resources/DB/EffectDB.json"));
 }
 
 TEST_F(CatalogueTest, CataloguesLoadOnceAndBuildTheirLabels) {
@@ -188,11 +192,12 @@ TEST_F(CatalogueTest, ArmourModifiersAreFittedToTheDamageTypes) {
   EXPECT_EQ(armour[0].modifiers, (std::vector<float>{1.0f, 1.5f, 1.0f}));
   EXPECT_EQ(armour[1].modifiers, (std::vector<float>{0.5f, 1, 1})) << "missing modifiers are neutral";
   EXPECT_EQ(armour[2].modifiers, (std::vector<float>{0.8f, 1.2f, 1.0f}));
-  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning,
-                               "DB/DamageTableDB: armour type 1 - Plate has 1 modifiers for 3 damage types"));
-  EXPECT_EQ(w.log().Count("modifiers for 3 damage types"), 2);
-  DamageTable_DB::LoadDB();  // the damage table's own load gets the fitted lists, no new warning
-  EXPECT_EQ(w.log().Count("modifiers for 3 damage types"), 2);
+  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Error,
+                               "DamageTableDB.json: /armorTypeList/1/modifiers: DamageTable_DB.armorTypeList[1]"
+                               ".modifiers of armour type \"Plate\" has 1 entries for 3 damage types"));
+  EXPECT_EQ(w.log().Count("entries for 3 damage types"), 2);
+  DamageTable_DB::LoadDB();  // the damage table's own load gets the fitted lists, no new error
+  EXPECT_EQ(w.log().Count("entries for 3 damage types"), 2);
 }
 
 TEST_F(CatalogueTest, UnitCatalogueLoadsTemplatesAndLooksThemUp) {

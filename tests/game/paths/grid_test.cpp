@@ -228,7 +228,7 @@ TEST_F(GridTest, AGridSizeNotAboveZeroIsReportedAndReplaced) {
   tm->gridSize = 0;
   w.Use(std::move(pending));
   EXPECT_TRUE(
-      w.log().Contains(eng::LogLevel::Warning, "TowerManager: gridSize must be above 0 (got 0); using 1"));
+      w.log().Contains(eng::LogLevel::Warning, "TowerManager: gridSize must be 0.1..100 (got 0); using 1"));
   EXPECT_EQ(TowerManager::GetGridSize(), 1);
   tm->gridSize = -2;
   EXPECT_EQ(TowerManager::GetGridSize(), 1);

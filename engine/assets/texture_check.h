@@ -1,0 +1,42 @@
+#pragma once
+// What a texture path in content may name, checked without a GPU so that the validator and
+// the renderer's loader agree: "builtin:<name>" for a texture made in code, an absolute file,
+// or a path under the asset folder with or without ".png" / ".jpg". Images are read with
+// stb_image and refused when the header claims more than kMaxTextureSide on a side or
+// kMaxTexturePixels in all, before any pixel memory is taken.
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+inline constexpr int kMaxTextureSide = 8192;
+inline constexpr long long kMaxTexturePixels = 4096LL * 4096;  // 64 MiB as RGBA
+inline constexpr const char* kBuiltinTexturePrefix = "builtin:";
+
+// The names the renderer makes in code; it must make exactly these (gl_textures.cpp).
+std::span<const char* const> BuiltinTextureNames();
+
+struct TextureInfo {
+  std::string builtin;  // the name after "builtin:", when the path names one
+  std::string file;     // the image file found, otherwise
+  int width = 0;
+  int height = 0;
+};
+
+// Resolves the path and reads only the image header. False with *error: an unknown built-in,
+// no file, not an image stb_image can read, or over the size limits.
+bool ProbeTexture(const std::string& path, TextureInfo* info, std::string* error);
+
+struct TexturePixels {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;  // rows bottom-up: uv (0, 0) is the bottom-left pixel
+};
+
+// Probes a file path (not a built-in), then decodes it to RGBA; a truncated or corrupt image
+// fails here. False with *error.
+bool DecodeTextureFile(const std::string& file, TexturePixels* out, std::string* error);
+
+}  // namespace eng
