@@ -9,6 +9,7 @@
 #include "game/content/effect_db.h"
 #include "game/content/perk_db.h"
 #include "game/content/rsc_db.h"
+#include "game/content/tower_db.h"
 #include "game/core/game_control.h"
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
@@ -21,6 +22,7 @@
 #include "game/units/shoot_object.h"
 #include "game/units/unit.h"
 #include "game/units/unit_perk_query.h"
+#include "game/units/unit_tower.h"
 
 namespace vorn {
 
@@ -42,6 +44,7 @@ void RegisterGameTypes() {
   eng::RegisterType<RscManager>("RscManager", priority::kRscManager);
   eng::RegisterType<AudioManager>("AudioManager");
   eng::RegisterType<Unit>("Unit");
+  eng::RegisterType<UnitTower>("UnitTower");
   eng::RegisterType<CreepSpriteAnimation>("CreepSpriteAnimation");
   eng::RegisterType<RangeIndicator>("RangeIndicator");
   eng::RegisterType<ShootObject>("ShootObject");
@@ -50,6 +53,7 @@ void RegisterGameTypes() {
   RegisterUITypes();  // interface toolkit; resets its own statics
 
   // The tower and creep catalogues register with their unit types.
+  eng::Resources::RegisterDataType<Tower_DB>(TowerDBKind::kPath);
   eng::Resources::RegisterDataType<Ability_DB>(Ability_DB::kPath);
   eng::Resources::RegisterDataType<Perk_DB>(Perk_DB::kPath);
   eng::Resources::RegisterDataType<Effect_DB>(Effect_DB::kPath);
@@ -67,6 +71,7 @@ void ResetGameStatics() {
   AudioManager::ResetStatics();
   UnitPerkQuery::Reset();
   Unit::isBetweenWaves = nullptr;
+  Tower_DB::ResetStatics();
   Ability_DB::ResetStatics();
   Perk_DB::ResetStatics();
   Effect_DB::ResetStatics();

@@ -1,13 +1,22 @@
 #pragma once
-// The level's tower manager. So far it carries what the build grid needs: the grid size every
-// platform is formatted with, the texture tiling switch, and the formatting of the level's
-// platforms; the build list, placement and the tower registry come with the towers.
+// The level's tower manager: the towers the player may build here (the buildable list), the
+// registry of towers standing in the level with per-type counters for build limits, building
+// a tower on a node, registering hand-placed towers, and the grid size shared by every build
+// platform (it formats the level's platforms at start).
+//
+// The preview copies of the buildable towers (sampleList, upgradeTowersList) and the
+// drag-and-drop build phase are not made yet: their fields are here and stay empty.
 
+#include <vector>
+
+#include "engine/math/math.h"
 #include "engine/scene/component.h"
 
 namespace vorn {
 
 class BuildPlatform;
+class Unit;
+class UnitTower;
 
 class TowerManager : public eng::Behaviour {
   ENG_COMPONENT(TowerManager)
@@ -18,13 +27,32 @@ class TowerManager : public eng::Behaviour {
   float gridSize = 1;
   static constexpr float kMinGridSize = 0.1f, kMaxGridSize = 100;
   bool autoAdjustTextureToGrid = true;  // one texture tile per cell on formatted platforms
+  std::vector<int> unavailablePrefabIDList;      // catalogue towers this level does not offer
+  std::vector<eng::Ref<UnitTower>> buildableList;  // tower templates, in catalogue order
+  std::vector<eng::Ref<UnitTower>> sampleList;     // preview copy per buildable entry (not made yet)
+  std::vector<eng::Ref<UnitTower>> upgradeTowersList;  // preview copies of upgrade targets (not made yet)
+  std::vector<eng::Ref<UnitTower>> activeTowerList;    // every tower standing (or constructing)
+  std::vector<eng::Ref<UnitTower>> supportTowerList;   // the support towers among them
+  int towerCounter = 0;                  // the next instanceID
+  std::vector<int> towerCounterTypeID;   // type ids seen so far ...
+  std::vector<int> towerCounterList;     // ... and how many of each stand now
+  eng::Vec3 lastDnDCursorPos{0};
+  eng::Vec3 dndOffset{0};
+  eng::Ref<UnitTower> dndTower;
+  bool freeFormMode = false;      // towers on any clear terrain point, each on its own platform
+  bool raycastForTerrain = true;  // grid mode: placement rays also stop on terrain
+  int activeSampleTowerIdx = -1;
   static inline eng::Ref<TowerManager> instance;
+  static inline int dndInstanceID = 0;
+  static inline double dndCooldown = 0;
 
   void VisitFields(eng::FieldVisitor& v) override {
-    v("gridSize", gridSize)("autoAdjustTextureToGrid", autoAdjustTextureToGrid);
+    v("gridSize", gridSize)("autoAdjustTextureToGrid", autoAdjustTextureToGrid)(
+        "unavailablePrefabIDList", unavailablePrefabIDList)("freeFormMode", freeFormMode)(
+        "raycastForTerrain", raycastForTerrain);
   }
   void CheckFields(eng::FieldCheck& check) override;
-  // Records itself as the live manager.
+  // Records itself as the live manager and fills the buildable list from the tower catalogue.
   void Awake() override;
   void OnDestroy() override;
 
@@ -36,6 +64,47 @@ class TowerManager : public eng::Behaviour {
   static float GetGridSize();
   // Formats a platform with the grid size and texture switch (at most once per platform).
   static void FormatPlatform(BuildPlatform* platform);
+  static bool UseFreeFormMode();
+  static bool RaycastForTerrain();
+  // A platform made from a template at a pose, formatted when it carries a BuildPlatform.
+  static eng::GameObject* AddPlatform(const eng::GameObject& tmpl, const eng::Vec3& pos, const eng::Quat& rot);
+
+  // The live lists themselves; an empty list without a manager.
+  static std::vector<eng::Ref<UnitTower>>& GetBuildableList();
+  static std::vector<eng::Ref<UnitTower>>& GetSampleList();
+  static std::vector<eng::Ref<UnitTower>>& GetUpgradeTowersList();
+  static std::vector<eng::Ref<UnitTower>>& GetSupportTowerList();
+  // nullptr without a manager.
+  static std::vector<eng::Ref<UnitTower>>* GetActiveTowerList();
+  // A new list of the standing towers.
+  static std::vector<Unit*> GetActiveUnitList();
+  // The preview copy of a tower not yet built: the sample, else the upgrade copy, else none.
+  static UnitTower* FindFromInstantinatedTowers(int prefabId);
+
+  // May one more tower of the type stand? Always with a negative type or a limit of 0 or less.
+  static bool CheckTowerCounterLimit(int typeID, int limit);
+  // How many towers of the type stand now.
+  static int GetTowerCount(int typeID);
+  // A perk grants a catalogue tower (appended) or swaps it in for the buildable replacePID.
+  static void AddBuildable(int prefabID, int replacePID);
+
+  // Builds a copy of the template on a node: paid first when useRsc (nothing is built when
+  // the stock falls short), registered with the node occupied; isUpgrade skips the route
+  // update and typeID >= 0 keeps the type of the tower it replaces. The new tower, or nullptr.
+  static UnitTower* BuildTower(UnitTower* tmpl, BuildPlatform* platform, int nodeID, bool useRsc, bool isUpgrade,
+                               int typeID);
+  // Registers a tower placed in the level by hand: on the nearest node of the platform under
+  // it, else on a one-node platform of its own.
+  static void PreBuildTower(UnitTower* tower);
+  // The inactive one-node platform of a tower standing off the grid, parented under it.
+  static BuildPlatform* CreatePlatformForTower(UnitTower* tower, float size);
+  // Registers a tower as standing (instance number, lists, node, type counter, support links).
+  static void AddTower(UnitTower* tower, BuildPlatform* platform, int nodeID, bool updatePath);
+  // Unregisters it; clearing its node is the caller's work.
+  static void RemoveTower(UnitTower* tower);
+  // Standing towers closer to the point than range plus their own radius.
+  static std::vector<Unit*> GetUnitsWithinRange(const Unit* srcUnit, float range);
+  static std::vector<Unit*> GetUnitsWithinRange(const eng::Vec3& pos, float range);
 
   static void ResetStatics();
 

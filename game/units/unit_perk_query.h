@@ -22,6 +22,7 @@ enum class UnitPerkStat {
   CD_Rsc,
   Dodge, DmgReduc, CritReduc,
   EffOnHitChance, EffOnHitChance_AOE, EffOnHitChance_Mine,
+  BuildDur, SellDur,  // towers: construction and sale times
 };
 // clang-format on
 
@@ -34,6 +35,11 @@ struct UnitPerkSource {
   // per-resource deltas and factors of one production cycle
   std::vector<float> (*modRscGain)(int prefabID) = nullptr;
   std::vector<float> (*mulRscGain)(int prefabID) = nullptr;
+  // per-resource deltas and factors of a tower's build or upgrade price
+  std::vector<float> (*modCost)(int prefabID) = nullptr;
+  std::vector<float> (*mulCost)(int prefabID) = nullptr;
+  // which of the `count` upgrade options (into other towers) of tower prefabID perks unlock
+  std::vector<int> (*towerUpgradeUnlocked)(int prefabID, int count) = nullptr;
 };
 
 class UnitPerkQuery {
@@ -54,6 +60,16 @@ class UnitPerkQuery {
   }
   static std::vector<float> GetMulRscGain(int prefabID) {
     return source_.mulRscGain ? source_.mulRscGain(prefabID) : std::vector<float>{};
+  }
+  static std::vector<float> GetModUnitCost(int prefabID) {
+    return source_.modCost ? source_.modCost(prefabID) : std::vector<float>{};
+  }
+  static std::vector<float> GetMulUnitCost(int prefabID) {
+    return source_.mulCost ? source_.mulCost(prefabID) : std::vector<float>{};
+  }
+  // Nothing is unlocked without a perk manager.
+  static std::vector<int> GetTowerUpgradeUnlockedList(int prefabID, int count) {
+    return source_.towerUpgradeUnlocked ? source_.towerUpgradeUnlocked(prefabID, count) : std::vector<int>{};
   }
 
  private:

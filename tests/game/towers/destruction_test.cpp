@@ -1,0 +1,104 @@
+// Towers brought down by creeps, and destruction racing a sale or an upgrade: a tower leaves
+// play exactly once, frees only its own node and is paid nothing once gone.
+
+#include <gtest/gtest.h>
+
+#include "game/units/attack_info.h"
+#include "tests/game/towers/towers_test.h"
+
+namespace vorn::test {
+namespace {
+
+class DestructionTest : public TowerWorld {
+ protected:
+  static void Hit(UnitTower* t, float damage) { t->ApplyAttack(AttackInfo(damage)); }
+};
+
+TEST_F(DestructionTest, ACreepKillCostsTheTowersLifeAndFreesItsNode) {
+  Level();
+  UnitTower* tmpl = TowerTemplate("Wall", 10, {30});
+  tmpl->lifeCostOnDestroyed = 2;
+  UnitTower* t = Standing(tmpl, 7);
+  const eng::Ref<UnitTower> ref(t);
+  ASSERT_TRUE(Node(7)->IsOccupied());
+  Hit(t, 20);
+  EXPECT_TRUE(Stands(t)) << "10 hit points left";
+  Hit(t, 20);
+  EXPECT_TRUE(t->IsDestroyed());
+  EXPECT_FALSE(Stands(t));
+  EXPECT_FALSE(Node(7)->IsOccupied()) << "the node is free for the creeps' next route";
+  EXPECT_EQ(GameControl::GetLife(), 18);
+  EXPECT_EQ(TowerManager::GetTowerCount(10), 0);
+  EXPECT_EQ(events.Removals(), 1);
+  Hit(t, 20);  // a late shot of the same frame
+  EXPECT_EQ(GameControl::GetLife(), 18) << "life is lost once";
+  Step(1);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(DestructionTest, ATowerKilledDuringItsSaleIsNotRefundedAndLeavesANewerTowerAlone) {
+  Level({0, 0});
+  UnitTower* tmpl = TowerTemplate("Wall", 10, {30});
+  tmpl->statsList[0].sellDuration = 1;
+  tmpl->statsList[0].sellValue = {40, 0};
+  UnitTower* old = Standing(tmpl, 7);
+  ASSERT_TRUE(old->Sell());
+  Seconds(0.5);
+  Hit(old, 100);
+  EXPECT_FALSE(old->Sell()) << "nothing to sell";
+  // A new tower takes the node at once, before the old object is gone.
+  UnitTower* fresh = TowerManager::BuildTower(tmpl, platform, 7, false, false, -1);
+  ASSERT_TRUE(fresh);
+  Seconds(2);
+  EXPECT_EQ(Gold(), 0) << "no refund for a destroyed tower";
+  EXPECT_EQ(Node(7)->GetTower(), fresh);
+  EXPECT_EQ(TowerManager::GetTowerCount(10), 1);
+  EXPECT_EQ(events.Removals(), 1);
+}
+
+TEST_F(DestructionTest, ATowerKilledDuringAnUpgradeDoesNotLevelUp) {
+  Level({100, 0});
+  UnitTower* t = Standing(TowerTemplate("Wall", 10, {30, 60}), 2);
+  ASSERT_TRUE(t->Upgrade(0));
+  Hit(t, 100);
+  // Its object is gone at the end of the frame; until then its steps do nothing.
+  t->FixedUpdate();
+  EXPECT_EQ(t->level, 0);
+  EXPECT_EQ(t->hp, 0);
+}
+
+TEST_F(DestructionTest, AHitAfterASaleEndedCostsNoLife) {
+  Level({0, 0});
+  UnitTower* tmpl = TowerTemplate("Wall", 10, {30});
+  tmpl->lifeCostOnDestroyed = 3;
+  tmpl->statsList[0].sellDuration = 0;
+  tmpl->statsList[0].sellValue = {5, 0};
+  UnitTower* t = Standing(tmpl, 2);
+  ASSERT_TRUE(t->Sell());
+  t->FixedUpdate();  // the sale ends within a frame ...
+  EXPECT_EQ(Gold(), 5);
+  Hit(t, 100);  // ... and a hit lands in a later step of that frame
+  t->FixedUpdate();
+  EXPECT_EQ(GameControl::GetLife(), 20);
+  EXPECT_EQ(Gold(), 5);
+  EXPECT_EQ(events.Removals(), 1);
+}
+
+TEST_F(DestructionTest, AnHPDrainDestroysTheTowerByAttack) {
+  Level();
+  UnitTower* tmpl = TowerTemplate("Wall", 10, {1});
+  tmpl->lifeCostOnDestroyed = 1;
+  UnitTower* t = Standing(tmpl, 2);
+  Effect drain;
+  drain.SetAsModifier(true);
+  drain.prefabID = 99;
+  drain.duration = 10;
+  drain.stats.hpRate = -5;
+  t->ApplyEffect(drain);
+  Seconds(0.5);
+  EXPECT_FALSE(Stands(t));
+  EXPECT_EQ(GameControl::GetLife(), 19);
+}
+
+}  // namespace
+}  // namespace vorn::test
