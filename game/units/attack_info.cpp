@@ -109,6 +109,10 @@ float Unit::ApplyShieldDamage(float dmg) {
 }
 
 void Unit::ApplyAttack(AttackInfo& aInfo) {
+  ReceiveAttack(aInfo, false);
+}
+
+void Unit::ReceiveAttack(AttackInfo& aInfo, bool splashed) {
   Unit* src = aInfo.srcUnit.get();
 
   // Only towers splash; every creep around is rolled afresh from the main attack, without
@@ -117,13 +121,14 @@ void Unit::ApplyAttack(AttackInfo& aInfo) {
     for (Unit* creep : SpawnManager::GetUnitsWithinRange(this, aInfo.aoeRange, SpawnManager::_TargetGroup::All)) {
       if (creep == this) continue;
       AttackInfo splash(src, creep, 0, false);
-      creep->ApplyAttack(splash);
+      creep->ReceiveAttack(splash, true);
     }
   }
 
-  // A ground-only attacker's direct attack does nothing to a flyer (its splash above did).
+  // A ground-only attacker's direct attack does nothing to a flyer; its splash does.
   Unit* tgt = aInfo.tgtUnit.get();
-  if (src && src->GetTargetGroup() == SpawnManager::_TargetGroup::Ground && tgt && tgt->IsFlying()) return;
+  if (!splashed && src && src->GetTargetGroup() == SpawnManager::_TargetGroup::Ground && tgt && tgt->IsFlying())
+    return;
 
   if (!canBeAttacked) {
     VORN::TextOverlay("immuned", GetTargetPoint(), 0);

@@ -410,6 +410,8 @@ class Unit : public eng::Behaviour {
   void SetAnimBool(const char* name, bool value);
   // Takes dmg from the shield; the rest.
   float ApplyShieldDamage(float dmg);
+  // ApplyAttack; a splashed attack skips the ground-only rule (splash reaches flyers).
+  void ReceiveAttack(AttackInfo& aInfo, bool splashed);
   // One on-hit list; cache is the creep's catalogue-position cache (none: always the tower path).
   std::vector<Effect> BuildEffectOnHit(OnHitList list, const std::vector<int>& ids,
                                        std::optional<std::vector<int>>* cache);
