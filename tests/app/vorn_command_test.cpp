@@ -1,6 +1,7 @@
 // The vorn executable as a script sees it: exit codes, the summary line, stop signals.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -53,10 +54,16 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Starts vorn with the fixture's folders and `args`; `during` runs while it does (given its pid).
-Outcome RunVorn(const Fixture& f, std::vector<std::string> args,
-                const std::function<void(pid_t)>& during = {}) {
-  args.insert(args.begin(), {VORN_EXE, "--assets", f.Assets(), "--data-dir", f.Data(), "--no-analytics"});
+struct How {
+  std::function<void(pid_t)> during;  // runs while vorn does, given its pid
+  bool unprivileged = false;          // as root, vorn runs as "nobody", for whom permission bits hold
+  bool analytics = false;
+};
+
+// Starts vorn with the fixture's folders and `args`.
+Outcome RunVorn(const Fixture& f, std::vector<std::string> args, const How& how = {}) {
+  args.insert(args.begin(), {VORN_EXE, "--assets", f.Assets(), "--data-dir", f.Data()});
+  if (!how.analytics) args.push_back("--no-analytics");
   const std::string out = f.root + "/stdout", err = f.root + "/stderr";
   const pid_t child = fork();
   if (child == 0) {
@@ -64,13 +71,16 @@ Outcome RunVorn(const Fixture& f, std::vector<std::string> args,
     dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
     unsetenv("DISPLAY");  // a window run must not find one by chance
     unsetenv("WAYLAND_DISPLAY");
+    if (how.unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(126);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(VORN_EXE, argv.data());
     _exit(127);
   }
-  if (during) during(child);
+  if (how.during) how.during(child);
   int status = 0;
   waitpid(child, &status, 0);
   Outcome o;
@@ -130,19 +140,40 @@ TEST(VornCommand, AStopSignalEndsAHeadlessRunWithItsSummary) {
     SCOPED_TRACE(sig);
     Fixture f;
     // A scene that never finishes and a limit that is never reached: only the signal ends it.
-    const Outcome o = RunVorn(f, {"--headless", "--scene", "plain", "--max-seconds", "1e9"}, [&](pid_t pid) {
+    How how;
+    how.during = [&](pid_t pid) {
       // The store opens after the handlers are in place: its file says the run is under way.
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       while (!fs::exists(f.Data() + "/store.sqlite3") && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       kill(pid, sig);
-    });
+    };
+    const Outcome o = RunVorn(f, {"--headless", "--scene", "plain", "--max-seconds", "1e9"}, how);
     EXPECT_EQ(o.signal, 0) << "killed instead of stopping";
     EXPECT_EQ(o.exitCode, 128 + sig) << o.err;
     EXPECT_NE(o.out.find("\"stop\":\"signal\""), std::string::npos) << o.out;
     EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << o.out;
   }
+}
+
+TEST(VornCommand, AReadOnlyDataFolderIsReadAndSaidOnce) {
+  Fixture f;
+  // A store (and an analytics file) from an earlier run, in a folder then made read-only.
+  How how;
+  how.analytics = true;
+  ASSERT_EQ(RunVorn(f, {"--headless", "--scene", "plain", "--frames", "1"}, how).exitCode, 0);
+  ASSERT_TRUE(fs::exists(f.Data() + "/store.sqlite3"));
+  chmod(f.root.c_str(), 0755);
+  chmod(f.Data().c_str(), 0555);
+  how.unprivileged = true;
+  const Outcome o = RunVorn(f, {"--headless", "--scene", "plain", "--frames", "1"}, how);
+  chmod(f.Data().c_str(), 0755);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_NE(o.err.find("the folder is read-only; saved values are loaded; nothing will be saved"),
+            std::string::npos)
+      << o.err;
 }
 
 }  // namespace
