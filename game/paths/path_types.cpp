@@ -6,6 +6,7 @@
 #include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
+#include "game/paths/path_indicator.h"
 
 namespace vorn {
 
@@ -26,6 +27,7 @@ void RegisterPathTypes() {
   eng::RegisterType<BuildPlatform>("BuildPlatform", priority::kBuildPlatform);
   eng::RegisterType<TowerManager>("TowerManager", priority::kTowerManager);
   eng::RegisterType<Path>("Path");
+  eng::RegisterType<PathIndicator>("PathIndicator");
   eng::Statics::OnReset(&ResetPathStatics);
 }
 
