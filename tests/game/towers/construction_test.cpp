@@ -67,6 +67,10 @@ struct ExactCase {
   bool sale;  // else a level upgrade
 };
 
+void PrintTo(const ExactCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ConstructionEndsOnce : public ConstructionTest, public ::testing::WithParamInterface<ExactCase> {};
 
 TEST_P(ConstructionEndsOnce, OneRefundOrOneLevel) {
@@ -152,6 +156,20 @@ TEST_F(ConstructionTest, ASaleRefundsTheScaledSellValueAfterTheAuthoredSellDurat
   EXPECT_EQ(GameControl::GetLife(), 20) << "a sale costs no life";
   Step(1);
   EXPECT_FALSE(ref) << "its object is gone";
+}
+
+TEST_F(ConstructionTest, ASaleDuringAnUpgradeRefundsTheCurrentLevel) {
+  Level({100, 0});
+  UnitTower* tmpl = TowerTemplate("Keep", 10, {10, 10}, 1, {10, 0});
+  tmpl->statsList[0].sellValue = {5, 0};
+  tmpl->statsList[1].sellValue = {50, 0};
+  UnitTower* t = Standing(tmpl, 3);
+  ASSERT_TRUE(t->Upgrade(0));
+  EXPECT_EQ(Gold(), 90);
+  Seconds(0.5);
+  ASSERT_TRUE(t->Sell()) << "allowed while upgrading";
+  Seconds(1);
+  EXPECT_EQ(Gold(), 95) << "the upgrade's price is lost";
 }
 
 TEST_F(ConstructionTest, SellingIsRefusedWhenDisabled) {

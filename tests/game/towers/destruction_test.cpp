@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/animator.h"
 #include "game/units/attack_info.h"
 #include "tests/game/towers/towers_test.h"
 
@@ -12,6 +13,15 @@ namespace {
 class DestructionTest : public TowerWorld {
  protected:
   static void Hit(UnitTower* t, float damage) { t->ApplyAttack(AttackInfo(damage)); }
+  // A tower whose destroyed animation keeps its object 2 s after a killing hit.
+  UnitTower* Lingering(const std::string& name, std::vector<float> hps) {
+    UnitTower* t = TowerTemplate(name, 10, std::move(hps));
+    t->gameObject()->AddComponent<eng::Animator>();
+    t->animatorT = t->transform();
+    t->clipDestroyed.name = "Collapse";
+    t->clipDestroyed.length = 2;
+    return t;
+  }
 };
 
 TEST_F(DestructionTest, ACreepKillCostsTheTowersLifeAndFreesItsNode) {
@@ -38,18 +48,22 @@ TEST_F(DestructionTest, ACreepKillCostsTheTowersLifeAndFreesItsNode) {
 
 TEST_F(DestructionTest, ATowerKilledDuringItsSaleIsNotRefundedAndLeavesANewerTowerAlone) {
   Level({0, 0});
-  UnitTower* tmpl = TowerTemplate("Wall", 10, {30});
+  UnitTower* tmpl = Lingering("Wall", {30});
   tmpl->statsList[0].sellDuration = 1;
   tmpl->statsList[0].sellValue = {40, 0};
   UnitTower* old = Standing(tmpl, 7);
+  const eng::Ref<UnitTower> ref(old);
   ASSERT_TRUE(old->Sell());
   Seconds(0.5);
   Hit(old, 100);
   EXPECT_FALSE(old->Sell()) << "nothing to sell";
-  // A new tower takes the node at once, before the old object is gone.
+  // A new tower takes the node at once, while the old one collapses.
   UnitTower* fresh = TowerManager::BuildTower(tmpl, platform, 7, false, false, -1);
   ASSERT_TRUE(fresh);
-  Seconds(2);
+  Seconds(1);
+  ASSERT_TRUE(ref) << "still collapsing when its sale would have ended";
+  Seconds(1.5);
+  EXPECT_FALSE(ref);
   EXPECT_EQ(Gold(), 0) << "no refund for a destroyed tower";
   EXPECT_EQ(Node(7)->GetTower(), fresh);
   EXPECT_EQ(TowerManager::GetTowerCount(10), 1);
@@ -58,13 +72,13 @@ TEST_F(DestructionTest, ATowerKilledDuringItsSaleIsNotRefundedAndLeavesANewerTow
 
 TEST_F(DestructionTest, ATowerKilledDuringAnUpgradeDoesNotLevelUp) {
   Level({100, 0});
-  UnitTower* t = Standing(TowerTemplate("Wall", 10, {30, 60}), 2);
+  UnitTower* t = Standing(Lingering("Wall", {30, 60}), 2);
   ASSERT_TRUE(t->Upgrade(0));
   Hit(t, 100);
-  // Its object is gone at the end of the frame; until then its steps do nothing.
-  t->FixedUpdate();
+  Seconds(1.5);  // past the upgrade's end, within the collapse
   EXPECT_EQ(t->level, 0);
   EXPECT_EQ(t->hp, 0);
+  EXPECT_EQ(events.Removals(), 1);
 }
 
 TEST_F(DestructionTest, AHitAfterASaleEndedCostsNoLife) {

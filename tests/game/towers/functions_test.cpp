@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/object_pool_manager.h"
+#include "game/units/shoot_object.h"
 #include "tests/game/towers/towers_test.h"
 
 namespace vorn::test {
@@ -130,6 +131,54 @@ TEST_F(FunctionsTest, AMineThatStaysTriggersOnItsCooldown) {
   EXPECT_TRUE(Stands(m));
 }
 
+TEST_F(FunctionsTest, AMinesSplashIsRolledFromTheMainAttack) {
+  Control();
+  Bank({100, 0});
+  Towers(1);
+  platform = Platform(eng::Vec3(0), 5, 5);
+  Spawner(SpawnManager::_SpawnCDType::None, {});  // keeps the creeps that splash finds
+  Wake();
+  GameControl::StartGame();
+  UnitTower* tmpl = TowerTemplate("Mine", 10, {10}, 0.1f);
+  tmpl->isMine = true;
+  Stats& s = tmpl->statsList[0];
+  s.damageMin_Mine = s.damageMax_Mine = 30;
+  s.aoeRange_Mine = 2;
+  s.damageMin = s.damageMax = 4;  // the main attack
+  UnitTower* m = Standing(tmpl, 12);
+  UnitCreep* first = CreepAt(m->GetPos());
+  UnitCreep* near = CreepAt(m->GetPos() + eng::Vec3(1.5f, 0, 0));
+  UnitCreep* far = CreepAt(m->GetPos() + eng::Vec3(3, 0, 0));
+  for (UnitCreep* c : {first, near, far}) SpawnManager::AddActiveUnit(c);
+  Seconds(0.12);
+  EXPECT_EQ(first->hp, 70);
+  EXPECT_EQ(near->hp, 96);
+  EXPECT_EQ(far->hp, 100);
+}
+
+// --- turrets -------------------------------------------------------------------------------------
+
+TEST_F(FunctionsTest, ATurretFiresOnlyOnceBuilt) {
+  Level();
+  eng::GameObject* shotObj = eng::Resources::TemplateStore().CreateObject("Zap");
+  auto* shot = shotObj->AddComponent<ShootObject>();
+  shot->type = ShootObject::_Type::Effect;
+  UnitTower* tmpl = TowerTemplate("Gun", 10, {10}, 1);
+  tmpl->isTurret = true;
+  tmpl->shootObject = shot;
+  Stats& s = tmpl->statsList[0];
+  s.attackRange = 3;
+  s.damageMin = s.damageMax = 4;
+  s.cooldown = 1;
+  UnitTower* t = BuildOn(tmpl, 12);
+  UnitCreep* c = CreepAt(t->GetPos() + eng::Vec3(1, 0, 0));
+  Seconds(0.8);
+  EXPECT_EQ(c->hp, 100) << "in construction";
+  EXPECT_TRUE(StepUntil([&] { return c->hp < 100; }, 1.5));
+  EXPECT_FALSE(t->InConstruction());
+  EXPECT_EQ(c->hp, 96);
+}
+
 // --- resources -----------------------------------------------------------------------------------
 
 bool g_betweenWaves = false;
@@ -205,6 +254,30 @@ TEST_F(SupportTest, RemovingABannerEndsOnlyTheBuffOfItsOwnLevel) {
   Seconds(1);
   EXPECT_FLOAT_EQ(Bonus(target), 11);
   for (const Effect& e : target->allEffectList) EXPECT_EQ(e.ID, 1) << "the level-1 banner's buffs remain";
+}
+
+TEST_F(SupportTest, ABannerKeepsTheBuffOfTheLevelItGaveItAtAfterAnUpgrade) {
+  Level({1000, 0});
+  UnitTower* target = Standing(TowerTemplate("Keep", 10), 12);
+  UnitTower* banner = Standing(Banner(20, 2), 11);
+  ASSERT_TRUE(banner->Upgrade(0));
+  Seconds(0.3);
+  ASSERT_EQ(banner->level, 1);
+  for (const Effect& e : target->allEffectList) EXPECT_EQ(e.ID, 0) << "not refreshed";
+  ASSERT_TRUE(banner->Sell());
+  Seconds(1);
+  EXPECT_TRUE(target->allEffectList.empty()) << "and ended all the same";
+}
+
+TEST_F(SupportTest, OnlySupportTowersBuff) {
+  Level();
+  UnitTower* keep = Standing(TowerTemplate("Keep", 10), 12);
+  UnitTower* other = Standing(TowerTemplate("Other", 11), 13);
+  keep->SupportBuffTower(other);
+  keep->SupportUnbuffTower(other, true);
+  EXPECT_TRUE(w.log().Contains("calling non support tower to buff?"));
+  EXPECT_TRUE(w.log().Contains("calling non support tower to unbuff?"));
+  EXPECT_TRUE(other->supportSrcList.empty());
 }
 
 TEST_F(SupportTest, ATowerLeavingPlayIsDroppedByEverySource) {
