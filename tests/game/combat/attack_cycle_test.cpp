@@ -280,6 +280,29 @@ TEST_F(AttackCycleTest, ResetTargetOnAttackChoosesAfreshBeforeEveryAttackAfterTh
   }
 }
 
+TEST_F(AttackCycleTest, AimingPausesForTheShotsAimCooldown) {
+  Level();
+  ShootObject* shot = Shot(Type::Effect);
+  shot->aimCooldown = 0.5f;
+  eng::Transform* turret = nullptr;
+  TestTower* tower = Tower(eng::Vec3(0), 10, [&](TestTower& t, eng::GameObject& go) {
+    t.shootObject = shot;
+    turret = Child(go, "Turret", eng::Vec3(0));
+    t.turretPivot = turret;
+    t.aimInXAxis = false;
+    t.statsList[0].cooldown = 10;
+  });
+  TestCreep* creep = Creep(eng::Vec3(0, 0, 5));
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return !ShotsInFlight().empty(); }, 1));
+  EXPECT_EQ(tower->GetTarget(), creep);
+  creep->transform()->SetPosition(eng::Vec3(5, 0, 0));
+  w.StepSeconds(0.3);
+  EXPECT_LT(eng::math::Angle(turret->forward(), eng::Vec3(0, 0, 1)), 0.01f) << "still where it fired";
+  w.StepSeconds(0.3);
+  EXPECT_LT(eng::math::Angle(turret->forward(), eng::Vec3(1, 0, 0)), 0.01f) << "follows again";
+}
+
 TEST_F(AttackCycleTest, ATurretWithoutAShotWarnsOnceAndDoesNotFire) {
   Level();
   TestTower* tower = Tower(eng::Vec3(0));

@@ -112,6 +112,28 @@ TEST_F(ShootObjectTest, ABeamFollowsItsShootPointFromTheTargetsEdgeAndNarrowsToN
   EXPECT_TRUE(Pooled(s));
 }
 
+TEST_F(ShootObjectTest, TheLaunchAndHitVisualsShowWhereTheShotLeavesAndLands) {
+  Level();
+  ShootObject* tmpl = Shot(Type::Effect);
+  tmpl->effectShoot.obj = eng::Resources::TemplateStore().CreateObject("ShootFx");
+  tmpl->effectHit.obj = eng::Resources::TemplateStore().CreateObject("HitFx");
+  TestTower* src = Attacker();
+  TestCreep* creep = Creep(eng::Vec3(0, 0, 4));
+  Start();
+  Fire(tmpl, eng::Vec3(0, 1, 0), src, creep);
+  eng::GameObject* fx = w.scene().Find("ShootFx(Clone)");
+  ASSERT_NE(fx, nullptr);
+  EXPECT_TRUE(eng::math::Approximately(fx->transform()->position(), eng::Vec3(0, 1, 0)));
+  EXPECT_LT(eng::math::Angle(fx->transform()->forward(), eng::math::Normalized(eng::Vec3(0, -1, 4))), 0.01f)
+      << "turned as the shot, toward its target";
+  EXPECT_EQ(w.scene().Find("HitFx(Clone)"), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return creep->hp < 10; }, 1));
+  eng::GameObject* hitFx = w.scene().Find("HitFx(Clone)");
+  ASSERT_NE(hitFx, nullptr);
+  const eng::Vec3 edge = eng::Vec3(0, 0, 4) + eng::math::Normalized(eng::Vec3(0, 1, -4)) * 0.35f;
+  EXPECT_TRUE(eng::math::Approximately(hitFx->transform()->position(), edge)) << "on the target's edge";
+}
+
 // --- lightning stays bounded ------------------------------------------------------------------
 
 struct BoltCase {

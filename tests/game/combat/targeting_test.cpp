@@ -298,6 +298,28 @@ TEST_F(TargetingTest, TargetGroupsKeepToFlyersOrWalkersAndCreepsTargetTowers) {
   EXPECT_EQ(Targets(attacker), want) << "a creep's candidates are towers";
 }
 
+TEST_F(TargetingTest, AColliderOnAChildFindsItsUnitAndOneWithoutAUnitIsScenery) {
+  Level();
+  TestTower* tower = Tower(eng::Vec3(0), 5, [](TestTower& t, eng::GameObject&) {
+    t.targetMode = Mode::NearestToSelf;
+    t.targetCountPerAttack = 3;
+  });
+  eng::GameObject* rock = Building().CreateObject("Rock");  // on the creep layer, but no creep
+  rock->SetLayer(VORN::GetLayerCreep());
+  rock->transform()->SetPosition(eng::Vec3(1, 0, 0));
+  rock->AddComponent<eng::SphereCollider>();
+  eng::GameObject* go = Building().CreateObject("Rider");
+  go->transform()->SetPosition(eng::Vec3(0, 0, 2));
+  eng::GameObject* body = Building().CreateObject("Body", go->transform());
+  body->SetLayer(VORN::GetLayerCreep());
+  body->AddComponent<eng::SphereCollider>();
+  body->AddComponent<eng::SphereCollider>()->SetCenter(eng::Vec3(0, 1, 0));  // two colliders, one unit
+  auto* rider = go->AddComponent<TestCreep>();
+  Start(false);
+  tower->ScanForTarget();
+  EXPECT_EQ(Targets(tower), std::vector<Unit*>{rider});
+}
+
 // --- the broad phase answers as a scan of every creep would ------------------------------
 
 TEST_F(TargetingTest, BroadPhaseChoosesTheSameTargetsAsAScanOfEveryCreep) {
