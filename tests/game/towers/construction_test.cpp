@@ -51,6 +51,8 @@ TEST_F(ConstructionTest, APrebuiltTowerFinishesAtItsFirstStepAndConstructionIgno
   tmpl->prebuilt = true;
   UnitTower* quick = BuildOn(tmpl, 0);
   UnitTower* slow = BuildOn(TowerTemplate("Slow", 11, {10}, 0.2f), 1);
+  UnitTower* instant = BuildOn(TowerTemplate("Instant", 12, {10}, 0), 2);
+  EXPECT_EQ(instant->GetConstructionStatus(), 1) << "an instant build reads as complete";
   Step(1);
   EXPECT_FALSE(quick->InConstruction());
   EXPECT_TRUE(slow->InConstruction());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/animator.h"
+#include "game/core/object_pool_manager.h"
 #include "game/units/attack_info.h"
 #include "tests/game/towers/towers_test.h"
 
@@ -96,6 +97,33 @@ TEST_F(DestructionTest, AHitAfterASaleEndedCostsNoLife) {
   EXPECT_EQ(GameControl::GetLife(), 20);
   EXPECT_EQ(Gold(), 5);
   EXPECT_EQ(events.Removals(), 1);
+}
+
+// Shots and visuals of the object pool that hang under a tower return to the scene root
+// instead of dying with it, whether it is sold or replaced by an upgrade.
+TEST_F(DestructionTest, PooledObjectsUnderATowerOutliveIt) {
+  Level({1000, 0});
+  eng::GameObject* beam = eng::Resources::TemplateStore().CreateObject("Beam");
+  UnitTower* spire = TowerTemplate("Spire", 20);
+  UnitTower* keep = TowerTemplate("Keep", 10);
+  keep->upgradeTowerList.emplace_back(spire);
+  UnitTower* sold = Standing(keep, 1);
+  UnitTower* replaced = Standing(keep, 2);
+  std::vector<eng::Ref<eng::GameObject>> shots;
+  for (UnitTower* t : {sold, replaced}) {
+    eng::GameObject* shot = ObjectPoolManager::Spawn(beam, t->GetPos(), eng::math::Identity());
+    shot->transform()->SetParent(t->transform(), true);
+    shots.emplace_back(shot);
+  }
+  ASSERT_TRUE(sold->Sell());
+  ASSERT_TRUE(replaced->Upgrade(0));
+  Seconds(1);
+  ASSERT_EQ(TowerManager::GetTowerCount(10), 1) << "the sold keep went, the other became a spire";
+  for (const eng::Ref<eng::GameObject>& s : shots) {
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->transform()->parent(), nullptr);
+    EXPECT_TRUE(s->activeSelf());
+  }
 }
 
 TEST_F(DestructionTest, AnHPDrainDestroysTheTowerByAttack) {
