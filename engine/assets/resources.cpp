@@ -20,6 +20,7 @@ namespace eng {
 namespace {
 
 constexpr const char* kDefaultRoot = "assets";
+constexpr int kMaxTemplateNesting = 32;
 
 struct TemplateEntry {
   GameObject* root = nullptr;
@@ -34,6 +35,7 @@ struct State {
   // nullptr is cached too: a missing or broken file is not read again.
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> data;
   std::map<std::string, TemplateEntry> templates;  // node-based: entries stay put while loading nests
+  int templateNesting = 0;                         // templates being loaded, one inside another
   std::unique_ptr<Scene> store;
   std::vector<std::string> errors;
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> dataTypes;
@@ -53,12 +55,15 @@ State& S() {
   return *s;
 }
 
-// "vorn::TowerDB" -> "TowerDB", for messages.
-std::string ShortTypeName(std::type_index type) {
+// The name of a data asset's type in messages: "vorn::Rsc_DB" -> "Rsc_DB". An instance of a
+// class template (the unit and item catalogues) would read as its arguments, so it is named
+// by its file instead: "DB/CreepDB" -> "CreepDB".
+std::string DataTypeName(std::type_index type, const std::string& path) {
   int status = 0;
   char* d = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = status == 0 && d ? d : type.name();
   std::free(d);
+  if (name.find('<') != std::string::npos) return path.substr(path.rfind('/') + 1);
   const auto colons = name.rfind("::");
   return colons == std::string::npos ? name : name.substr(colons + 2);
 }
@@ -116,7 +121,7 @@ std::shared_ptr<void> Resources::LoadData(const std::string& path, std::type_ind
   if (ReadJsonFile(file, j, ctx)) {
     obj = ops.create();
     void* raw = obj.get();
-    const std::string typeName = ShortTypeName(type);
+    const std::string typeName = DataTypeName(type, path);
     if (!ReadFields(
             j, [&ops, raw](FieldVisitor& v) { ops.visit(raw, v); }, ctx, "", typeName)) {
       obj = nullptr;
@@ -142,7 +147,26 @@ GameObject* Resources::TemplateRoot(const std::string& path, std::string* why) {
     return nullptr;
   }
   if (!e.done) {
+    // A template's instances and references load their templates while it loads; a long
+    // chain of files must not run the stack out.
+    int& nesting = S().templateNesting;
+    if (nesting >= kMaxTemplateNesting) {
+      if (why)
+        *why = "template \"" + path + "\" is loaded from more than " + std::to_string(kMaxTemplateNesting) +
+               " templates nested in one another";
+      return nullptr;
+    }
+    struct Loading {
+      TemplateEntry& e;
+      int& nesting;
+      ~Loading() {  // whatever happens inside, the entry is not left "loading"
+        e.loading = false;
+        e.done = true;
+        --nesting;
+      }
+    } loading{e, nesting};
     e.loading = true;
+    ++nesting;
     const std::string file = FilePath(path + ".json");
     const ReadContext ctx{file, &Resources::Report};
     std::error_code ec;
@@ -157,8 +181,6 @@ GameObject* Resources::TemplateRoot(const std::string& path, std::string* why) {
         e.reported = true;
       }
     }
-    e.loading = false;
-    e.done = true;
   }
   if (!e.root && why) *why = e.why;
   return e.root;

@@ -34,8 +34,9 @@ class Light final : public Component {
   void OnDestroy() override { OnDisable(); }
   ~Light() override { OnDisable(); }
 
+  // "lightType" in files: a component's "type" key names its component type.
   void VisitFields(FieldVisitor& v) override {
-    v("type", type)("color", color)("intensity", intensity)("shadows", shadows)(
+    v("lightType", type)("color", color)("intensity", intensity)("shadows", shadows)(
         "shadowStrength", shadowStrength)("shadowDistance", shadowDistance)("ambientColor", ambientColor)(
         "ambientGroundColor", ambientGroundColor);
   }

@@ -41,9 +41,27 @@ void Transform::AddNotifyingBelow(int delta) {
   for (Transform* t = this; t; t = t->parent_) t->notifyingBelow_ += delta;
 }
 
+// Ancestors first, by a walk rather than a recursion: a deep hierarchy must not run the stack
+// out. Most chains are short and fit the array on the stack.
 void Transform::Recompute() const {
+  constexpr std::size_t kNear = 32;
+  const Transform* near[kNear];
+  std::vector<const Transform*> far;  // ancestors past the first kNear, nearest first
+  std::size_t n = 0;
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (n < kNear) {
+      near[n++] = t;
+    } else {
+      far.push_back(t);
+    }
+  }
+  for (auto it = far.rbegin(); it != far.rend(); ++it) (*it)->RecomputeSelf();
+  while (n > 0) near[--n]->RecomputeSelf();
+}
+
+// The parent is up to date.
+void Transform::RecomputeSelf() const {
   if (parent_) {
-    parent_->Recompute();
     if (!dirty_ && parentStamp_ == parent_->stamp_) return;
   } else if (!dirty_) {
     return;

@@ -98,6 +98,7 @@ class Transform final : public Component {
   void MarkDirty();
   void ReportMove();
   void Recompute() const;
+  void RecomputeSelf() const;
   void DetachFromParent();
   void AddNotifyingBelow(int delta);
 

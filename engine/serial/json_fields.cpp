@@ -1,25 +1,28 @@
 #include "engine/serial/json_fields.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <unordered_set>
+
+#include "engine/log/log.h"
 
 namespace eng {
 
 namespace {
 
 // Floats are written through their shortest text so that 0.1f appears as 0.1, not as the
-// nearest double.
+// nearest double. Finite values only.
 double FloatOut(float f) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  *r.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  const std::string text = math::FormatGeneral(f);
+  return std::strtod(text.c_str(), nullptr);
 }
 
 // JSON has no infinities; content writes them as the strings "Infinity" and "-Infinity"
@@ -68,12 +71,20 @@ bool ToInt(const Json& j, int& out) {
   return false;
 }
 
+// A finite number past the float range would become an infinity nobody wrote.
+bool InFloatRange(double v) {
+  return !std::isfinite(v) || !std::isinf(static_cast<float>(v));
+}
+
+// Vector parts follow the float rule, infinities included, so that whatever the writer puts
+// out reads back.
 bool ToFloats(const Json& j, std::size_t minN, std::size_t maxN, float* out, std::size_t& n) {
   if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
   n = j.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = static_cast<float>(j[i].get<double>());
+    double v = 0;
+    if (!ToReal(j[i], v) || !InFloatRange(v)) return false;
+    out[i] = static_cast<float>(v);
   }
   return true;
 }
@@ -125,11 +136,222 @@ std::string ExpectedText(const FieldType& t) {
 }
 
 // Euler angles read back with float noise (89.99999); four decimals keep files tidy.
-double AngleOut(float a) {
+float AngleOut(float a) {
   double r = std::round(static_cast<double>(a) * 1e4) / 1e4;
   if (r >= 360.0) r -= 360.0;
   if (r == 0.0) r = 0.0;  // no "-0"
-  return FloatOut(static_cast<float>(r));
+  return static_cast<float>(r);
+}
+
+// A number as the reader takes it back: infinities as text. JSON has no NaN and the reader
+// takes none, so a NaN (only ever computed, never read) is written as 0 and reported.
+Json RealJson(double v, const WriteContext& ctx, const std::string& label) {
+  if (std::isnan(v)) {
+    if (ctx.report) ctx.report(label + " is not a number; written as 0");
+    return 0.0;
+  }
+  return RealOut(v);
+}
+
+Json FloatJson(float f, const WriteContext& ctx, const std::string& label) {
+  if (!std::isfinite(f)) return RealJson(f, ctx, label);
+  return FloatOut(f);
+}
+
+// How a value read: as written, of the wrong kind (nothing of it was read), or a record whose
+// fields were partly wrong.
+enum class Got { kOk, kWrongKind, kFaultInside };
+
+bool AppendShort(const Json& j, std::string& out, std::size_t budget);
+
+Got Read(const Json& j, const FieldType& t, void* p, const ReadContext& ctx, const std::string& pointer,
+         const std::string& label, bool droppable);
+
+// ReadFields with how it went in *got.
+bool ReadRecord(const Json& j, const std::function<void(FieldVisitor&)>& visit, const ReadContext& ctx,
+                const std::string& pointer, const std::string& label,
+                std::initializer_list<std::string_view> skip, Got* got) {
+  if (!j.is_object()) {
+    ctx.Error(pointer, label + " expects an object, got " + DescribeJson(j));
+    if (got) *got = Got::kWrongKind;
+    return false;
+  }
+  FieldList fl;
+  visit(fl);
+  bool clean = true;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    bool skipped = false;
+    for (auto s : skip) skipped = skipped || (!s.empty() && s == key);
+    if (skipped) continue;
+    const FieldRef* f = fl.Find(key);
+    if (!f) {
+      ctx.Error(pointer, label + " has no field \"" + key + "\"");
+      continue;
+    }
+    if (Read(it.value(), *f->type, f->ptr, ctx, pointer + "/" + JsonPointerToken(key), label + "." + key,
+             false) != Got::kOk)
+      clean = false;
+  }
+  if (got) *got = clean ? Got::kOk : Got::kFaultInside;
+  return true;
+}
+
+Got Read(const Json& j, const FieldType& t, void* p, const ReadContext& ctx, const std::string& pointer,
+         const std::string& label, bool droppable) {
+  const char* tail = droppable ? "; left out" : "";
+  auto bad = [&] {
+    ctx.Error(pointer, label + " expects " + ExpectedText(t) + ", got " + DescribeJson(j) + tail);
+    return Got::kWrongKind;
+  };
+  switch (t.kind) {
+    case FieldKind::kBool:
+      if (!j.is_boolean()) return bad();
+      *static_cast<bool*>(p) = j.get<bool>();
+      return Got::kOk;
+    case FieldKind::kInt: {
+      int v = 0;
+      if (!ToInt(j, v)) return bad();
+      *static_cast<int*>(p) = v;
+      return Got::kOk;
+    }
+    case FieldKind::kFloat: {
+      double v = 0;
+      if (!ToReal(j, v)) return bad();
+      if (!InFloatRange(v)) {
+        ctx.Error(pointer, label + " expects a number within the float range, got " + DescribeJson(j) + tail);
+        return Got::kWrongKind;
+      }
+      *static_cast<float*>(p) = static_cast<float>(v);
+      return Got::kOk;
+    }
+    case FieldKind::kDouble: {
+      double v = 0;
+      if (!ToReal(j, v)) return bad();
+      *static_cast<double*>(p) = v;
+      return Got::kOk;
+    }
+    case FieldKind::kString:
+      if (!j.is_string()) return bad();
+      *static_cast<std::string*>(p) = j.get<std::string>();
+      return Got::kOk;
+    case FieldKind::kEnum: {
+      const auto names = t.enumNames ? t.enumNames() : std::span<const char* const>{};
+      if (j.is_string() && !names.empty()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+          if (s == names[i]) {
+            t.setInt(p, static_cast<int>(i));
+            return Got::kOk;
+          }
+        }
+        return bad();
+      }
+      int v = 0;
+      if (!ToInt(j, v) || (!names.empty() && (v < 0 || v >= static_cast<int>(names.size())))) return bad();
+      t.setInt(p, v);
+      return Got::kOk;
+    }
+    case FieldKind::kVec2:
+    case FieldKind::kVec3:
+    case FieldKind::kVec4: {
+      const std::size_t want = t.kind == FieldKind::kVec2 ? 2 : (t.kind == FieldKind::kVec3 ? 3 : 4);
+      float f[4];
+      std::size_t n = 0;
+      if (!ToFloats(j, want, want, f, n)) return bad();
+      if (want == 2) *static_cast<Vec2*>(p) = Vec2(f[0], f[1]);
+      if (want == 3) *static_cast<Vec3*>(p) = Vec3(f[0], f[1], f[2]);
+      if (want == 4) *static_cast<Vec4*>(p) = Vec4(f[0], f[1], f[2], f[3]);
+      return Got::kOk;
+    }
+    case FieldKind::kQuat: {
+      float f[3];
+      std::size_t n = 0;
+      if (!ToFloats(j, 3, 3, f, n)) return bad();
+      *static_cast<Quat*>(p) = math::Euler(f[0], f[1], f[2]);
+      return Got::kOk;
+    }
+    case FieldKind::kColor: {
+      float f[4] = {1, 1, 1, 1};
+      std::size_t n = 0;
+      if (!ToFloats(j, 3, 4, f, n)) return bad();
+      *static_cast<Color*>(p) = Color(f[0], f[1], f[2], n == 4 ? f[3] : 1.0f);
+      return Got::kOk;
+    }
+    case FieldKind::kRef:
+      if (j.is_null()) {
+        t.setRefRaw(p, nullptr);
+        return Got::kOk;
+      }
+      if (!j.is_string()) return bad();
+      if (!ctx.refs) {
+        ctx.Error(pointer, label + ": references can't be resolved here");
+        return Got::kOk;
+      }
+      ++ctx.refsHanded;
+      ctx.refs->Resolve(p, t, j.get<std::string>(), pointer, label);
+      return Got::kOk;
+    case FieldKind::kAsset: {
+      if (!j.is_null() && !j.is_string()) return bad();
+      std::string error;
+      if (!t.loadPath(p, j.is_null() ? std::string() : j.get<std::string>(), &error))
+        ctx.Error(pointer, label + ": " + error);
+      return Got::kOk;
+    }
+    case FieldKind::kList: {
+      if (!j.is_array()) return bad();
+      // Every slot exists before the first is read and the vector never grows past that, so
+      // an element stays where a resolver saw it. A dropped element's slot is refilled fresh
+      // by the next one.
+      const std::size_t n = j.size();
+      t.resize(p, 0);
+      t.resize(p, n);
+      const bool positional = t.element->kind == FieldKind::kRef;
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::string idx = std::to_string(i);
+        const std::string at = pointer + "/" + idx, what = label + "[" + idx + "]";
+        const std::size_t handed = ctx.refsHanded;
+        const Got g = Read(j[i], *t.element, t.at(p, kept), ctx, at, what, !positional);
+        if (g == Got::kOk || positional || ctx.refsHanded != handed) {
+          ++kept;
+          continue;
+        }
+        if (g == Got::kFaultInside) ctx.Error(at, what + " is left out");
+        t.resize(p, kept);
+        t.resize(p, n);
+      }
+      t.resize(p, kept);
+      return Got::kOk;
+    }
+    case FieldKind::kStruct: {
+      if (!j.is_object()) return bad();
+      Got g = Got::kOk;
+      ReadRecord(
+          j, [&t, p](FieldVisitor& v) { t.visit(p, v); }, ctx, pointer, label, {}, &g);
+      return g;
+    }
+  }
+  return Got::kOk;
+}
+
+// Appends a short text of j to out; false once it would pass `budget` characters. Each level
+// costs at least one character, so the walk is bounded by the budget, not by the value.
+bool AppendShort(const Json& j, std::string& out, std::size_t budget) {
+  if (j.is_object()) return false;
+  if (j.is_array()) {
+    if (j.size() > budget) return false;
+    out += '[';
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (i) out += ',';
+      if (out.size() > budget || !AppendShort(j[i], out, budget)) return false;
+    }
+    out += ']';
+    return out.size() <= budget;
+  }
+  if (j.is_string() && j.get_ref<const std::string&>().size() > budget) return false;
+  out += j.dump();
+  return out.size() <= budget;
 }
 
 }  // namespace
@@ -162,144 +384,20 @@ std::string DescribeJson(const Json& j) {
     return "string \"" + s + "\"";
   }
   if (j.is_object()) return "an object";
-  std::string d = j.dump();
-  if (j.is_array() && d.size() > 40) return "an array of " + std::to_string(j.size());
-  return d;
+  std::string d;
+  if (AppendShort(j, d, 40)) return d;
+  return "an array of " + std::to_string(j.size());
 }
 
-void ReadField(const Json& j, const FieldType& t, void* p, const ReadContext& ctx, const std::string& pointer,
+bool ReadField(const Json& j, const FieldType& t, void* p, const ReadContext& ctx, const std::string& pointer,
                const std::string& label) {
-  auto bad = [&] { ctx.Error(pointer, label + " expects " + ExpectedText(t) + ", got " + DescribeJson(j)); };
-  switch (t.kind) {
-    case FieldKind::kBool:
-      if (!j.is_boolean()) return bad();
-      *static_cast<bool*>(p) = j.get<bool>();
-      return;
-    case FieldKind::kInt: {
-      int v = 0;
-      if (!ToInt(j, v)) return bad();
-      *static_cast<int*>(p) = v;
-      return;
-    }
-    case FieldKind::kFloat: {
-      double v = 0;
-      if (!ToReal(j, v)) return bad();
-      *static_cast<float*>(p) = static_cast<float>(v);
-      return;
-    }
-    case FieldKind::kDouble: {
-      double v = 0;
-      if (!ToReal(j, v)) return bad();
-      *static_cast<double*>(p) = v;
-      return;
-    }
-    case FieldKind::kString:
-      if (!j.is_string()) return bad();
-      *static_cast<std::string*>(p) = j.get<std::string>();
-      return;
-    case FieldKind::kEnum: {
-      const auto names = t.enumNames ? t.enumNames() : std::span<const char* const>{};
-      if (j.is_string() && !names.empty()) {
-        const std::string s = j.get<std::string>();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-          if (s == names[i]) {
-            t.setInt(p, static_cast<int>(i));
-            return;
-          }
-        }
-        return bad();
-      }
-      int v = 0;
-      if (!ToInt(j, v) || (!names.empty() && (v < 0 || v >= static_cast<int>(names.size())))) return bad();
-      t.setInt(p, v);
-      return;
-    }
-    case FieldKind::kVec2:
-    case FieldKind::kVec3:
-    case FieldKind::kVec4: {
-      const std::size_t want = t.kind == FieldKind::kVec2 ? 2 : (t.kind == FieldKind::kVec3 ? 3 : 4);
-      float f[4];
-      std::size_t n = 0;
-      if (!ToFloats(j, want, want, f, n)) return bad();
-      if (want == 2) *static_cast<Vec2*>(p) = Vec2(f[0], f[1]);
-      if (want == 3) *static_cast<Vec3*>(p) = Vec3(f[0], f[1], f[2]);
-      if (want == 4) *static_cast<Vec4*>(p) = Vec4(f[0], f[1], f[2], f[3]);
-      return;
-    }
-    case FieldKind::kQuat: {
-      float f[3];
-      std::size_t n = 0;
-      if (!ToFloats(j, 3, 3, f, n)) return bad();
-      *static_cast<Quat*>(p) = math::Euler(f[0], f[1], f[2]);
-      return;
-    }
-    case FieldKind::kColor: {
-      float f[4] = {1, 1, 1, 1};
-      std::size_t n = 0;
-      if (!ToFloats(j, 3, 4, f, n)) return bad();
-      *static_cast<Color*>(p) = Color(f[0], f[1], f[2], n == 4 ? f[3] : 1.0f);
-      return;
-    }
-    case FieldKind::kRef:
-      if (j.is_null()) {
-        t.setRefRaw(p, nullptr);
-        return;
-      }
-      if (!j.is_string()) return bad();
-      if (!ctx.refs) {
-        ctx.Error(pointer, label + ": references can't be resolved here");
-        return;
-      }
-      ctx.refs->Resolve(p, t, j.get<std::string>(), pointer, label);
-      return;
-    case FieldKind::kAsset: {
-      if (!j.is_null() && !j.is_string()) return bad();
-      std::string error;
-      if (!t.loadPath(p, j.is_null() ? std::string() : j.get<std::string>(), &error))
-        ctx.Error(pointer, label + ": " + error);
-      return;
-    }
-    case FieldKind::kList: {
-      if (!j.is_array()) return bad();
-      // Fresh elements: a shorter list in the file must not keep old values in its items.
-      t.resize(p, 0);
-      t.resize(p, j.size());
-      for (std::size_t i = 0; i < j.size(); ++i) {
-        const std::string idx = std::to_string(i);
-        ReadField(j[i], *t.element, t.at(p, i), ctx, pointer + "/" + idx, label + "[" + idx + "]");
-      }
-      return;
-    }
-    case FieldKind::kStruct:
-      if (!j.is_object()) return bad();
-      ReadFields(
-          j, [&t, p](FieldVisitor& v) { t.visit(p, v); }, ctx, pointer, label);
-      return;
-  }
+  return Read(j, t, p, ctx, pointer, label, false) == Got::kOk;
 }
 
 bool ReadFields(const Json& j, const std::function<void(FieldVisitor&)>& visit, const ReadContext& ctx,
                 const std::string& pointer, const std::string& label,
                 std::initializer_list<std::string_view> skip) {
-  if (!j.is_object()) {
-    ctx.Error(pointer, label + " expects an object, got " + DescribeJson(j));
-    return false;
-  }
-  FieldList fl;
-  visit(fl);
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    bool skipped = false;
-    for (auto s : skip) skipped = skipped || s == key;
-    if (skipped) continue;
-    const FieldRef* f = fl.Find(key);
-    if (!f) {
-      ctx.Error(pointer, label + " has no field \"" + key + "\"");
-      continue;
-    }
-    ReadField(it.value(), *f->type, f->ptr, ctx, pointer + "/" + JsonPointerToken(key), label + "." + key);
-  }
-  return true;
+  return ReadRecord(j, visit, ctx, pointer, label, skip, nullptr);
 }
 
 Json WriteField(const FieldType& t, const void* p, const WriteContext& ctx, const std::string& label) {
@@ -308,12 +406,10 @@ Json WriteField(const FieldType& t, const void* p, const WriteContext& ctx, cons
       return *static_cast<const bool*>(p);
     case FieldKind::kInt:
       return *static_cast<const int*>(p);
-    case FieldKind::kFloat: {
-      const float f = *static_cast<const float*>(p);
-      return std::isinf(f) ? RealOut(f) : Json(FloatOut(f));
-    }
+    case FieldKind::kFloat:
+      return FloatJson(*static_cast<const float*>(p), ctx, label);
     case FieldKind::kDouble:
-      return RealOut(*static_cast<const double*>(p));
+      return RealJson(*static_cast<const double*>(p), ctx, label);
     case FieldKind::kString:
       return *static_cast<const std::string*>(p);
     case FieldKind::kEnum: {
@@ -324,24 +420,28 @@ Json WriteField(const FieldType& t, const void* p, const WriteContext& ctx, cons
     }
     case FieldKind::kVec2: {
       const Vec2& v = *static_cast<const Vec2*>(p);
-      return Json::array({FloatOut(v.x), FloatOut(v.y)});
+      return Json::array({FloatJson(v.x, ctx, label), FloatJson(v.y, ctx, label)});
     }
     case FieldKind::kVec3: {
       const Vec3& v = *static_cast<const Vec3*>(p);
-      return Json::array({FloatOut(v.x), FloatOut(v.y), FloatOut(v.z)});
+      return Json::array(
+          {FloatJson(v.x, ctx, label), FloatJson(v.y, ctx, label), FloatJson(v.z, ctx, label)});
     }
     case FieldKind::kVec4: {
       const Vec4& v = *static_cast<const Vec4*>(p);
-      return Json::array({FloatOut(v.x), FloatOut(v.y), FloatOut(v.z), FloatOut(v.w)});
+      return Json::array({FloatJson(v.x, ctx, label), FloatJson(v.y, ctx, label), FloatJson(v.z, ctx, label),
+                          FloatJson(v.w, ctx, label)});
     }
     case FieldKind::kQuat: {
       const Vec3 e = math::EulerAngles(*static_cast<const Quat*>(p));
-      return Json::array({AngleOut(e.x), AngleOut(e.y), AngleOut(e.z)});
+      return Json::array({FloatJson(AngleOut(e.x), ctx, label), FloatJson(AngleOut(e.y), ctx, label),
+                          FloatJson(AngleOut(e.z), ctx, label)});
     }
     case FieldKind::kColor: {
       const Color& c = *static_cast<const Color*>(p);
-      Json a = Json::array({FloatOut(c.r), FloatOut(c.g), FloatOut(c.b)});
-      if (c.a != 1.0f) a.push_back(FloatOut(c.a));
+      Json a =
+          Json::array({FloatJson(c.r, ctx, label), FloatJson(c.g, ctx, label), FloatJson(c.b, ctx, label)});
+      if (c.a != 1.0f) a.push_back(FloatJson(c.a, ctx, label));
       return a;
     }
     case FieldKind::kRef: {
@@ -384,22 +484,225 @@ Json WriteFields(const std::function<void(FieldVisitor&)>& visit, const WriteCon
   return o;
 }
 
-bool ParseJson(const std::string& text, Json& out, const ReadContext& ctx) {
-  try {
-    out = Json::parse(text);
-    return true;
-  } catch (const Json::parse_error& e) {
-    // Line and column of the byte the parser stopped at; the parser's own reason follows.
-    std::size_t line = 1, col = 1;
-    const std::size_t end = e.byte > 0 ? std::min<std::size_t>(e.byte - 1, text.size()) : 0;
-    for (std::size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
+namespace {
+
+// 1-based line and column of byte `at` of text.
+std::string Where(const std::string& file, const std::string& text, std::size_t at) {
+  std::size_t line = 1, col = 1;
+  at = std::min(at, text.size());
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return file + ":" + std::to_string(line) + ":" + std::to_string(col);
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// One pass ahead of the parser for what it accepts but the readers must not get: nesting past
+// kMaxJsonDepth (the readers recurse on it, and the parser would build it), numbers past the
+// double range (the parser throws without a position) and repeated keys (the parser keeps the
+// last one silently). It follows the structure only; the parser judges the syntax, so on
+// broken text the scan may stop early or see odd keys, which is harmless.
+class Scanner {
+ public:
+  struct Fault {
+    std::size_t at;
+    std::string why;
+  };
+  struct Repeat {
+    std::size_t at;
+    std::string pointer;  // of the repeated key's value
+    std::string key;
+  };
+
+  explicit Scanner(const std::string& text) : s_(text) {}
+
+  // The first fault, if any; repeats() lists the repeated keys before it.
+  std::optional<Fault> Run() {
+    const std::size_t n = s_.size();
+    std::size_t i = 0;
+    while (i < n) {
+      const char c = s_[i];
+      if (c == '{' || c == '[') {
+        if (frames_.size() >= static_cast<std::size_t>(kMaxJsonDepth))
+          return Fault{i,
+                       "arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+        frames_.push_back(Frame{c == '{'});
+        ++i;
+      } else if (c == '}' || c == ']') {
+        if (frames_.empty()) return std::nullopt;
+        frames_.pop_back();
+        ++i;
+      } else if (c == ',') {
+        if (!frames_.empty()) {
+          Frame& f = frames_.back();
+          if (f.object) {
+            f.expectKey = true;
+          } else {
+            ++f.index;
+          }
+        }
+        ++i;
+      } else if (c == '"') {
+        const std::size_t start = i;
+        const bool isKey = !frames_.empty() && frames_.back().object && frames_.back().expectKey;
+        std::string key;
+        if (!SkipString(i, isKey ? &key : nullptr)) return std::nullopt;
+        if (isKey) {
+          Frame& f = frames_.back();
+          f.expectKey = false;
+          if (!f.keys.insert(key).second)
+            repeats_.push_back(Repeat{start, Pointer() + "/" + JsonPointerToken(key), key});
+          f.key = std::move(key);
+        }
+      } else if (c == '-' || (c >= '0' && c <= '9')) {
+        const std::size_t start = i;
+        while (i < n && (std::isdigit(static_cast<unsigned char>(s_[i])) || s_[i] == '.' || s_[i] == 'e' ||
+                         s_[i] == 'E' || s_[i] == '+' || s_[i] == '-'))
+          ++i;
+        const std::string token = s_.substr(start, i - start);
+        if (std::isinf(std::strtod(token.c_str(), nullptr))) {
+          const std::string shown = token.size() > 40 ? token.substr(0, 37) + "..." : token;
+          return Fault{start, "number " + shown + " is out of range"};
+        }
       } else {
-        ++col;
+        ++i;
       }
     }
+    return std::nullopt;
+  }
+
+  const std::vector<Repeat>& repeats() const { return repeats_; }
+
+ private:
+  struct Frame {
+    bool object;
+    bool expectKey = true;  // objects: the next string is a key
+    std::size_t index = 0;  // arrays: the element being read
+    std::string key = {};   // objects: the key being read
+    std::unordered_set<std::string> keys = {};
+  };
+
+  // i is at the opening quote; moves past the closing one. The decoded text goes to *out when
+  // asked. False when the string never ends.
+  bool SkipString(std::size_t& i, std::string* out) {
+    const std::size_t n = s_.size();
+    for (++i; i < n; ++i) {
+      const char c = s_[i];
+      if (c == '"') {
+        ++i;
+        return true;
+      }
+      if (c != '\\') {
+        if (out) *out += c;
+        continue;
+      }
+      if (++i >= n) return false;
+      const char e = s_[i];
+      if (!out) continue;
+      switch (e) {
+        case 'b':
+          *out += '\b';
+          break;
+        case 'f':
+          *out += '\f';
+          break;
+        case 'n':
+          *out += '\n';
+          break;
+        case 'r':
+          *out += '\r';
+          break;
+        case 't':
+          *out += '\t';
+          break;
+        case 'u': {
+          std::uint32_t u = 0;
+          if (!Hex4(i + 1, u)) break;  // the parser reports it
+          i += 4;
+          if (u >= 0xD800 && u < 0xDC00 && i + 6 < n && s_[i + 1] == '\\' && s_[i + 2] == 'u') {
+            std::uint32_t low = 0;
+            if (Hex4(i + 3, low) && low >= 0xDC00 && low < 0xE000) {
+              u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+              i += 6;
+            }
+          }
+          AppendUtf8(*out, u);
+          break;
+        }
+        default:
+          *out += e;
+      }
+    }
+    return false;
+  }
+
+  bool Hex4(std::size_t at, std::uint32_t& v) const {
+    if (at + 4 > s_.size()) return false;
+    v = 0;
+    for (std::size_t k = at; k < at + 4; ++k) {
+      const char c = s_[k];
+      v <<= 4;
+      if (c >= '0' && c <= '9') {
+        v |= static_cast<std::uint32_t>(c - '0');
+      } else if (c >= 'a' && c <= 'f') {
+        v |= static_cast<std::uint32_t>(c - 'a' + 10);
+      } else if (c >= 'A' && c <= 'F') {
+        v |= static_cast<std::uint32_t>(c - 'A' + 10);
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Where the innermost object sits: the key or index taken in each enclosing frame.
+  std::string Pointer() const {
+    std::string p;
+    for (std::size_t k = 0; k + 1 < frames_.size(); ++k)
+      p += "/" + (frames_[k].object ? JsonPointerToken(frames_[k].key) : std::to_string(frames_[k].index));
+    return p;
+  }
+
+  const std::string& s_;
+  std::vector<Frame> frames_;
+  std::vector<Repeat> repeats_;
+};
+
+}  // namespace
+
+bool ParseJson(const std::string& text, Json& out, const ReadContext& ctx) {
+  auto malformed = [&](const std::string& where, const std::string& why) {
+    if (ctx.report) ctx.report(where + ": malformed JSON: " + why);
+    return false;
+  };
+  Scanner scan(text);
+  if (auto fault = scan.Run()) return malformed(Where(ctx.file, text, fault->at), fault->why);
+  try {
+    out = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // e.byte is 1-based: the byte the parser stopped at. Its own reason follows.
     std::string why = e.what();
     const auto at = why.find("column ");
     const auto colon = at == std::string::npos ? std::string::npos : why.find(": ", at);
@@ -408,11 +711,21 @@ bool ParseJson(const std::string& text, Json& out, const ReadContext& ctx) {
     } else if (const auto b = why.find("] "); b != std::string::npos) {
       why = why.substr(b + 2);
     }
-    if (ctx.report)
-      ctx.report(ctx.file + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                 ": malformed JSON: " + why);
-    return false;
+    return malformed(Where(ctx.file, text, e.byte > 0 ? e.byte - 1 : 0), why);
+  } catch (const Json::exception& e) {
+    // Nothing else is known to throw here; should anything, it is still a report, not an abort.
+    return malformed(ctx.file, e.what());
   }
+  for (const auto& r : scan.repeats()) {
+    const std::string line = Where(ctx.file, text, r.at) + ": key \"" + r.key +
+                             "\" appears twice in one object (" + r.pointer + "); the last value is used";
+    if (ctx.warn) {
+      ctx.warn(line);
+    } else if (ctx.report) {
+      Log::Warning(line);
+    }
+  }
+  return true;
 }
 
 bool ReadJsonFile(const std::string& path, Json& out, const ReadContext& ctx) {

@@ -2,10 +2,15 @@
 // JSON <-> reflected fields. Reading is strict and goes on after a fault: every key must name
 // a field, every value must have its field's kind; a fault is reported with the file, the
 // JSON pointer and the field, and the field keeps its value. Missing keys keep the defaults.
+// A list element of the wrong kind (or a record element with a field of the wrong kind) is
+// reported and left out, so the list holds only what the file says; lists of references
+// keep their positions instead (an unreadable entry stays empty), since catalogues pair
+// them up by index.
 //
 // Only the forward declarations of nlohmann/json are pulled in here; include
 // <nlohmann/json.hpp> where a Json value is built or inspected.
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
@@ -19,6 +24,10 @@ namespace eng {
 
 // Key order is kept so that messages follow the file and written files read naturally.
 using Json = nlohmann::ordered_json;
+
+// Arrays and objects nested deeper than this make a file malformed: the readers recurse on
+// nesting, and no authored file comes near it.
+inline constexpr int kMaxJsonDepth = 256;
 
 // Ref fields are written as text: "#id" (an object of the same file) or a template path. The
 // reader of the file decides what that text means.
@@ -34,18 +43,27 @@ struct ReadContext {
   std::string file;                                     // named first in every message
   std::function<void(const std::string& line)> report;  // gets "<file>: <pointer>: <message>"
   RefResolver* refs = nullptr;                          // nullptr: a Ref value is an error
+  // Gets "<file>:<line>:<col>: <message>" for what is suspicious but read (a repeated key);
+  // empty: Log::Warning, or nothing when report is empty too (a quiet second read).
+  std::function<void(const std::string& line)> warn = {};
+  // Ref values handed to refs so far. A resolver may keep the field's address until later, so
+  // a list element that received one is never moved or dropped.
+  mutable std::size_t refsHanded = 0;
 
   // Formats and sends one message; the pointer part is left out when it is empty (the root).
   void Error(const std::string& pointer, const std::string& message) const;
 };
 
 // Reads j into the field at ptr. label names the field in messages ("GameControl.life",
-// "Wave.spawns[2].count"); pointer is where j sits in the file.
-void ReadField(const Json& j, const FieldType& type, void* ptr, const ReadContext& ctx,
+// "Wave.spawns[2].count"); pointer is where j sits in the file. False when j (or a field of a
+// record in it) has the wrong kind; list elements left out and references or assets that
+// can't be found don't count.
+bool ReadField(const Json& j, const FieldType& type, void* ptr, const ReadContext& ctx,
                const std::string& pointer, const std::string& label);
 
 // Reads a JSON object into the fields `visit` lists; label is the type name used in messages
-// ("GameControl has no field \"lifee\""). Keys in `skip` are left to the caller. Returns false
+// ("GameControl has no field \"lifee\""). Keys in `skip` (empty ones aside) are left to the
+// caller. Returns false
 // (reported) when j is not an object.
 bool ReadFields(const Json& j, const std::function<void(FieldVisitor&)>& visit, const ReadContext& ctx,
                 const std::string& pointer, const std::string& label,
@@ -62,7 +80,9 @@ Json WriteField(const FieldType& type, const void* ptr, const WriteContext& ctx,
 Json WriteFields(const std::function<void(FieldVisitor&)>& visit, const WriteContext& ctx,
                  const std::string& label);
 
-// Parses text; on failure reports "<file>:<line>:<column>: malformed JSON: <why>".
+// Parses text; on failure reports "<file>:<line>:<column>: malformed JSON: <why>", which
+// includes nesting deeper than kMaxJsonDepth and numbers beyond the double range. A key that
+// appears twice in one object is a warning (ctx.warn); the last value is the one kept.
 bool ParseJson(const std::string& text, Json& out, const ReadContext& ctx);
 // Reads and parses a file; reports "<file>: file not found" or a parse error.
 bool ReadJsonFile(const std::string& path, Json& out, const ReadContext& ctx);
@@ -72,7 +92,8 @@ std::string DumpJson(const Json& j);
 
 // Escapes a key for a JSON pointer ("~" -> "~0", "/" -> "~1").
 std::string JsonPointerToken(std::string_view key);
-// Short description of a value for messages: null, true, 2.5, string "abc", [1,2], an object.
+// Short description of a value for messages: null, true, 2.5, string "abc", [1,2], an object,
+// an array of 12. Bounded in length and work however big or deep the value is.
 std::string DescribeJson(const Json& j);
 
 // Reads a reflected struct from j and returns the messages (no Ref values allowed).

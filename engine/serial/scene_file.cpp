@@ -1,5 +1,6 @@
 #include "engine/serial/scene_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -85,6 +86,32 @@ class ObjectBuilder final : public RefResolver {
     return false;
   }
 
+  // Objects above and including t.
+  static int Levels(const Transform* t) {
+    int n = 0;
+    for (; t; t = t->parent()) ++n;
+    return n;
+  }
+
+  // Levels of the hierarchy from t down, t included; a walk, not a recursion.
+  static int Height(const Transform* t) {
+    int height = 0;
+    std::vector<std::pair<const Transform*, int>> open{{t, 1}};
+    while (!open.empty()) {
+      const auto [at, level] = open.back();
+      open.pop_back();
+      height = std::max(height, level);
+      for (const Transform* k : at->children()) open.emplace_back(k, level + 1);
+    }
+    return height;
+  }
+
+  GameObject* TooDeep(const std::string& ptr) {
+    ctx_.Error(ptr, "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                        " levels here; this object is left out with everything below it");
+    return nullptr;
+  }
+
   void RegisterId(const std::string& id, GameObject* go, const std::string& ptr) {
     if (id.empty()) return;
     auto [it, fresh] = ids_.emplace(id, go);
@@ -93,6 +120,7 @@ class ObjectBuilder final : public RefResolver {
   }
 
   GameObject* ReadPlain(const Json& j, const std::string& ptr, Transform* parent) {
+    if (Levels(parent) + 1 > kMaxObjectDepth) return TooDeep(ptr);
     Header h;
     ReadFields(j, [&h](FieldVisitor& v) { h.VisitFields(v); }, ctx_, ptr, "GameObject",
                {"components", "children"});
@@ -144,6 +172,7 @@ class ObjectBuilder final : public RefResolver {
       ctx_.Error(ptr + "/template", why);
       return nullptr;
     }
+    if (Levels(parent) + Height(src->transform()) > kMaxObjectDepth) return TooDeep(ptr);
     GameObject* go = scene_.Instantiate(*src, parent);
     go->SetName(j.contains("name") ? h.name : src->name());
     if (j.contains("layer") && LayerOk(j, h, ptr)) go->SetLayer(h.layer);
@@ -194,7 +223,7 @@ class ObjectBuilder final : public RefResolver {
                           (childPath.empty() ? std::string("its root") : "\"" + childPath + "\""));
       return;
     }
-    ReadComponentBody(value, *comp, ptr, typeName, false);
+    ReadComponentBody(value, *comp, ptr, typeName, {});
   }
 
   void ReadComponent(const Json& c, const std::string& ptr, GameObject* go) {
@@ -202,13 +231,16 @@ class ObjectBuilder final : public RefResolver {
       ctx_.Error(ptr, "component expects an object, got " + DescribeJson(c));
       return;
     }
-    auto t = c.find("type");
+    // A type with a field called "type" is named by "component" instead; no type has a field
+    // called "component".
+    const char* key = c.contains("component") ? "component" : "type";
+    auto t = c.find(key);
     if (t == c.end()) {
       ctx_.Error(ptr, "component has no \"type\"");
       return;
     }
     if (!t->is_string()) {
-      ctx_.Error(ptr + "/type", "component type expects a type name, got " + DescribeJson(*t));
+      ctx_.Error(ptr + "/" + key, "component type expects a type name, got " + DescribeJson(*t));
       return;
     }
     const std::string name = t->get<std::string>();
@@ -222,25 +254,20 @@ class ObjectBuilder final : public RefResolver {
       return;
     }
     std::unique_ptr<Component> comp = info->create();
-    ReadComponentBody(c, *comp, ptr, name, true);
+    ReadComponentBody(c, *comp, ptr, name, key);
     go->Attach(std::move(comp));
   }
 
   // Fields of a component, plus its "enabled" flag unless the type has a field of that name.
+  // typeKey: the key that named the type ("type" or "component"), empty for overrides.
   void ReadComponentBody(const Json& c, Component& comp, const std::string& ptr, const std::string& label,
-                         bool hasType) {
+                         std::string_view typeKey) {
     FieldList fl;
     comp.VisitFields(fl);
     const bool ownEnabled = fl.Find("enabled") != nullptr;
     auto visit = [&comp](FieldVisitor& v) { comp.VisitFields(v); };
-    bool ok;
-    if (ownEnabled) {
-      ok =
-          hasType ? ReadFields(c, visit, ctx_, ptr, label, {"type"}) : ReadFields(c, visit, ctx_, ptr, label);
-    } else {
-      ok = hasType ? ReadFields(c, visit, ctx_, ptr, label, {"type", "enabled"})
-                   : ReadFields(c, visit, ctx_, ptr, label, {"enabled"});
-    }
+    // "" names no key, so it skips nothing.
+    const bool ok = ReadFields(c, visit, ctx_, ptr, label, {typeKey, ownEnabled ? "" : "enabled"});
     if (ok) {
       FieldCheck check(label, [this, &ptr](const std::string& path, const std::string& message) {
         ctx_.Error(ptr + "/" + path, message);
@@ -327,10 +354,10 @@ class ObjectWriter {
         continue;
       }
       Json cj = Json::object();
-      cj["type"] = type.name;
-      if (!c->enabled()) cj["enabled"] = false;
       Component* mc = c.get();
       Json fields = WriteFields([mc](FieldVisitor& v) { mc->VisitFields(v); }, wctx, type.name);
+      cj[fields.contains("type") ? "component" : "type"] = type.name;
+      if (!c->enabled()) cj["enabled"] = false;
       for (auto it = fields.begin(); it != fields.end(); ++it) cj[it.key()] = it.value();
       comps.push_back(std::move(cj));
     }

@@ -5,6 +5,8 @@
 //   template file: <object>
 //   object:        {"name", "id"?, "layer", "active", "position", "rotation" (Euler degrees),
 //                   "scale", "components": [{"type": "TypeName", "enabled"?, <fields>}],
+//                   (a type with a field called "type" is named by "component": "TypeName";
+//                   so no type has a field called "component")
 //                   "children": [<object>, ...]}
 //   instance:      {"template": "templates/...", "name"?, "id"?, "layer"?, "active"?,
 //                   "position"?, "rotation"?, "scale"?,
@@ -16,7 +18,8 @@
 //
 // Objects are built in a scene that is not running, so no hook runs; the caller wakes it.
 // Faults are reported and the rest still loads: a bad field keeps its default, a bad
-// component or object is skipped.
+// component or object is skipped. Objects nest at most kMaxObjectDepth levels, template
+// instances counted with their own depth: scene code walks hierarchies recursively.
 
 #include <functional>
 #include <string>
@@ -25,6 +28,8 @@
 #include "engine/serial/json_fields.h"
 
 namespace eng {
+
+inline constexpr int kMaxObjectDepth = 100;
 
 // Builds the objects of scene file content into `scene`. *name gets the scene's name when the
 // file gives one. False (reported) when j is not a scene at all.

@@ -40,11 +40,30 @@ std::optional<Color> ParseHexColor(std::string_view v) {
   return Color(c[0], c[1], c[2], c[3]);
 }
 
+// Plain decimals ("20", "12.5") up to kMaxSize, read without the locale. Anything else
+// (signs, exponents, "inf", "nan", absurd sizes) is not a size tag.
 std::optional<float> ParseSize(std::string_view v) {
-  float f = 0;
-  const auto r = std::from_chars(v.data(), v.data() + v.size(), f);
-  if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(f > 0)) return std::nullopt;
-  return f;
+  constexpr double kMaxSize = 1000;
+  double whole = 0, scale = 0;  // scale: weight of the next fraction digit, 0 before the point
+  bool digits = false;
+  for (char c : v) {
+    if (c == '.' && scale == 0) {
+      scale = 0.1;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (scale == 0) {
+        whole = whole * 10 + (c - '0');
+        if (whole > kMaxSize) return std::nullopt;
+      } else {
+        whole += (c - '0') * scale;
+        scale /= 10;
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digits || !(whole > 0) || whole > kMaxSize) return std::nullopt;
+  return static_cast<float>(whole);
 }
 
 // The tag between '<' and '>' (exclusive), or nothing when it is not one of ours.
@@ -96,9 +115,10 @@ std::vector<Token> Tokenise(std::string_view text) {
   };
   while (i < text.size()) {
     if (text[i] == '<') {
-      const std::size_t close = text.find('>', i + 1);
+      // '>' is only looked for up to the next '<', so a run of '<' costs linear time.
       const std::size_t nextOpen = text.find('<', i + 1);
-      if (close != std::string_view::npos && (nextOpen == std::string_view::npos || close < nextOpen)) {
+      const std::size_t close = text.substr(0, nextOpen).find('>', i + 1);
+      if (close != std::string_view::npos) {
         if (auto tag = ParseTag(text.substr(i + 1, close - i - 1))) {
           flushText(i);
           tag->source = text.substr(i, close - i + 1);

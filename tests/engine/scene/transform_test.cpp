@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <functional>
 #include <vector>
@@ -76,6 +77,42 @@ TEST(Transform, DeepChildrenFollowAncestorsWhicheverIsReadFirst) {
   c->SetLocalScale({1, 1, 1});
   c->SetParent(p, false);  // (0, 0, 1) scaled by 3 and turned to +x from p at (101, 0, 0)
   EXPECT_TRUE(Near(c->position(), {104, 0, 0}));
+}
+
+// Runs fn on a thread with a small stack, so that a recursion as deep as the hierarchy would
+// fail here where a long chain in a real program would fail only with a far longer one.
+void OnSmallStack(const std::function<void()>& fn) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 128 * 1024);
+  pthread_t thread;
+  auto run = [](void* f) -> void* {
+    (*static_cast<const std::function<void()>*>(f))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&fn)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// World poses are worked out by a walk up the chain, not a recursion as deep as the chain.
+TEST(Transform, AVeryDeepChainReadsItsPose) {
+  TestWorld w;
+  Scene& s = w.scene();
+  constexpr int kLevels = 10000;
+  Transform* leaf = nullptr;
+  for (int i = 0; i < kLevels; ++i) {
+    leaf = s.CreateObject("L", leaf)->transform();
+    leaf->SetLocalPosition({1, 0, 0});
+  }
+  Vec3 first{0}, second{0};
+  OnSmallStack([&] {
+    first = leaf->position();
+    leaf->root()->SetLocalPosition({2, 0, 0});
+    second = leaf->position();
+  });
+  EXPECT_EQ(first, Vec3(kLevels, 0, 0));
+  EXPECT_EQ(second, Vec3(kLevels + 1, 0, 0));
 }
 
 TEST(Transform, SubtreeVersionCountsChangesThatReroutePaths) {

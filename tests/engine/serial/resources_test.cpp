@@ -178,6 +178,56 @@ TEST_F(ResourcesTest, MalformedSceneFileYieldsNothingAndOneError) {
   EXPECT_EQ(ErrorLines(), 1);
 }
 
+// A number past the double range is a malformed file like any other: named, skipped, and a
+// template that failed that way is reported as failed, not as referring back to itself.
+TEST_F(ResourcesTest, ANumberOutOfRangeMakesAMalformedFile) {
+  TempRoot tmp;
+  const std::string big = tmp.Write(
+      "templates/big.json", R"({"name": "Big", "components": [{"type": "Spinner", "speed": 1e400}]})");
+  tmp.Write("templates/user.json",
+            R"({"name": "User", "components": [{"type": "Turret", "prefab": "templates/big"}]})");
+  const std::string db = tmp.Write("resources/DB/TestDB.json", "{\"scale\":\n -1e309}");
+  Resources::RegisterDataType<TestDB>("DB/");
+  const std::vector<std::string> expected = {
+      big + ":1:61: malformed JSON: number 1e400 is out of range",
+      tmp.path() +
+          "/templates/user.json: /components/0/prefab: Turret.prefab: template \"templates/big\" "
+          "couldn't be loaded",
+      db + ":2:2: malformed JSON: number -1e309 is out of range",
+  };
+  EXPECT_EQ(ValidateAssets(tmp.path()), expected);
+
+  Resources::Clear();
+  ASSERT_NE(Resources::LoadTemplate("templates/user"), nullptr);
+  EXPECT_EQ(Resources::LoadTemplate("templates/big"), nullptr);
+  EXPECT_EQ(Resources::Load<TestDB>("DB/TestDB"), nullptr);
+  EXPECT_EQ(Resources::Errors(), expected);
+}
+
+// Templates that load one another (here each holds an instance of the next) stop at a depth
+// of files the stack can take; the rest of each still loads, and the deep ones load on their
+// own later.
+TEST_F(ResourcesTest, TemplatesNestedInOneAnotherStopAtALimit) {
+  TempRoot tmp;
+  constexpr int kFiles = 40;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string next =
+        i + 1 < kFiles ? R"(, "children": [{"template": "templates/t)" + std::to_string(i + 1) + "\"}]" : "";
+    tmp.Write("templates/t" + std::to_string(i) + ".json",
+              R"({"name": "T)" + std::to_string(i) + "\"" + next + "}");
+  }
+  Resources::SetRoot(tmp.path());
+  ASSERT_NE(Resources::LoadTemplate("templates/t0"), nullptr);
+  ASSERT_EQ(Resources::Errors().size(), 1u);
+  EXPECT_EQ(Resources::Errors()[0], tmp.path() +
+                                        "/templates/t31.json: /children/0/template: template "
+                                        "\"templates/t32\" is loaded from more than 32 templates "
+                                        "nested in one another");
+  GameObject* t32 = Resources::LoadTemplate("templates/t32");
+  ASSERT_NE(t32, nullptr);
+  EXPECT_EQ(t32->transform()->childCount(), 1);
+}
+
 TEST_F(ResourcesTest, ValidateListsEveryErrorOfTheFolder) {
   Resources::RegisterDataType<TestDB>("DB/");
   const std::string r = fixtures;

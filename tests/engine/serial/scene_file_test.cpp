@@ -156,6 +156,122 @@ TEST_F(SceneFile, ForwardReferencesResolveToObjectTransformOrComponent) {
   EXPECT_EQ(t->awakes, 0);  // built without hooks
 }
 
+// Lists of references keep their positions (an unreadable entry stays empty); a record element
+// that was handed an "#id" stays where the reference will be resolved into it.
+TEST_F(SceneFile, BadListElementsAroundReferences) {
+  Loaded l = Read(R"({"objects": [
+    {"name": "A", "components": [{"type": "Turret",
+      "points": ["#g", 3, "#nobody", "#g"],
+      "levels": [{"anchor": "#g", "damage": "x"}, 5, {"level": "2"}, {"anchor": "#g", "level": 4}]}]},
+    {"name": "Good", "id": "g"}]})");
+  EXPECT_EQ(l.errors,
+            (std::vector<std::string>{
+                "level.json: /objects/0/components/0/points/1: Turret.points[1] expects \"#id\", a "
+                "template path or null, got 3",
+                "level.json: /objects/0/components/0/levels/0/damage: Turret.levels[0].damage expects "
+                "number, got string \"x\"",
+                "level.json: /objects/0/components/0/levels/1: Turret.levels[1] expects an object, got 5; "
+                "left out",
+                "level.json: /objects/0/components/0/levels/2/level: Turret.levels[2].level expects int, "
+                "got string \"2\"",
+                "level.json: /objects/0/components/0/levels/2: Turret.levels[2] is left out",
+                "level.json: /objects/0/components/0/points/2: Turret.points[2]: dangling reference "
+                "\"#nobody\" (no object has that id)",
+            }));
+  auto* t = l.scene->roots()[0]->GetComponent<Turret>();
+  Transform* good = l.scene->roots()[1]->transform();
+  ASSERT_EQ(t->points.size(), 4u);
+  EXPECT_EQ(t->points[0].get(), good);
+  EXPECT_EQ(t->points[1].get(), nullptr);
+  EXPECT_EQ(t->points[2].get(), nullptr);
+  EXPECT_EQ(t->points[3].get(), good);
+  ASSERT_EQ(t->levels.size(), 2u);
+  EXPECT_EQ(t->levels[0].anchor.get(), good);
+  EXPECT_EQ(t->levels[1].anchor.get(), good);
+  EXPECT_EQ(t->levels[1].level, 4);
+}
+
+// {"name": "L1", "children": [{"name": "L2", ... innermost}]}, `levels` deep.
+std::string Nested(int levels, const std::string& innermost = "") {
+  std::string open, close;
+  for (int i = 1; i <= levels; ++i) {
+    open += R"({"name": "L)" + std::to_string(i) + "\"";
+    if (i < levels) {
+      open += R"(, "children": [)";
+      close = "]}" + close;
+    } else if (!innermost.empty()) {
+      open += R"(, "children": [)" + innermost + "]";
+    }
+  }
+  return open + "}" + close;
+}
+
+int Depth(const Scene& s) {
+  int depth = 0;
+  for (const Transform* t = s.roots()[0]->transform(); t; t = t->childCount() ? t->GetChild(0) : nullptr)
+    ++depth;
+  return depth;
+}
+
+// Objects nest at most kMaxObjectDepth levels, a template instance with its own levels; deeper
+// text does not parse at all. Either way the file is reported, not the stack run out.
+TEST_F(SceneFile, DeepNestingIsRefused) {
+  std::string at = "/objects/0";
+  for (int i = 1; i < kMaxObjectDepth + 1; ++i) at += "/children/0";
+  Loaded l = Read(R"({"objects": [)" + Nested(kMaxObjectDepth + 5) + "]}");
+  EXPECT_EQ(l.errors,
+            std::vector<std::string>{"level.json: " + at +
+                                     ": objects nest deeper than 100 levels here; this object is left "
+                                     "out with everything below it"});
+  EXPECT_EQ(Depth(*l.scene), kMaxObjectDepth);
+
+  // The cannon template is three levels deep.
+  const std::string cannon = R"({"template": "templates/towers/cannon"})";
+  l = Read(R"({"objects": [)" + Nested(kMaxObjectDepth - 3, cannon) + "]}");
+  EXPECT_TRUE(l.errors.empty()) << l.errors.front();
+  EXPECT_EQ(Depth(*l.scene), kMaxObjectDepth);
+  l = Read(R"({"objects": [)" + Nested(kMaxObjectDepth - 2, cannon) + "]}");
+  ASSERT_EQ(l.errors.size(), 1u);
+  EXPECT_NE(l.errors[0].find("objects nest deeper than 100 levels"), std::string::npos) << l.errors[0];
+  EXPECT_EQ(Depth(*l.scene), kMaxObjectDepth - 2);
+
+  std::vector<std::string> errors;
+  ReadContext ctx{"level.json", [&errors](const std::string& line) { errors.push_back(line); }};
+  Json j;
+  EXPECT_FALSE(ParseJson(R"({"objects": [)" + Nested(20000) + "]}", j, ctx));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("malformed JSON: arrays and objects nested deeper than 256 levels"),
+            std::string::npos)
+      << errors[0];
+}
+
+// "type" names a component's type in files; a type with a field of that name is named by
+// "component" instead, so the field is written and read like any other.
+class Typed : public Behaviour {
+  ENG_COMPONENT(Typed)
+ public:
+  int type = 2;
+  int size = 3;
+  void VisitFields(FieldVisitor& v) override { v("type", type)("size", size); }
+};
+
+TEST_F(SceneFile, AFieldNamedTypeKeepsItsValueAndTheComponentItsType) {
+  RegisterType<Typed>("Typed");
+  Scene s("typed");
+  s.CreateObject("T")->AddComponent<Typed>()->type = 7;
+  std::vector<std::string> reports;
+  const Json j = WriteSceneJson(s, [&reports](const std::string& m) { reports.push_back(m); });
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(j["objects"][0]["components"][0], Json::parse(R"({"component": "Typed", "type": 7, "size": 3})"));
+  Loaded l = Read(j.dump());
+  EXPECT_TRUE(l.errors.empty()) << l.errors.front();
+  ASSERT_NE(l.scene->roots()[0]->GetComponent<Typed>(), nullptr);
+  EXPECT_EQ(l.scene->roots()[0]->GetComponent<Typed>()->type, 7);
+  EXPECT_EQ(Read(R"({"objects": [{"components": [{"component": 3}]}]})").errors,
+            std::vector<std::string>{
+                "level.json: /objects/0/components/0/component: component type expects a type name, got 3"});
+}
+
 TEST_F(SceneFile, WriteThenReadKeepsHierarchyAndReferences) {
   Scene s("round");
   GameObject* tower = s.CreateObject("Tower");

@@ -69,9 +69,10 @@ class Turret : public Behaviour {
   Ref<Turret> prefab;
   std::vector<Ref<Transform>> points;
   Stats stats;
+  std::vector<Stats> levels;
   void VisitFields(FieldVisitor& v) override {
     v("life", life)("kind", kind)("pivot", pivot)("target", target)("buddy", buddy)("prefab", prefab)(
-        "points", points)("stats", stats);
+        "points", points)("stats", stats)("levels", levels);
   }
   void Awake() override { ++awakes; }
   int awakes = 0;

@@ -45,6 +45,17 @@ TEST(RichText, ParsesNestedTagsInAnyCaseAndKeepsBadTagsAsText) {
       {"<color=red>x</color>", {{"<color=red>x</color>"}}},
       {"<color=#12345>x</color>", {{"<color=#12345>x</color>"}}},
       {"<size=0>x</size> <size=>y</size>", {{"<size=0>x</size> <size=>y</size>"}}},
+      {"<size=12.5>a</size><size=1000>b</size>",
+       {{"a", false, false, white, 12.5f}, {"b", false, false, white, 1000}}},
+      // Sizes that lay out nothing useful, or that are not plain decimals, are not tags.
+      {"<size=inf>x</size>", {{"<size=inf>x</size>"}}},
+      {"<size=nan>x</size>", {{"<size=nan>x</size>"}}},
+      {"<size=1001>x</size>", {{"<size=1001>x</size>"}}},
+      {"<size=99999999999999999999>x</size>", {{"<size=99999999999999999999>x</size>"}}},
+      {"<size=1e2>x</size>", {{"<size=1e2>x</size>"}}},
+      {"<size=-5>x</size>", {{"<size=-5>x</size>"}}},
+      {"<size=1.2.3>x</size>", {{"<size=1.2.3>x</size>"}}},
+      {"<size=.>x</size>", {{"<size=.>x</size>"}}},
       {"a < b > c <<b>d</b>", {{"a < b > c <"}, {"d", true}}},
       {"", {}},
   };

@@ -175,14 +175,15 @@ TEST_F(CatalogueTest, ABrokenCatalogueNamesTheFileAndWhatIsWrong) {
   EXPECT_EQ(ErrorCount(), 1);
   EXPECT_TRUE(w.log().Contains(eng::LogLevel::Error, "resources/DB/RscDB.json:4:3: malformed JSON"));
 
-  // Bad fields are reported one by one; the rest of the entry still loads.
+  // Bad fields are reported one by one; an entry with a value of the wrong kind is left out,
+  // one with only an unknown key still loads.
   w.log().Clear();
-  ASSERT_EQ(Effect_DB::GetList().size(), 2u);
-  EXPECT_EQ(Effect_DB::GetItem(0)->name, "Burn");
-  EXPECT_EQ(Effect_DB::GetItem(0)->prefabID, -1);
-  EXPECT_EQ(Effect_DB::GetItem(1)->prefabID, 8);
-  EXPECT_EQ(ErrorCount(), 2);
+  ASSERT_EQ(Effect_DB::GetList().size(), 1u);
+  EXPECT_EQ(Effect_DB::GetItem(0)->name, "Slow");
+  EXPECT_EQ(Effect_DB::GetItem(0)->prefabID, 8);
+  EXPECT_EQ(ErrorCount(), 3);
   EXPECT_TRUE(w.log().Contains(eng::LogLevel::Error, "/effectList/0/prefabID"));
+  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Error, "/effectList/0: EffectDB.effectList[0] is left out"));
   EXPECT_TRUE(w.log().Contains(eng::LogLevel::Error, "has no field \"speed\""));
 }
 
