@@ -149,5 +149,46 @@ TEST_F(TowerManagerTest, TowersPlacedByHandRegisterOnTheGridOrOnTheirOwnPlatform
   EXPECT_EQ(TowerManager::GetTowerCount(10), 1);
 }
 
+TEST_F(TowerManagerTest, AFreeFormTowersPlatformPassesToItsReplacementAndGoesWithTheLast) {
+  UnitTower* spire = TowerTemplate("Spire", 20, {10}, 0.1f, {0, 0});
+  Control();
+  Bank({100, 0});
+  Towers()->freeFormMode = true;
+  eng::GameObject* go = Building().CreateObject("Keep");
+  go->transform()->SetPosition(eng::Vec3(4, 0, 4));
+  auto* keep = go->AddComponent<UnitTower>();
+  keep->isTurret = false;
+  keep->prefabID = 10;
+  keep->upgradeTowerList.emplace_back(spire);
+  Wake();
+  Seconds(1.5);
+  ASSERT_TRUE(Stands(keep)) << "registered by hand on its own platform";
+  const eng::Ref<BuildPlatform> own(keep->buildPlatform.get());
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(keep->Upgrade(0));
+  Step(2);
+  ASSERT_TRUE(own) << "outlives the keep";
+  auto* made = dynamic_cast<UnitTower*>(own->GetNode(0)->GetTower());
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->prefabID, 20);
+  EXPECT_EQ(own->transform()->parent(), made->transform());
+  Seconds(0.3);
+  ASSERT_TRUE(made->Sell());
+  Seconds(1);
+  EXPECT_FALSE(own) << "went with the spire";
+}
+
+TEST_F(TowerManagerTest, AddedPlatformsAreFormattedWithTheGridSize) {
+  Level({100, 0}, true, 2);
+  eng::GameObject* tmpl = eng::Resources::TemplateStore().CreateObject("Pad");
+  tmpl->transform()->SetLocalScale(eng::Vec3(4, 6, 1));
+  tmpl->AddComponent<BuildPlatform>();
+  eng::GameObject* pad = TowerManager::AddPlatform(*tmpl, eng::Vec3(20, 0, 0), eng::math::Euler(90, 0, 0));
+  ASSERT_TRUE(pad);
+  BuildPlatform* p = pad->GetComponent<BuildPlatform>();
+  EXPECT_TRUE(p->formatted);
+  EXPECT_EQ(p->GetNodeGraph().size(), 6u) << "2 x 3 cells of 2";
+}
+
 }  // namespace
 }  // namespace vorn::test
