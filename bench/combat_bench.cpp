@@ -71,10 +71,12 @@ class CombatField {
     const float h = o.size * 0.5f;
     auto spot = [h] { return eng::Vec3(eng::Random::Range(-h, h), 0, eng::Random::Range(-h, h)); };
 
-    const char* towerKinds[] = {"cannon", "crossbow", "electricity", "sniper_nest", "sun_lens", "frost_slow1"};
+    const char* towerKinds[] = {"cannon",      "crossbow", "electricity",
+                                "sniper_nest", "sun_lens", "frost_slow1"};
     for (int i = 0; i < o.towers; ++i) {
       UnitTower* tmpl = Template<UnitTower>("templates/towers/", towerKinds[i % std::size(towerKinds)]);
-      eng::GameObject* go = eng::Instantiate(*tmpl->gameObject(), spot(), eng::math::Euler(0, eng::Random::Range(0.0f, 360.0f), 0));
+      eng::GameObject* go = eng::Instantiate(*tmpl->gameObject(), spot(),
+                                             eng::math::Euler(0, eng::Random::Range(0.0f, 360.0f), 0));
       towers.push_back(go->GetComponent<UnitTower>());
     }
     const char* creepKinds[] = {"grunt", "scorpion", "shield_bearer", "grunt", "bat"};

@@ -207,8 +207,7 @@ void ShootObject::UpdateProjectile(float dt, double now) {
 
 void ShootObject::UpdateBeam(double now) {
   const float duration = std::max(0.0f, beamDuration);
-  const float remaining =
-      std::clamp(duration - static_cast<float>(now - shootTime), 0.0f, duration);
+  const float remaining = std::clamp(duration - static_cast<float>(now - shootTime), 0.0f, duration);
   const eng::Vec3 edge = EdgePoint();
   if (remaining <= 0) {
     Hit(edge);

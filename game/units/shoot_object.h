@@ -50,13 +50,13 @@ class ShootObject : public eng::Behaviour {
 
   // Lightning.
   std::vector<eng::Ref<eng::LineRenderer>> lightningRenderers;
-  float arcLength = 0.5f;     // longest segment
-  float arcVariation = 1;     // shortest segment as a fraction of arcLength
+  float arcLength = 0.5f;  // longest segment
+  float arcVariation = 1;  // shortest segment as a fraction of arcLength
   float lightningInaccuracy = 0.5f;
-  float timeOfZap = 0.25f;    // seconds shown before it hits
-  float randomRange = 1.5f;   // range of the random bend components
+  float timeOfZap = 0.25f;   // seconds shown before it hits
+  float randomRange = 1.5f;  // range of the random bend components
   float lightningWidth = 0.15f;
-  float maxLgtDist = 1.5f;    // this close to the end, the last segment goes straight to it
+  float maxLgtDist = 1.5f;  // this close to the end, the last segment goes straight to it
 
   // Beam.
   std::vector<eng::Ref<eng::LineRenderer>> lines;

@@ -30,9 +30,9 @@ void Unit::VisitFields(eng::FieldVisitor& v) {
   v("hp", hp)("sh", sh)("shStagger", shStagger)("cooldown", cooldown)("cooldownAOE", cooldownAOE)(
       "cooldownMine", cooldownMine)("cooldownRsc", cooldownRsc)("level", level)("statsList", statsList)(
       "effectImmunityList", effectImmunityList);
-  v("shootObject", shootObject)("shootPoint", shootPoint)("shootPointSpacing", shootPointSpacing)("shootEffObj_AOE", shootEffObj_AOE)(
-      "shootEffObj_Resource", shootEffObj_Resource)("shootEffObj_Mine", shootEffObj_Mine)(
-      "shootEffectDuration", shootEffectDuration);
+  v("shootObject", shootObject)("shootPoint", shootPoint)("shootPointSpacing", shootPointSpacing)(
+      "shootEffObj_AOE", shootEffObj_AOE)("shootEffObj_Resource", shootEffObj_Resource)(
+      "shootEffObj_Mine", shootEffObj_Mine)("shootEffectDuration", shootEffectDuration);
   v("turretPivot", turretPivot)("barrelPivot", barrelPivot)("aimInXAxis", aimInXAxis)(
       "snapAiming", snapAiming)("aimSpeed", aimSpeed)("targetMode", targetMode)(
       "targetCountPerAttack", targetCountPerAttack)("useLOSTargeting", useLOSTargeting)(

@@ -17,6 +17,8 @@
 #include "game/units/attack_info.h"
 #include "game/units/shoot_object.h"
 #include "game/units/unit.h"
+#include "game/units/unit_creep.h"
+#include "game/units/unit_tower.h"
 
 namespace vorn {
 
@@ -65,18 +67,27 @@ std::vector<Unit*> OverlapUnits(const eng::Vec3& pos, float range, int layer, Ke
   return out;
 }
 
+// The spawn manager's live creeps and the tower manager's standing towers: a creep that has
+// arrived, or a tower already sold, can linger for its last animation.
+bool LiveCreep(Unit* u) {
+  const UnitCreep* c = u->GetCreep();
+  return u->IsCreep() && !u->IsDestroyed() && !(c && c->HasLeftPlay());
+}
+bool StandingTower(Unit* u) {
+  const UnitTower* t = u->GetTower();
+  return u->IsTower() && !u->IsPreview() && !u->IsDestroyed() && !(t && t->IsRemoved());
+}
+
 }  // namespace
 
-std::vector<Unit*> Unit::CreepsWithinRange(const eng::Vec3& pos, float range, SpawnManager::_TargetGroup group) {
-  return OverlapUnits(pos, range, VORN::GetLayerCreep(), [group](const Unit* u) {
-    return u->IsCreep() && !u->IsDestroyed() && InGroup(u, group);
-  });
+std::vector<Unit*> Unit::CreepsWithinRange(const eng::Vec3& pos, float range,
+                                           SpawnManager::_TargetGroup group) {
+  return OverlapUnits(pos, range, VORN::GetLayerCreep(),
+                      [group](Unit* u) { return LiveCreep(u) && InGroup(u, group); });
 }
 
 std::vector<Unit*> Unit::TowersWithinRange(const eng::Vec3& pos, float range) {
-  return OverlapUnits(pos, range, VORN::GetLayerTower(), [](const Unit* u) {
-    return u->IsTower() && !u->IsPreview() && !u->IsDestroyed();
-  });
+  return OverlapUnits(pos, range, VORN::GetLayerTower(), StandingTower);
 }
 
 std::vector<Unit*> Unit::CreepsWithinRangeBruteForce(const eng::Vec3& pos, float range,
@@ -92,7 +103,7 @@ std::vector<Unit*> Unit::TowersWithinRangeBruteForce(const eng::Vec3& pos, float
   eng::Scene* scene = eng::SceneManager::Active();
   if (!scene) return out;
   for (Unit* u : scene->FindObjectsOfType<Unit>())
-    if (u->IsTower() && !u->IsPreview() && !u->IsDestroyed() && Within(pos, range, u)) out.push_back(u);
+    if (StandingTower(u) && Within(pos, range, u)) out.push_back(u);
   InListOrder(out);
   return out;
 }
@@ -133,7 +144,8 @@ void Unit::ScanWith(bool bruteForce) {
   // Entries that slide into a removed one's place are examined too.
   for (std::size_t i = 0; i < attackTargetList.size();) {
     const Unit* t = attackTargetList[i].get();
-    const bool keep = t && !t->IsDestroyed() && eng::math::Distance(pos, t->GetPos()) <= range + t->unitRadius &&
+    const bool keep = t && !t->IsDestroyed() &&
+                      eng::math::Distance(pos, t->GetPos()) <= range + t->unitRadius &&
                       (!useLOSTargeting || CheckTargetLOS(t));
     if (keep)
       ++i;
@@ -227,7 +239,8 @@ void Unit::PickTargets(std::vector<Unit*>& candidates, int need) {
       if (best < 0) {
         for (int i = 0; i < count; ++i) {
           if (picked[static_cast<std::size_t>(i)]) continue;
-          if (best < 0 || better(candidates[static_cast<std::size_t>(i)], candidates[static_cast<std::size_t>(best)]))
+          if (best < 0 ||
+              better(candidates[static_cast<std::size_t>(i)], candidates[static_cast<std::size_t>(best)]))
             best = i;
         }
       }
@@ -249,7 +262,8 @@ void Unit::Attack() {
   }
   if (!aimed || !HasTarget()) return;
   if (!shootObject) {
-    if (!warnedNoShootObject_) eng::Log::Warning("Unit " + name() + " is a turret without a shootObject; it does not fire");
+    if (!warnedNoShootObject_)
+      eng::Log::Warning("Unit " + name() + " is a turret without a shootObject; it does not fire");
     warnedNoShootObject_ = true;
     return;
   }
@@ -276,7 +290,8 @@ eng::Routine Unit::Shoot(AttackInfo aInfo) {
     if (!shootObject || !target || target->instanceID != targetLife) co_return;
     // A muzzle lost meanwhile fires from the unit itself.
     eng::Transform* sp = shootPoint[i] ? shootPoint[i].get() : GetT();
-    eng::GameObject* obj = ObjectPoolManager::Spawn(shootObject->gameObject(), sp->position(), eng::math::Identity());
+    eng::GameObject* obj =
+        ObjectPoolManager::Spawn(shootObject->gameObject(), sp->position(), eng::math::Identity());
     ShootObject* shot = obj ? obj->GetComponent<ShootObject>() : nullptr;
     if (shot) {
       aimCD = shot->aimCooldown;

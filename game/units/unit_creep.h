@@ -181,6 +181,8 @@ class UnitCreep : public Unit, public PathWalker {
   float GetCurrentSpeed() const { return currentSpeed; }
   int GetAttackLimitPerStopCounter() const { return attackLimitPerStopCounter; }
   float GetStopToAttackCD() const { return stopToAttackCD; }
+  // Destroyed or arrived in the current use (it may still show its last animation).
+  bool HasLeftPlay() const { return leftPlay_; }
   // Walks one fixed step of dt seconds (what the fixed step does when not stunned).
   void Move(float dt);
 

@@ -57,7 +57,8 @@ TEST_F(AttackCycleTest, TheShotRoutineReleasesOneShotPerPointAndOnlyTheLastCarri
   std::vector<eng::Transform*> points;
   TestTower* tower = Tower(eng::Vec3(0), 6, [&](TestTower& t, eng::GameObject& go) {
     t.shootObject = shot;
-    for (int i = 0; i < 3; ++i) points.push_back(Child(go, "Muzzle", eng::Vec3(static_cast<float>(i) - 1, 1, 0)));
+    for (int i = 0; i < 3; ++i)
+      points.push_back(Child(go, "Muzzle", eng::Vec3(static_cast<float>(i) - 1, 1, 0)));
     for (eng::Transform* p : points) t.shootPoint.emplace_back(p);
     t.shootPointSpacing = 0.2f;
     t.statsList[0].cooldown = 0.3f;  // the next attack starts before this one's shots are out
@@ -93,7 +94,8 @@ TEST_F(AttackCycleTest, TheShotRoutineReleasesOneShotPerPointAndOnlyTheLastCarri
     // Each wait ends at the first frame after its time: up to a frame late per wait.
     EXPECT_GE(launches[i].time - t0, want[i].at - 0.5 * kFrame) << "launch " << i;
     EXPECT_LE(launches[i].time - t0, want[i].at + 2.5 * kFrame) << "launch " << i;
-    EXPECT_TRUE(eng::math::Approximately(launches[i].pos, points[static_cast<std::size_t>(want[i].point)]->position()))
+    EXPECT_TRUE(eng::math::Approximately(launches[i].pos,
+                                         points[static_cast<std::size_t>(want[i].point)]->position()))
         << "launch " << i;
     EXPECT_EQ(launches[i].carries, want[i].carries) << "launch " << i;
     EXPECT_EQ(launches[i].shot->tgtUnit.get(), creep);

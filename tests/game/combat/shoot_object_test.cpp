@@ -75,18 +75,18 @@ TEST_P(ShotKinds, LandOnTheTargetAfterTheirTimeAndGoBackToThePool) {
   EXPECT_FLOAT_EQ(creep->hp, 7) << c.name << ": lands once";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shots, ShotKinds,
-    ::testing::Values(
-        // 5 away, radius 0.35, speed 10, no arc.
-        KindCase{"HomingProjectile", Type::Projectile, 0, [](ShootObject& s) { s.elevation = 0; }, 0.465},
-        KindCase{"Beam", Type::Beam, 1, nullptr, 0.5},
-        KindCase{"BeamWithoutLines", Type::Beam, 0, nullptr, 0.5},
-        KindCase{"Effect", Type::Effect, 0, nullptr, 0.5},
-        KindCase{"Lightning", Type::Lightning, 1, nullptr, 0.25},
-        // The timer drops once per renderer and frame.
-        KindCase{"LightningTwoBolts", Type::Lightning, 2, nullptr, 0.125},
-        KindCase{"LightningWithoutLines", Type::Lightning, 0, nullptr, 0.25}));
+INSTANTIATE_TEST_SUITE_P(Shots, ShotKinds,
+                         ::testing::Values(
+                             // 5 away, radius 0.35, speed 10, no arc.
+                             KindCase{"HomingProjectile", Type::Projectile, 0,
+                                      [](ShootObject& s) { s.elevation = 0; }, 0.465},
+                             KindCase{"Beam", Type::Beam, 1, nullptr, 0.5},
+                             KindCase{"BeamWithoutLines", Type::Beam, 0, nullptr, 0.5},
+                             KindCase{"Effect", Type::Effect, 0, nullptr, 0.5},
+                             KindCase{"Lightning", Type::Lightning, 1, nullptr, 0.25},
+                             // The timer drops once per renderer and frame.
+                             KindCase{"LightningTwoBolts", Type::Lightning, 2, nullptr, 0.125},
+                             KindCase{"LightningWithoutLines", Type::Lightning, 0, nullptr, 0.25}));
 
 TEST_F(ShootObjectTest, ABeamFollowsItsShootPointFromTheTargetsEdgeAndNarrowsToNothing) {
   Level();
@@ -105,8 +105,10 @@ TEST_F(ShootObjectTest, ABeamFollowsItsShootPointFromTheTargetsEdgeAndNarrowsToN
   muzzle->SetPosition(eng::Vec3(1, 0, 0));
   w.StepFrames(1);
   ASSERT_EQ(line->positionCount(), 2);
-  EXPECT_TRUE(eng::math::Approximately(line->GetPosition(0), eng::Vec3(1, 0, 0))) << "it moves with the muzzle";
-  const eng::Vec3 edge = creep->GetPos() + eng::math::Normalized(eng::Vec3(1, 0, 0) - creep->GetPos()) * 0.35f;
+  EXPECT_TRUE(eng::math::Approximately(line->GetPosition(0), eng::Vec3(1, 0, 0)))
+      << "it moves with the muzzle";
+  const eng::Vec3 edge =
+      creep->GetPos() + eng::math::Normalized(eng::Vec3(1, 0, 0) - creep->GetPos()) * 0.35f;
   EXPECT_TRUE(eng::math::Approximately(line->GetPosition(1), edge));
   ASSERT_TRUE(RunUntil([&] { return creep->hp < 10; }, 1));
   EXPECT_TRUE(Pooled(s));
@@ -166,7 +168,8 @@ TEST_P(Bolts, RunFromTheShotToTheTargetsEdgeInBoundedSegments) {
     EXPECT_LE(n, c.maxPoints) << c.name;
     EXPECT_TRUE(eng::math::Approximately(line->GetPosition(0), eng::Vec3(0))) << c.name;
     EXPECT_TRUE(eng::math::Approximately(line->GetPosition(n - 1), eng::Vec3(8 - 0.35f, 0, 0))) << c.name;
-    const float lo = std::min(c.arcLength * c.arcVariation, c.arcLength), hi = std::max(c.arcLength * c.arcVariation, c.arcLength);
+    const float lo = std::min(c.arcLength * c.arcVariation, c.arcLength),
+                hi = std::max(c.arcLength * c.arcVariation, c.arcLength);
     for (int i = 1; i < n - 1; ++i) {
       const float seg = eng::math::Distance(line->GetPosition(i - 1), line->GetPosition(i));
       EXPECT_GE(seg, lo - 1e-4f) << c.name << " segment " << i;
@@ -176,13 +179,12 @@ TEST_P(Bolts, RunFromTheShotToTheTargetsEdgeInBoundedSegments) {
   ASSERT_TRUE(RunUntil([&] { return creep->hp < 10; }, 2)) << c.name << ": still lands";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shots, Bolts,
-    ::testing::Values(BoltCase{"Authored", 0.45f, 0.5f, 0.6f, 0.5f, 3, 102},
-                      BoltCase{"NoSegmentLength", 0, 1, 1.5f, 0.5f, 2, 2},
-                      BoltCase{"NoShortestSegment", 0.5f, 0, 1.5f, 0.5f, 2, 2},
-                      BoltCase{"NeverCloseEnough", 0.5f, 1, 0, 0.5f, 3, 102},
-                      BoltCase{"WildBends", 0.5f, 1, 0.6f, 100, 3, 102}));
+INSTANTIATE_TEST_SUITE_P(Shots, Bolts,
+                         ::testing::Values(BoltCase{"Authored", 0.45f, 0.5f, 0.6f, 0.5f, 3, 102},
+                                           BoltCase{"NoSegmentLength", 0, 1, 1.5f, 0.5f, 2, 2},
+                                           BoltCase{"NoShortestSegment", 0.5f, 0, 1.5f, 0.5f, 2, 2},
+                                           BoltCase{"NeverCloseEnough", 0.5f, 1, 0, 0.5f, 3, 102},
+                                           BoltCase{"WildBends", 0.5f, 1, 0.6f, 100, 3, 102}));
 
 // --- fixed-spot projectiles splash the ground -------------------------------------------------
 
@@ -213,7 +215,8 @@ TEST_P(GroundShots, LandOnTheSpotUnderTheTargetAndHitWhoeverStandsThere) {
 
   ShootObject* s = Fire(tmpl, eng::Vec3(0, 1, 0), src, target);
   EXPECT_EQ(s->tgtUnit.get(), nullptr) << "it follows nobody";
-  EXPECT_TRUE(eng::math::Approximately(s->targetPos, eng::Vec3(5, 0, 0))) << "the ground under the target point";
+  EXPECT_TRUE(eng::math::Approximately(s->targetPos, eng::Vec3(5, 0, 0)))
+      << "the ground under the target point";
   w.StepFrames(3);
   if (c.targetWalksAway) target->transform()->SetPosition(eng::Vec3(5, 0, -4));
   if (c.attackerGone) w.scene().Destroy(src->gameObject());
@@ -222,13 +225,12 @@ TEST_P(GroundShots, LandOnTheSpotUnderTheTargetAndHitWhoeverStandsThere) {
   EXPECT_EQ(hp, c.wantHP) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shots, GroundShots,
-    ::testing::Values(GroundCase{"Splash", 1.5f, false, false, {7, 7, 10}},
-                      GroundCase{"TheTargetWalkedAway", 1.5f, true, false, {10, 7, 10}},
-                      // No splash radius: the target's own radius still covers the spot.
-                      GroundCase{"NoSplash", 0, false, false, {7, 10, 10}},
-                      GroundCase{"AttackerGone", 1.5f, false, true, {10, 10, 10}}));
+INSTANTIATE_TEST_SUITE_P(Shots, GroundShots,
+                         ::testing::Values(GroundCase{"Splash", 1.5f, false, false, {7, 7, 10}},
+                                           GroundCase{"TheTargetWalkedAway", 1.5f, true, false, {10, 7, 10}},
+                                           // No splash radius: the target's own radius still covers the spot.
+                                           GroundCase{"NoSplash", 0, false, false, {7, 10, 10}},
+                                           GroundCase{"AttackerGone", 1.5f, false, true, {10, 10, 10}}));
 
 // --- lost targets and a creep's next life -----------------------------------------------------
 
@@ -363,15 +365,15 @@ TEST_P(LaunchAngles, RiseWithTheArcAndStayFinite) {
   EXPECT_NEAR(a, c.wantAngle, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, LaunchAngles,
-                         ::testing::Values(ArcCase{Type::Projectile, 2, 1, 10, -11.3099f},  // -atan(2/10)
-                                           ArcCase{Type::Projectile, 2, 1, 0.5f, 0},        // no arc yet
-                                           ArcCase{Type::Projectile, 2, 1, 1, -45},         // half the arc: -atan(1/1)
-                                           ArcCase{Type::Projectile, 2, 1, 0, 0},
-                                           ArcCase{Type::Projectile, 2, 0, 4, -26.5651f},  // no falloff
-                                           ArcCase{Type::Projectile, 2, 0, 0, 0},
-                                           ArcCase{Type::Beam, 2, 1, 10, 0},
-                                           ArcCase{Type::Lightning, 2, 1, 10, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Shots, LaunchAngles,
+    ::testing::Values(ArcCase{Type::Projectile, 2, 1, 10, -11.3099f},  // -atan(2/10)
+                      ArcCase{Type::Projectile, 2, 1, 0.5f, 0},        // no arc yet
+                      ArcCase{Type::Projectile, 2, 1, 1, -45},         // half the arc: -atan(1/1)
+                      ArcCase{Type::Projectile, 2, 1, 0, 0},
+                      ArcCase{Type::Projectile, 2, 0, 4, -26.5651f},  // no falloff
+                      ArcCase{Type::Projectile, 2, 0, 0, 0}, ArcCase{Type::Beam, 2, 1, 10, 0},
+                      ArcCase{Type::Lightning, 2, 1, 10, 0}));
 
 TEST_F(ShootObjectTest, AnArcingProjectileTakesItsTimeAndPeaksAboveTheLine) {
   Level();

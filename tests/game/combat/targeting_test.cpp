@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/render/animator.h"
+#include "game/paths/path.h"
+#include "game/units/unit_creep.h"
 #include "tests/game/combat/combat_test.h"
 
 namespace vorn {
@@ -77,16 +80,31 @@ TEST_P(TargetModes, PickTheBestByTheModeAndTheEarlierCandidateOnTies) {
 INSTANTIATE_TEST_SUITE_P(
     Targeting, TargetModes,
     ::testing::Values(
-        ModeCase{"GoalShortestRoute", Mode::NearestToDestination, 1,
-                 {{3, 10, 0, 5}, {4, 10, 0, 3}, {2, 10, 0, 4}}, {1}},
-        ModeCase{"GoalTieHigherWaypoint", Mode::NearestToDestination, 1,
-                 {{3, 10, 0, 3, 1, 5}, {4, 10, 0, 3, 2, 0}, {2, 10, 0, 3, 2, 1}}, {2}},
-        ModeCase{"GoalTieNearerItsPoint", Mode::NearestToDestination, 1,
-                 {{3, 10, 0, 3, 2, 1, 0.5f}, {4, 10, 0, 3, 2, 1, 0.2f}, {2, 10, 0, 3, 2, 1, 0.2f}}, {1}},
-        ModeCase{"GoalFullTieFirst", Mode::NearestToDestination, 1,
-                 {{3, 10, 0, 3, 2, 1, 0.2f}, {4, 10, 0, 3, 2, 1, 0.2f}}, {0}},
-        ModeCase{"GoalTwoInPickOrder", Mode::NearestToDestination, 2,
-                 {{3, 10, 0, 9}, {4, 10, 0, 3}, {2, 10, 0, 4}}, {1, 2}},
+        ModeCase{"GoalShortestRoute",
+                 Mode::NearestToDestination,
+                 1,
+                 {{3, 10, 0, 5}, {4, 10, 0, 3}, {2, 10, 0, 4}},
+                 {1}},
+        ModeCase{"GoalTieHigherWaypoint",
+                 Mode::NearestToDestination,
+                 1,
+                 {{3, 10, 0, 3, 1, 5}, {4, 10, 0, 3, 2, 0}, {2, 10, 0, 3, 2, 1}},
+                 {2}},
+        ModeCase{"GoalTieNearerItsPoint",
+                 Mode::NearestToDestination,
+                 1,
+                 {{3, 10, 0, 3, 2, 1, 0.5f}, {4, 10, 0, 3, 2, 1, 0.2f}, {2, 10, 0, 3, 2, 1, 0.2f}},
+                 {1}},
+        ModeCase{"GoalFullTieFirst",
+                 Mode::NearestToDestination,
+                 1,
+                 {{3, 10, 0, 3, 2, 1, 0.2f}, {4, 10, 0, 3, 2, 1, 0.2f}},
+                 {0}},
+        ModeCase{"GoalTwoInPickOrder",
+                 Mode::NearestToDestination,
+                 2,
+                 {{3, 10, 0, 9}, {4, 10, 0, 3}, {2, 10, 0, 4}},
+                 {1, 2}},
         ModeCase{"Nearest", Mode::NearestToSelf, 1, {{5}, {2}, {3}}, {1}},
         ModeCase{"NearestTwo", Mode::NearestToSelf, 2, {{5}, {2}, {3}}, {1, 2}},
         ModeCase{"StrongestShieldCountsTieFirst", Mode::MostHP, 1, {{2, 4, 6}, {3, 10, 0}, {4, 8, 0}}, {0}},
@@ -235,7 +253,8 @@ TEST_F(TargetingTest, AnObstacleBlocksLineOfSightButTowersAndCreepsDoNot) {
 
 TEST_F(TargetingTest, PruningDropsTargetsOutOfRangeDestroyedOrGoneAndKeepsOnesAtTheEdge) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0), 4, [](TestTower& t, eng::GameObject&) { t.targetCountPerAttack = 5; });
+  TestTower* tower =
+      Tower(eng::Vec3(0), 4, [](TestTower& t, eng::GameObject&) { t.targetCountPerAttack = 5; });
   // Range 4 + radius 0.5: 4.5 is the edge.
   TestCreep* edge = Creep(eng::Vec3(4.5f, 0, 0));
   edge->unitRadius = 0.5f;
@@ -255,7 +274,8 @@ TEST_F(TargetingTest, PruningDropsTargetsOutOfRangeDestroyedOrGoneAndKeepsOnesAt
   EXPECT_EQ(Targets(tower), want);
 
   tower->ClearTarget();
-  for (Unit* u : std::vector<Unit*>{edge, dead, hidden, gone, beyond, live}) tower->attackTargetList.emplace_back(u);
+  for (Unit* u : std::vector<Unit*>{edge, dead, hidden, gone, beyond, live})
+    tower->attackTargetList.emplace_back(u);
   dead->hp = 0;
   hidden->gameObject()->SetActive(false);
   SpawnManager::RemoveActiveUnit(gone);
@@ -318,6 +338,40 @@ TEST_F(TargetingTest, AColliderOnAChildFindsItsUnitAndOneWithoutAUnitIsScenery) 
   Start(false);
   tower->ScanForTarget();
   EXPECT_EQ(Targets(tower), std::vector<Unit*>{rider});
+}
+
+TEST_F(TargetingTest, ACreepThatReachedItsDestinationIsNoTargetWhileItCheers) {
+  Level();
+  TestTower* tower = Tower(eng::Vec3(0, 0, 2), 5);
+  auto* path = Building().CreateObject("Path")->AddComponent<Path>();
+  for (float x : {-1.0f, 1.0f}) {
+    eng::GameObject* wp = Building().CreateObject("wp");
+    wp->transform()->SetPosition(eng::Vec3(x, 0, 0));
+    path->waypointTList.emplace_back(wp->transform());
+  }
+  eng::GameObject* t = eng::Resources::TemplateStore().CreateObject("Runner");
+  t->SetLayer(VORN::GetLayerCreep());
+  t->AddComponent<eng::SphereCollider>();
+  t->AddComponent<eng::Animator>();
+  auto* tmpl = t->AddComponent<UnitCreep>();
+  tmpl->animatorT = t->transform();
+  tmpl->clipDestination.name = "Cheer";  // shown for a second before it leaves
+  tmpl->clipDestination.length = 1;
+  tmpl->pathOffsetMode = UnitCreep::_PathOffsetMode::None;
+  Start();
+  auto* creep =
+      ObjectPoolManager::Spawn(t, path->GetSpawnPoint(), eng::math::Identity())->GetComponent<UnitCreep>();
+  creep->Init(0, path, -1, -1, true, false, nullptr, nullptr);
+  SpawnManager::SubUnitSpawned(creep);
+
+  tower->ScanForTarget();
+  EXPECT_EQ(tower->GetTarget(), creep);
+  ASSERT_TRUE(RunUntil([&] { return creep->HasLeftPlay(); }, 3));
+  EXPECT_TRUE(creep->gameObject()->activeInHierarchy());
+  EXPECT_GT(creep->hp, 0);
+  tower->ClearTarget();
+  tower->ScanForTarget();
+  EXPECT_FALSE(tower->HasTarget());
 }
 
 // --- the broad phase answers as a scan of every creep would ------------------------------
