@@ -91,7 +91,8 @@ bool TowerManager::RaycastForTerrain() {
   return instance ? instance->raycastForTerrain : true;
 }
 
-eng::GameObject* TowerManager::AddPlatform(const eng::GameObject& tmpl, const eng::Vec3& pos, const eng::Quat& rot) {
+eng::GameObject* TowerManager::AddPlatform(const eng::GameObject& tmpl, const eng::Vec3& pos,
+                                           const eng::Quat& rot) {
   eng::GameObject* go = eng::Instantiate(tmpl, pos, rot);
   if (go)
     if (BuildPlatform* p = go->GetComponent<BuildPlatform>()) FormatPlatform(p);

@@ -26,16 +26,16 @@ class TowerManager : public eng::Behaviour {
   // nodes and path points; 1 is used instead.
   float gridSize = 1;
   static constexpr float kMinGridSize = 0.1f, kMaxGridSize = 100;
-  bool autoAdjustTextureToGrid = true;  // one texture tile per cell on formatted platforms
-  std::vector<int> unavailablePrefabIDList;      // catalogue towers this level does not offer
-  std::vector<eng::Ref<UnitTower>> buildableList;  // tower templates, in catalogue order
-  std::vector<eng::Ref<UnitTower>> sampleList;     // preview copy per buildable entry (not made yet)
+  bool autoAdjustTextureToGrid = true;                 // one texture tile per cell on formatted platforms
+  std::vector<int> unavailablePrefabIDList;            // catalogue towers this level does not offer
+  std::vector<eng::Ref<UnitTower>> buildableList;      // tower templates, in catalogue order
+  std::vector<eng::Ref<UnitTower>> sampleList;         // preview copy per buildable entry (not made yet)
   std::vector<eng::Ref<UnitTower>> upgradeTowersList;  // preview copies of upgrade targets (not made yet)
   std::vector<eng::Ref<UnitTower>> activeTowerList;    // every tower standing (or constructing)
   std::vector<eng::Ref<UnitTower>> supportTowerList;   // the support towers among them
-  int towerCounter = 0;                  // the next instanceID
-  std::vector<int> towerCounterTypeID;   // type ids seen so far ...
-  std::vector<int> towerCounterList;     // ... and how many of each stand now
+  int towerCounter = 0;                                // the next instanceID
+  std::vector<int> towerCounterTypeID;                 // type ids seen so far ...
+  std::vector<int> towerCounterList;                   // ... and how many of each stand now
   eng::Vec3 lastDnDCursorPos{0};
   eng::Vec3 dndOffset{0};
   eng::Ref<UnitTower> dndTower;
@@ -48,8 +48,8 @@ class TowerManager : public eng::Behaviour {
 
   void VisitFields(eng::FieldVisitor& v) override {
     v("gridSize", gridSize)("autoAdjustTextureToGrid", autoAdjustTextureToGrid)(
-        "unavailablePrefabIDList", unavailablePrefabIDList)("freeFormMode", freeFormMode)(
-        "raycastForTerrain", raycastForTerrain);
+        "unavailablePrefabIDList", unavailablePrefabIDList)("freeFormMode", freeFormMode)("raycastForTerrain",
+                                                                                          raycastForTerrain);
   }
   void CheckFields(eng::FieldCheck& check) override;
   // Records itself as the live manager and fills the buildable list from the tower catalogue.
@@ -67,7 +67,8 @@ class TowerManager : public eng::Behaviour {
   static bool UseFreeFormMode();
   static bool RaycastForTerrain();
   // A platform made from a template at a pose, formatted when it carries a BuildPlatform.
-  static eng::GameObject* AddPlatform(const eng::GameObject& tmpl, const eng::Vec3& pos, const eng::Quat& rot);
+  static eng::GameObject* AddPlatform(const eng::GameObject& tmpl, const eng::Vec3& pos,
+                                      const eng::Quat& rot);
 
   // The live lists themselves; an empty list without a manager.
   static std::vector<eng::Ref<UnitTower>>& GetBuildableList();
@@ -91,8 +92,8 @@ class TowerManager : public eng::Behaviour {
   // Builds a copy of the template on a node: paid first when useRsc (nothing is built when
   // the stock falls short), registered with the node occupied; isUpgrade skips the route
   // update and typeID >= 0 keeps the type of the tower it replaces. The new tower, or nullptr.
-  static UnitTower* BuildTower(UnitTower* tmpl, BuildPlatform* platform, int nodeID, bool useRsc, bool isUpgrade,
-                               int typeID);
+  static UnitTower* BuildTower(UnitTower* tmpl, BuildPlatform* platform, int nodeID, bool useRsc,
+                               bool isUpgrade, int typeID);
   // Registers a tower placed in the level by hand: on the nearest node of the platform under
   // it, else on a one-node platform of its own.
   static void PreBuildTower(UnitTower* tower);

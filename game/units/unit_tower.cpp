@@ -163,11 +163,7 @@ void UnitTower::TowerFunctions() {
       FireMiscEffect(shootEffObj_AOE);
       cooldownAOE = GetCooldown_AOE();
       // Each creep gets its own rolls from the pulse stats; a pulse never splashes.
-      const eng::Ref<Unit> self(this);
-      for (Unit* c : creeps) {
-        if (!self || removed_) break;
-        c->ApplyAttack(AttackInfo(this, c, 1, true));
-      }
+      for (Unit* c : creeps) c->ApplyAttack(AttackInfo(this, c, 1, true));
     }
   }
 
@@ -272,6 +268,7 @@ bool UnitTower::ReplaceWith(int upgradeIdx) {
 
   const int keepType = GetTypeID();
   removed_ = true;
+  hp = 0;  // out of every unit's sight until its object goes at the end of the frame
   TowerManager::RemoveTower(this);
   NodeTD* node = platform->GetNode(nodeID);
   if (node && node->GetTower() == this) platform->RemoveTower(nodeID, false);
@@ -391,7 +388,8 @@ void UnitTower::SupportUnbuffTower(UnitTower* tower, bool removeFromList) {
     for (std::size_t i = 0; i < supportTgtList.size(); ++i) {
       if (supportTgtList[i].get() != tower) continue;
       supportTgtList.erase(supportTgtList.begin() + static_cast<std::ptrdiff_t>(i));
-      if (i < supportTgtLevel_.size()) supportTgtLevel_.erase(supportTgtLevel_.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i < supportTgtLevel_.size())
+        supportTgtLevel_.erase(supportTgtLevel_.begin() + static_cast<std::ptrdiff_t>(i));
       break;
     }
   }

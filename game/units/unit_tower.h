@@ -45,7 +45,7 @@ class UnitTower : public Unit, public GridTower {
   bool isPreview = false;  // a placement preview: no logic runs
   bool prebuilt = false;   // every construction finishes at the next step
   bool disableSelling = false;
-  int lifeCostOnDestroyed = 0;  // life lost when creeps destroy it
+  int lifeCostOnDestroyed = 0;   // life lost when creeps destroy it
   bool hideInInspector = false;  // kept out of the build list
 
  private:
@@ -81,11 +81,11 @@ class UnitTower : public Unit, public GridTower {
   std::vector<eng::Ref<UnitTower>> supportSrcList;  // the support towers buffing this one
   eng::Ref<BuildPlatform> buildPlatform;            // set by the tower manager
   int nodeID = 0;
-  bool unlockUpgradeViaPerk = false;  // upgrades into other towers need a perk
+  bool unlockUpgradeViaPerk = false;                  // upgrades into other towers need a perk
   std::vector<eng::Ref<UnitTower>> upgradeTowerList;  // tower templates it can become
 
  private:
-  double lastReadyForUpgradeCall = -1;  // game time of the last unlock look-up; -1: none yet
+  double lastReadyForUpgradeCall = -1;   // game time of the last unlock look-up; -1: none yet
   std::vector<int> readyForUpgradeList;  // indices into upgradeTowerList that perks unlocked
 
  public:

@@ -105,12 +105,12 @@ TEST_P(ConstructionEndsOnce, OneRefundOrOneLevel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tower, ConstructionEndsOnce,
-                         ::testing::Values(ExactCase{"Sale0_1", 0.1f, true}, ExactCase{"Sale0_06", 0.06f, true},
-                                           ExactCase{"Upgrade0_04", 0.04f, false},
-                                           ExactCase{"Upgrade0_08", 0.08f, false},
-                                           ExactCase{"UpgradeInstant", 0, false}),
-                         [](const ::testing::TestParamInfo<ExactCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tower, ConstructionEndsOnce,
+    ::testing::Values(ExactCase{"Sale0_1", 0.1f, true}, ExactCase{"Sale0_06", 0.06f, true},
+                      ExactCase{"Upgrade0_04", 0.04f, false}, ExactCase{"Upgrade0_08", 0.08f, false},
+                      ExactCase{"UpgradeInstant", 0, false}),
+    [](const ::testing::TestParamInfo<ExactCase>& i) { return std::string(i.param.name); });
 
 // The upgrade adds the authored difference of the two levels' hit points, and only upward.
 struct HPCase {

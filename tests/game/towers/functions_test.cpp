@@ -50,12 +50,13 @@ TEST_P(PulseGroups, APulseHitsEveryCreepOfItsGroupInRangeOncePerCooldown) {
   EXPECT_EQ(far->hp, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tower, PulseGroups,
-    ::testing::Values(PulseCase{"All", UnitTower::_TargetGroup::All, true, true},
-                      PulseCase{"Ground", UnitTower::_TargetGroup::Ground, true, false},
-                      PulseCase{"Air", UnitTower::_TargetGroup::Air, false, true}),
-    [](const ::testing::TestParamInfo<PulseCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tower, PulseGroups,
+                         ::testing::Values(PulseCase{"All", UnitTower::_TargetGroup::All, true, true},
+                                           PulseCase{"Ground", UnitTower::_TargetGroup::Ground, true, false},
+                                           PulseCase{"Air", UnitTower::_TargetGroup::Air, false, true}),
+                         [](const ::testing::TestParamInfo<PulseCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST_F(FunctionsTest, APulseWithNothingInRangeLooksAgainSoonWithoutItsCooldownAndNotWhileBuilding) {
   Level();
