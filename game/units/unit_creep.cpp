@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/log/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/scene/field_check.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
@@ -117,7 +120,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
   // A copy reused from the pool carries nothing of its last use.
   leftPlay_ = false;
   LeavePath();
-  if (!allEffectList.empty()) ClearAllEffect();
+  ClearAllEffect();
   SupportClearAllTarget();
   RemoveFromSupportSources();
   attackTargetList.clear();
@@ -569,11 +572,32 @@ void UnitCreep::UpdateAlignedOffset() {
 
 // --- special behaviours -----------------------------------------------------------------------
 
+std::vector<Unit*> UnitCreep::TowersInRange(const eng::Vec3& pos, float range) {
+  std::vector<Unit*> out;
+  if (!(range > 0)) return out;
+  // Colliders of a tower sit within its footprint, so the query reaches kTowerQuerySlack
+  // further and the distance to the tower's position decides.
+  for (eng::Collider* col :
+       eng::Physics::OverlapSphere(pos, range + kTowerQuerySlack, 1 << VORN::GetLayerTower())) {
+    Unit* u = nullptr;
+    for (eng::Transform* t = col->transform(); t && !u; t = t->parent()) u = t->gameObject()->GetComponent<Unit>();
+    if (!u || !u->IsTower() || u->IsDestroyed() || u->IsPreview()) continue;
+    if (std::find(out.begin(), out.end(), u) != out.end()) continue;
+    if (eng::math::Distance(pos, u->GetPos()) < range + u->GetRadius()) out.push_back(u);
+  }
+  return out;
+}
+
 void UnitCreep::SpecialBehaviours() {
   if (isAOE) {
-    // The area attack on towers in range comes with the attack cycle; with no tower found the
-    // creep looks again in 0.1 s.
-    cooldown = 0.1f;
+    // Every tower in range takes its own area attack; with none the creep looks again in 0.1 s.
+    const std::vector<Unit*> towers = TowersInRange(GetPos(), GetAttackRange_AOE());
+    if (towers.empty()) {
+      cooldown = 0.1f;
+    } else {
+      cooldown = GetCooldown();
+      for (Unit* tower : towers) tower->ApplyAttack(AttackInfo(this, tower, 1, true));
+    }
   }
   if (isSupport) SupportStep();
   if (isSpawner && spawnerCount > 0 && spawnerPrefab) {
@@ -597,7 +621,11 @@ void UnitCreep::SupportStep() {
   for (Unit* u : SpawnManager::GetUnitsWithinRange(this, r, SpawnManager::_TargetGroup::All)) {
     UnitCreep* c = u->GetCreep();
     if (!c || c == this || c->isSupport || Holds(supportTgtList, c)) continue;
-    // The support effects (unlimited duration) are applied here with the status effects.
+    // The buff lasts until this creep ends it (ClearBuffOnTarget).
+    for (Effect& e : GetEffectOnHit_Support()) {
+      e.duration = std::numeric_limits<float>::infinity();
+      c->ApplyEffect(std::move(e));
+    }
     c->supportSrcList.emplace_back(this);
     supportTgtList.emplace_back(c);
   }
@@ -608,14 +636,14 @@ void UnitCreep::ClearBuffOnTarget(UnitCreep* creep) {
   if (!creep) return;
   Erase(creep->supportSrcList, this);
   Erase(supportTgtList, creep);
+  // Another creep of this template (creeps keep their level) still buffs it with the same
+  // effects.
   for (const eng::Ref<UnitCreep>& src : creep->supportSrcList)
-    if (src && src->prefabID == prefabID) return;
-  for (Effect& e : creep->allEffectList) {
-    if (e.srcType == Effect::_SrcType::Creep && e.srcPrefabID == prefabID) {
-      e.durationRemain = 0;
-      break;
-    }
-  }
+    if (src && src->prefabID == prefabID && src->level == level) return;
+  // Every effect this template gave at this level ends, not only the first: a support list of
+  // several effects would otherwise leave the rest on for good.
+  for (Effect& e : creep->allEffectList)
+    if (e.FromCreep() && e.srcPrefabID == prefabID && e.ID == level) e.durationRemain = 0;
 }
 
 void UnitCreep::SupportClearAllTarget() {

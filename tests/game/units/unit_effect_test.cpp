@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -407,6 +409,48 @@ TEST_F(EffectTest, TheEffectChangeAddsItsSecondAndCombinesModifiersBeforeMultipl
   EXPECT_EQ(prod.stats.speed, 0.5f);
   EXPECT_FALSE(prod.stun) << "a multiplier leaves stun alone";
   EXPECT_EQ(prod.stats.buildDuration, 1) << "build durations are not combined";
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The game's effects change only what they are for; every other stat is neutral (0 for a
+// modifier, 1 for a multiplier), or it would, say, add 5 hit points to every slowed creep.
+TEST_F(EffectTest, TheGamesEffectsAreNeutralButForTheirOwnChanges) {
+  UseRealAssets();
+  const std::map<std::string, std::set<std::string>> changes = {
+      {"Stun", {}},
+      {"Chill", {"speed"}},
+      {"Frost35", {"speed"}},
+      {"Frost45", {"speed"}},
+      {"Frost55", {"speed"}},
+      {"Burn", {"hpRate"}},
+      {"Armor Break", {"dmgReduc", "dodge"}},
+      {"Rally", {"damageMin", "damageMax", "cooldown", "attackRange"}},
+      {"Mending", {"hpRate", "shRate"}},
+      {"Corrode", {"cooldown"}},
+      {"Overclock", {"cooldown", "damageMin", "damageMax"}},
+  };
+  ASSERT_EQ(Effect_DB::GetList().size(), changes.size());
+  std::set<int> ids;
+  for (const Effect& e : Effect_DB::GetList()) {
+    ASSERT_TRUE(changes.count(e.name)) << e.name;
+    EXPECT_TRUE(ids.insert(e.prefabID).second) << e.name << ": prefabID used twice";
+    EXPECT_GT(e.duration, 0) << e.name;
+    const std::set<std::string>& own = changes.at(e.name);
+    const float neutral = e.IsMultiplier() ? 1 : 0;
+#define VORN_CHECK_NEUTRAL(f) \
+  if (!own.count(#f)) EXPECT_EQ(e.stats.f, neutral) << e.name << "." #f;
+    VORN_STATS_RESET_FLOATS(VORN_CHECK_NEUTRAL)
+#undef VORN_CHECK_NEUTRAL
+    EXPECT_EQ(e.stats.rscGain.size(), 2u) << e.name;
+    EXPECT_EQ(e.stun, e.name == "Stun") << e.name;
+  }
+  EXPECT_EQ(Effect_DB::GetPrefab(6)->stats.damageType, 2) << "Burn is fire";
+  EXPECT_TRUE(Effect_DB::GetPrefab(6)->stackable) << "burns stack";
 }
 
 }  // namespace
