@@ -87,6 +87,7 @@ void ShootObject::Launch(Unit* t) {
   eng::Transform* self = transform();
   if (attachToShootPoint && shootPoint) self->SetParent(shootPoint.get(), true);
 
+  abandoned_ = false;
   tgtUnit = t;
   tgtInstanceID = t->instanceID;
   tgtRadius = t->unitRadius;
@@ -156,7 +157,20 @@ eng::Vec3 ShootObject::EdgePoint() const {
   return targetPos + eng::math::Normalized(GetPos() - targetPos) * tgtRadius;
 }
 
+void ShootObject::OnDisable() {
+  if (shot && !hit) {
+    shot = false;
+    attackInfo.reset();
+    abandoned_ = true;
+  }
+}
+
 void ShootObject::Update() {
+  if (abandoned_) {
+    abandoned_ = false;
+    ObjectPoolManager::Unspawn(gameObject());
+    return;
+  }
   if (!shot || hit) return;
   if (tgtUnit && TargetLost()) tgtUnit.reset();
   if (smartShoot) {

@@ -84,6 +84,7 @@ class ShootObject : public eng::Behaviour {
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   // Launch carrying an attack; back to the pool at once when the attack has no target.
@@ -132,6 +133,9 @@ class ShootObject : public eng::Behaviour {
   int tgtInstanceID = -1;  // the target's life this shot was launched at
   bool shot = false;
   bool hit = false;
+  // Hidden in flight with the unit it hangs from (a beam on a creep that died): the flight is
+  // over, and the copy goes back to the pool when it shows again.
+  bool abandoned_ = false;
 };
 
 std::span<const char* const> EnumNames(ShootObject::_Type*);

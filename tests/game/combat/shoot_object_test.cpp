@@ -304,6 +304,32 @@ TEST_F(ShootObjectTest, ShotsStillToBeReleasedAreNotFiredAtTheCreepsNextLife) {
   EXPECT_GT(tower->cooldown, 0);
 }
 
+TEST_F(ShootObjectTest, ABeamHiddenWithTheCreepItHangsFromEndsAndGoesBackToThePool) {
+  Level();
+  ShootObject* beam = Shot(Type::Beam, 1);
+  beam->beamDuration = 1;
+  TestTower* tower = Tower(eng::Vec3(2, 0, 0), 5, [](TestTower& t, eng::GameObject&) { t.turret = false; });
+  TestCreep* creep = Creep(eng::Vec3(0));
+  creep->turret = true;
+  creep->shootObject = beam;
+  creep->statsList[0].cooldown = 100;
+  eng::GameObject* muzzle = Building().CreateObject("Muzzle", creep->transform());
+  creep->shootPoint.emplace_back(muzzle->transform());
+  Start();
+  ASSERT_TRUE(RunUntil([&] { return !ShotsInFlight().empty(); }, 1));
+  ShootObject* s = ShotsInFlight()[0];
+  EXPECT_EQ(s->transform()->parent(), muzzle->transform());
+
+  creep->gameObject()->SetActive(false);  // dies and goes back to its pool, the beam with it
+  w.StepSeconds(1.5);
+  EXPECT_FLOAT_EQ(tower->hp, 10);
+  creep->gameObject()->SetActive(true);  // taken for a new life
+  w.StepFrames(1);
+  EXPECT_TRUE(Pooled(s)) << "the beam of the old life is gone";
+  w.StepSeconds(1.5);
+  EXPECT_FLOAT_EQ(tower->hp, 10);
+}
+
 // --- relaunching a pooled copy -------------------------------------------------------------
 
 TEST_F(ShootObjectTest, ARelaunchedCopyStartsClean) {

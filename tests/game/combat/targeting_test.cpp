@@ -184,6 +184,7 @@ TEST_F(TargetingTest, CyclingTheModeWrapsAndSettingATargetReplacesTheList) {
 struct FovCase {
   float fov, dir, towerYaw, creepAngle;
   bool kept;
+  float height = 0;  // of the creep above the tower
 };
 
 class FieldOfView : public TargetingTest, public ::testing::WithParamInterface<FovCase> {};
@@ -197,7 +198,7 @@ TEST_P(FieldOfView, KeepsCandidatesWithinHalfTheFieldOfTheTurnedFacing) {
     go.transform()->SetRotation(eng::math::Euler(0, c.towerYaw, 0));
   });
   const float a = c.creepAngle * eng::kDeg2Rad;
-  TestCreep* creep = Creep(eng::Vec3(std::sin(a), 0, std::cos(a)) * 5.0f);
+  TestCreep* creep = Creep(eng::Vec3(std::sin(a) * 5.0f, c.height, std::cos(a) * 5.0f));
   Start(false);
   tower->ScanForTarget();
   EXPECT_EQ(tower->GetTarget(), c.kept ? creep : nullptr)
@@ -209,7 +210,9 @@ INSTANTIATE_TEST_SUITE_P(Targeting, FieldOfView,
                                            FovCase{90, 0, 0, -44, true}, FovCase{90, 0, 0, 180, false},
                                            FovCase{90, 90, 0, 90, true}, FovCase{90, 90, 0, 0, false},
                                            FovCase{90, 0, 180, 170, true}, FovCase{90, 0, 180, 0, false},
-                                           FovCase{360, 0, 0, 180, true}, FovCase{0, 0, 0, 180, true}));
+                                           FovCase{360, 0, 0, 180, true}, FovCase{0, 0, 0, 180, true},
+                                           // The angle is taken in three dimensions: 45 degrees up.
+                                           FovCase{60, 0, 0, 0, false, 5}, FovCase{100, 0, 0, 0, true, 5}));
 
 // --- line of sight ------------------------------------------------------------------------
 
