@@ -40,7 +40,10 @@ std::set<int>& WarnedIds() {
 }
 
 const bool kResetRegistered = [] {
-  eng::Statics::OnReset([] { WarnedIds().clear(); });
+  eng::Statics::OnReset([] {
+    WarnedIds().clear();
+    EffectPerkQuery::Reset();
+  });
   return true;
 }();
 

@@ -330,7 +330,7 @@ TEST_F(EffectTest, ACreepLooksItsEffectsUpOnceAndUnknownIdsAreSkippedWithOneWarn
   EXPECT_EQ(w.log().Count("prefabID 99"), 1);
 }
 
-// Perk answers are installed functions; none are installed in the other tests.
+// Perk answers are installed functions; the statics reset removes them after the test.
 std::optional<std::vector<int>> OverrideMainOf42(OnHitList list, int prefabID) {
   if (list == OnHitList::Main && prefabID == 42) return std::vector<int>{3};
   return std::nullopt;
@@ -372,7 +372,6 @@ TEST_F(EffectTest, PerksReplaceOrExtendATowersOnHitListAndChangeItsCopies) {
   c->statsList[0].effectOnHitIDList = {1};
   EXPECT_EQ(ids(c->GetEffectOnHit()), std::vector<int>{1}) << "creeps take no perks";
   EXPECT_EQ(c->GetEffectOnHit()[0].duration, 2);
-  EffectPerkQuery::Reset();
 }
 
 TEST_F(EffectTest, TheEffectChangeAddsItsSecondAndCombinesModifiersBeforeMultipliers) {
