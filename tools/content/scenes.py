@@ -96,7 +96,7 @@ DEMO_WAVES = [
 
 
 def combat_demo(demo_paths):
-    objs = [camera((2.0, 24, -16.5), (55, 0, 0), 55)]
+    objs = [camera((-1.0, 13, -8.5), (52, 0, 0), 55)]
     objs += [o for o in demo_paths["objects"] if o.get("name") not in REPLACED]
     objs += [node("GameControl", components=[{"type": "GameControl", "levelID": 0, "life": 20, "mainMenuName": "Map",
                                               "rscGainOnWin": [0, 0]}]),

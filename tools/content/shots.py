@@ -60,28 +60,28 @@ def templates():
         part("Shaft", "Cube", mat("BoltWood", (0.75, 0.55, 0.3), 0.2), scale=(0.04, 0.04, 0.42), shadows=False),
         part("Tip", "Cone", mat("BoltTip", (0.85, 0.85, 0.9), 0.8), pos=(0, 0, 0.24), rot=(90, 0, 0),
              scale=(0.07, 0.1, 0.07), shadows=False),
-        part("Glint", "Sphere", soft("BoltGlint", (1, 0.95, 0.7, 0.9)), scale=0.22, shadows=False),
-        trail("Trail", 0.18, 0.09, (1, 0.95, 0.75, 0.9), (1, 0.8, 0.4, 0), "boltTrail")])
+        part("Glint", "Sphere", soft("BoltGlint", (1, 0.95, 0.7, 1)), scale=0.55, shadows=False),
+        trail("Trail", 0.3, 0.22, (1, 0.95, 0.7, 1), (1, 0.7, 0.3, 0), "boltTrail")])
     t[HEAVY_BOLT] = shot("HeavyBolt", {
         "type": "Projectile", "smartShoot": True, "elevation": 0, "speed": 30, "trailList": ["#heavyTrail"],
         "effectShoot": {"obj": fx.MUZZLE, "duration": 0.3}, "effectHit": {"obj": fx.HIT, "duration": 0.6}}, [
         part("Shaft", "Cube", mat("HeavyBoltIron", (0.3, 0.3, 0.34), 0.7), scale=(0.07, 0.07, 0.6), shadows=False),
         part("Tip", "Cone", mat("BoltTip", (0.85, 0.85, 0.9), 0.8), pos=(0, 0, 0.34), rot=(90, 0, 0),
              scale=(0.11, 0.16, 0.11), shadows=False),
-        part("Glint", "Sphere", soft("HeavyGlint", (0.7, 1, 0.75, 1)), scale=0.3, shadows=False),
-        trail("Trail", 0.3, 0.14, (0.75, 1, 0.8, 1), (0.3, 0.9, 0.4, 0), "heavyTrail")])
+        part("Glint", "Sphere", soft("HeavyGlint", (0.7, 1, 0.75, 1)), scale=0.7, shadows=False),
+        trail("Trail", 0.4, 0.3, (0.75, 1, 0.8, 1), (0.3, 0.9, 0.4, 0), "heavyTrail")])
     t[SHELL] = shot("Shell", {
         "type": "Projectile", "smartShoot": False, "elevation": 3, "falloffRange": 2, "speed": 8,
         "aimCooldown": 0.3, "trailList": ["#shellTrail"],
         "effectShoot": {"obj": fx.MUZZLE_SMOKE, "duration": 1.0}, "effectHit": {"obj": fx.EXPLOSION, "duration": 1.4}}, [
-        part("Ball", "Sphere", mat("ShellIron", (0.12, 0.12, 0.14), 0.8), scale=0.26, shadows=False),
-        part("Fuse", "Sphere", soft("ShellFuse", (1, 0.6, 0.2, 1)), pos=(0, 0.12, 0), scale=0.3, shadows=False),
-        trail("Trail", 0.45, 0.2, (1, 0.7, 0.3, 0.8), (0.5, 0.45, 0.4, 0), "shellTrail")])
+        part("Ball", "Sphere", mat("ShellIron", (0.12, 0.12, 0.14), 0.8), scale=0.36, shadows=False),
+        part("Fuse", "Sphere", soft("ShellFuse", (1, 0.6, 0.2, 1)), pos=(0, 0.15, 0), scale=0.6, shadows=False),
+        trail("Trail", 0.6, 0.35, (1, 0.7, 0.3, 0.9), (0.6, 0.5, 0.4, 0), "shellTrail")])
     bolt_mat = additive("ZapBolt", (0.85, 0.92, 1, 1))
     glow_mat = soft("ZapGlow", (0.45, 0.65, 1, 0.8))
     t[ZAP] = shot("Zap", {
         "type": "Lightning", "lightningRenderers": ["#zapA", "#zapB"], "timeOfZap": 0.25, "arcLength": 0.45,
-        "arcVariation": 0.5, "lightningInaccuracy": 0.5, "randomRange": 1.2, "lightningWidth": 0.12,
+        "arcVariation": 0.5, "lightningInaccuracy": 0.5, "randomRange": 1.2, "lightningWidth": 0.22,
         "maxLgtDist": 0.6, "effectShoot": {"obj": fx.ZAP_HIT, "duration": 0.4},
         "effectHit": {"obj": fx.ZAP_HIT, "duration": 0.5}}, [
         line("BoltA", 0.12, 0.12, (0.95, 0.98, 1, 1), (0.6, 0.8, 1, 1), bolt_mat, "zapA"),
@@ -90,8 +90,8 @@ def templates():
         "type": "Beam", "lines": ["#rayCore", "#rayGlow"], "beamDuration": 0.4, "startWidth": 0.25,
         "attachToShootPoint": True, "effectShoot": {"obj": fx.BURN_HIT, "duration": 0.5},
         "effectHit": {"obj": fx.BURN_HIT, "duration": 0.6}}, [
-        line("Core", 0.6, 0.5, (1, 1, 0.85, 1), (1, 0.9, 0.5, 1), additive("RayCore", (1, 1, 1, 1)), "rayCore"),
-        line("Glow", 1.6, 1.2, (1, 0.7, 0.2, 0.8), (1, 0.45, 0.1, 0.6), soft("RayGlow", (1, 1, 1, 1)), "rayGlow")])
+        line("Core", 1.0, 0.8, (1, 1, 0.85, 1), (1, 0.9, 0.5, 1), additive("RayCore", (1, 1, 1, 1)), "rayCore"),
+        line("Glow", 2.6, 2.0, (1, 0.7, 0.2, 0.8), (1, 0.45, 0.1, 0.6), soft("RayGlow", (1, 1, 1, 1)), "rayGlow")])
     t[FROST_BURST] = shot("FrostBurst", {
         "type": "Effect", "effectDuration": 0.3, "effectShoot": {"obj": fx.FROST_PUFF, "duration": 0.6},
         "effectHit": {"obj": fx.FROST_PUFF, "duration": 0.8}}, [
@@ -104,8 +104,8 @@ def templates():
     t[ROCK] = shot("Rock", {
         "type": "Projectile", "smartShoot": True, "elevation": 1.5, "speed": 7, "trailList": ["#rockTrail"],
         "effectHit": {"obj": fx.ROCK_HIT, "duration": 1.0}}, [
-        part("Boulder", "Sphere", mat("OgreRock", (0.5, 0.46, 0.42), 0.1), scale=(0.42, 0.36, 0.4), shadows=False),
-        trail("Trail", 0.3, 0.25, (0.8, 0.75, 0.65, 0.6), (0.6, 0.55, 0.5, 0), "rockTrail")])
+        part("Boulder", "Sphere", mat("OgreRock", (0.5, 0.46, 0.42), 0.1), scale=(0.5, 0.44, 0.48), shadows=False),
+        trail("Trail", 0.4, 0.35, (0.8, 0.75, 0.65, 0.6), (0.6, 0.55, 0.5, 0), "rockTrail")])
     return t
 
 
