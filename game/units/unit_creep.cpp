@@ -5,8 +5,6 @@
 #include <limits>
 
 #include "engine/log/log.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
 #include "engine/scene/field_check.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
@@ -572,26 +570,10 @@ void UnitCreep::UpdateAlignedOffset() {
 
 // --- special behaviours -----------------------------------------------------------------------
 
-std::vector<Unit*> UnitCreep::TowersInRange(const eng::Vec3& pos, float range) {
-  std::vector<Unit*> out;
-  if (!(range > 0)) return out;
-  // Colliders of a tower sit within its footprint, so the query reaches kTowerQuerySlack
-  // further and the distance to the tower's position decides.
-  for (eng::Collider* col :
-       eng::Physics::OverlapSphere(pos, range + kTowerQuerySlack, 1 << VORN::GetLayerTower())) {
-    Unit* u = nullptr;
-    for (eng::Transform* t = col->transform(); t && !u; t = t->parent()) u = t->gameObject()->GetComponent<Unit>();
-    if (!u || !u->IsTower() || u->IsDestroyed() || u->IsPreview()) continue;
-    if (std::find(out.begin(), out.end(), u) != out.end()) continue;
-    if (eng::math::Distance(pos, u->GetPos()) < range + u->GetRadius()) out.push_back(u);
-  }
-  return out;
-}
-
 void UnitCreep::SpecialBehaviours() {
   if (isAOE) {
     // Every tower in range takes its own area attack; with none the creep looks again in 0.1 s.
-    const std::vector<Unit*> towers = TowersInRange(GetPos(), GetAttackRange_AOE());
+    const std::vector<Unit*> towers = TowersWithinRange(GetPos(), GetAttackRange_AOE());
     if (towers.empty()) {
       cooldown = 0.1f;
     } else {

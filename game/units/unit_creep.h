@@ -200,10 +200,6 @@ class UnitCreep : public Unit, public PathWalker {
   void FaceStartDirection(const Path* p);
   void TurretStep();
   void SpecialBehaviours();
-  // Live towers closer to pos than range plus their radius, found through their colliders on
-  // the tower layer (at most kTowerQuerySlack beyond range from the tower's position).
-  static std::vector<Unit*> TowersInRange(const eng::Vec3& pos, float range);
-  static constexpr float kTowerQuerySlack = 2;
   void SupportStep();
   void SpawnCreeps(UnitCreep* prefab, int count, const SubUnitOverride& ovr);
   // Leaving play (destroyed or arrived): buffs given and taken end, effects go.
