@@ -296,6 +296,15 @@ TEST_F(AttackTest, AMissShowsMissedAndStillBringsItsEffects) {
   ASSERT_EQ(u->allEffectList.size(), 1u);
   EXPECT_EQ(u->GetModSpeed(), -1);
 
+  // A unit attack that missed carries nothing and shows nothing.
+  log.texts.clear();
+  test::CombatUnit* src = Tower(eng::Vec3(9, 0, 0));
+  src->statsList[0].hit = 0;
+  AttackInfo missed(src, u, 0, false);
+  ASSERT_FALSE(missed.hit);
+  u->ApplyAttack(missed);
+  EXPECT_TRUE(log.texts.empty());
+
   // A zero-damage record (a critical hit on a crit-immune target) shows nothing but still
   // brings its effects.
   log.texts.clear();
