@@ -76,14 +76,15 @@ bool InFloatRange(double v) {
   return !std::isfinite(v) || !std::isinf(static_cast<float>(v));
 }
 
-// Vector parts follow the float rule, infinities included, so that whatever the writer puts
-// out reads back.
+// Vector parts are finite numbers in the float range: a position, colour or angle can't be
+// infinite.
 bool ToFloats(const Json& j, std::size_t minN, std::size_t maxN, float* out, std::size_t& n) {
   if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
   n = j.size();
   for (std::size_t i = 0; i < n; ++i) {
-    double v = 0;
-    if (!ToReal(j[i], v) || !InFloatRange(v)) return false;
+    if (!j[i].is_number()) return false;
+    const double v = j[i].get<double>();
+    if (!InFloatRange(v)) return false;
     out[i] = static_cast<float>(v);
   }
   return true;
@@ -155,6 +156,15 @@ Json RealJson(double v, const WriteContext& ctx, const std::string& label) {
 
 Json FloatJson(float f, const WriteContext& ctx, const std::string& label) {
   if (!std::isfinite(f)) return RealJson(f, ctx, label);
+  return FloatOut(f);
+}
+
+// A part of a vector, colour or angle: finite, like the reader wants it.
+Json PartJson(float f, const WriteContext& ctx, const std::string& label) {
+  if (!std::isfinite(f)) {
+    if (ctx.report) ctx.report(label + " has a part that is not a finite number; written as 0");
+    return 0.0;
+  }
   return FloatOut(f);
 }
 
@@ -420,28 +430,28 @@ Json WriteField(const FieldType& t, const void* p, const WriteContext& ctx, cons
     }
     case FieldKind::kVec2: {
       const Vec2& v = *static_cast<const Vec2*>(p);
-      return Json::array({FloatJson(v.x, ctx, label), FloatJson(v.y, ctx, label)});
+      return Json::array({PartJson(v.x, ctx, label), PartJson(v.y, ctx, label)});
     }
     case FieldKind::kVec3: {
       const Vec3& v = *static_cast<const Vec3*>(p);
       return Json::array(
-          {FloatJson(v.x, ctx, label), FloatJson(v.y, ctx, label), FloatJson(v.z, ctx, label)});
+          {PartJson(v.x, ctx, label), PartJson(v.y, ctx, label), PartJson(v.z, ctx, label)});
     }
     case FieldKind::kVec4: {
       const Vec4& v = *static_cast<const Vec4*>(p);
-      return Json::array({FloatJson(v.x, ctx, label), FloatJson(v.y, ctx, label), FloatJson(v.z, ctx, label),
-                          FloatJson(v.w, ctx, label)});
+      return Json::array({PartJson(v.x, ctx, label), PartJson(v.y, ctx, label), PartJson(v.z, ctx, label),
+                          PartJson(v.w, ctx, label)});
     }
     case FieldKind::kQuat: {
       const Vec3 e = math::EulerAngles(*static_cast<const Quat*>(p));
-      return Json::array({FloatJson(AngleOut(e.x), ctx, label), FloatJson(AngleOut(e.y), ctx, label),
-                          FloatJson(AngleOut(e.z), ctx, label)});
+      return Json::array({PartJson(AngleOut(e.x), ctx, label), PartJson(AngleOut(e.y), ctx, label),
+                          PartJson(AngleOut(e.z), ctx, label)});
     }
     case FieldKind::kColor: {
       const Color& c = *static_cast<const Color*>(p);
       Json a =
-          Json::array({FloatJson(c.r, ctx, label), FloatJson(c.g, ctx, label), FloatJson(c.b, ctx, label)});
-      if (c.a != 1.0f) a.push_back(FloatJson(c.a, ctx, label));
+          Json::array({PartJson(c.r, ctx, label), PartJson(c.g, ctx, label), PartJson(c.b, ctx, label)});
+      if (c.a != 1.0f) a.push_back(PartJson(c.a, ctx, label));
       return a;
     }
     case FieldKind::kRef: {

@@ -66,6 +66,7 @@ TEST_F(JsonFields, EachFaultHasOneMessageAndKeepsTheDefault) {
       {R"("speed": -3.5e38)",
        "f.json: /speed: AllKinds.speed expects a number within the float range, got -3.5e+38"},
       {R"("v3": [0, 1e39, 0])", "f.json: /v3: AllKinds.v3 expects [x, y, z], got [0,1e+39,0]"},
+      {R"("v3": [0, "Infinity", 0])", R"(f.json: /v3: AllKinds.v3 expects [x, y, z], got [0,"Infinity",0])"},
       {R"("kind": "Lazer")",
        R"(f.json: /kind: AllKinds.kind expects one of Cannon, Laser, Mortar, got string "Lazer")"},
       {R"("kind": 3)", "f.json: /kind: AllKinds.kind expects one of Cannon, Laser, Mortar, got 3"},
@@ -162,38 +163,39 @@ TEST_F(JsonFields, WriteThenReadGivesTheSameValues) {
 
 TEST_F(JsonFields, InfinitiesAreWrittenAsTextAndReadBack) {
   AllKinds a;
-  auto errors = ReadJsonInto(
-      Json::parse(R"({"speed": "Infinity", "time": "-Infinity", "v3": [0, "-Infinity", 1]})"), a, "AllKinds");
+  auto errors = ReadJsonInto(Json::parse(R"({"speed": "Infinity", "time": "-Infinity"})"), a, "AllKinds");
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(a.speed, std::numeric_limits<float>::infinity());
   EXPECT_EQ(a.time, -std::numeric_limits<double>::infinity());
-  EXPECT_EQ(a.v3.y, -std::numeric_limits<float>::infinity());
   const Json out = WriteJsonOf(a, "AllKinds");
   EXPECT_EQ(out["speed"], "Infinity");
   EXPECT_EQ(out["time"], "-Infinity");
-  EXPECT_EQ(out["v3"], Json::parse(R"([0, "-Infinity", 1])"));
   AllKinds b;
   errors = ReadJsonInto(Json::parse(R"({"speed": "fast"})"), b, "AllKinds");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(b.speed, 1.5f);  // keeps its default
 }
 
-// Whatever the writer puts out, the reader takes back: JSON has no NaN, so a computed NaN is
-// written as 0 and reported rather than as null.
+// Whatever the writer puts out, the reader takes back: JSON has no NaN, so a computed NaN (or
+// an infinite part of a vector) is written as 0 and reported rather than as null.
 TEST_F(JsonFields, NotANumberIsWrittenAsZeroAndReported) {
   AllKinds a;
   a.speed = std::numeric_limits<float>::quiet_NaN();
   a.time = std::numeric_limits<double>::quiet_NaN();
   a.v2 = {std::numeric_limits<float>::quiet_NaN(), 2};
+  a.v3 = {1, std::numeric_limits<float>::infinity(), 3};
   std::vector<std::string> reports;
   const WriteContext ctx{{}, [&reports](const std::string& m) { reports.push_back(m); }};
   const Json out = WriteFields([&a](FieldVisitor& v) { a.VisitFields(v); }, ctx, "AllKinds");
   EXPECT_EQ(out["speed"], 0.0);
   EXPECT_EQ(out["time"], 0.0);
   EXPECT_EQ(out["v2"], Json::parse("[0, 2]"));
-  EXPECT_EQ(reports, (std::vector<std::string>{"AllKinds.speed is not a number; written as 0",
-                                               "AllKinds.time is not a number; written as 0",
-                                               "AllKinds.v2 is not a number; written as 0"}));
+  EXPECT_EQ(out["v3"], Json::parse("[1, 0, 3]"));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"AllKinds.speed is not a number; written as 0",
+                                      "AllKinds.time is not a number; written as 0",
+                                      "AllKinds.v2 has a part that is not a finite number; written as 0",
+                                      "AllKinds.v3 has a part that is not a finite number; written as 0"}));
   AllKinds b;
   const auto errors = ReadJsonInto(Json::parse(DumpJson(out)), b, "AllKinds");
   EXPECT_TRUE(errors.empty()) << errors.front();

@@ -1,0 +1,219 @@
+// Scenes, templates, catalogues and the field reader: what any bytes do to the readers, and
+// that whatever was read writes out as text that reads back without a fault.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/type_registry.h"
+#include "engine/serial/json_fields.h"
+#include "engine/serial/scene_file.h"
+#include "fuzz/harnesses.h"
+#include "game/content/ability_db.h"
+#include "game/content/creep_db.h"
+#include "game/content/damage_table_db.h"
+#include "game/content/effect_db.h"
+#include "game/content/perk_db.h"
+#include "game/content/rsc_db.h"
+#include "game/content/tower_db.h"
+#include "game/units/unit_creep.h"
+#include "game/units/unit_tower.h"
+
+namespace vorn::fuzz {
+
+namespace {
+
+using eng::Json;
+
+struct Collected {
+  std::vector<std::string> lines;
+  eng::ReadContext Context(const std::string& file) {
+    return eng::ReadContext{file, [this](const std::string& l) { lines.push_back(l); }};
+  }
+};
+
+std::string Text(const std::uint8_t* data, std::size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// The writer never writes what the reader rejects: `written` goes through text again, and
+// reading it must report nothing.
+template <class ReadBack>
+void ExpectReadsBack(const char* what, const Json& written, ReadBack readBack) {
+  Collected c;
+  eng::ReadContext ctx = c.Context("written");
+  ctx.warn = [&c](const std::string& l) { c.lines.push_back(l); };
+  Json again;
+  if (!eng::ParseJson(eng::DumpJson(written), again, ctx)) return Fail(std::string(what) + ": " + c.lines[0]);
+  readBack(again, ctx);
+  if (!c.lines.empty())
+    Fail(std::string(what) + " written reads back with \"" + c.lines[0] + "\":\n" +
+         eng::DumpJson(written).substr(0, 4000));
+}
+
+}  // namespace
+
+int Scene(const std::uint8_t* data, std::size_t size) {
+  const RunScope run;
+  Collected c;
+  const eng::ReadContext ctx = c.Context("fuzz.json");
+  Json j;
+  if (!eng::ParseJson(Text(data, size), j, ctx)) return 0;
+  eng::Scene scene("fuzz");
+  eng::ReadSceneJson(j, scene, ctx);
+  ExpectReadsBack("scene", eng::WriteSceneJson(scene), [](const Json& w, const eng::ReadContext& rc) {
+    eng::Scene back("fuzz");
+    eng::ReadSceneJson(w, back, rc);
+  });
+  return 0;
+}
+
+int Template(const std::uint8_t* data, std::size_t size) {
+  const RunScope run;
+  Collected c;
+  const eng::ReadContext ctx = c.Context("fuzz.json");
+  Json j;
+  if (!eng::ParseJson(Text(data, size), j, ctx)) return 0;
+  eng::Scene scratch("fuzz", true);
+  const eng::GameObject* root = eng::ReadObjectJson(j, scratch, ctx);
+  if (!root) return 0;
+  ExpectReadsBack("template", eng::WriteObjectJson(*root), [](const Json& w, const eng::ReadContext& rc) {
+    eng::Scene back("fuzz", true);
+    eng::ReadObjectJson(w, back, rc);
+  });
+  return 0;
+}
+
+namespace {
+
+// The catalogue operations the game calls, on whatever the file held.
+template <class DB>
+void UseItems() {
+  DB::Init();
+  DB::UpdateLabel();
+  for (int id : DB::GetPrefabIDList()) {
+    DB::GetPrefab(id);
+    DB::GetPrefabIndex(id);
+  }
+  DB::GetItem(-1);
+  DB::GetItem(0);
+}
+
+template <class DB>
+void UseUnits() {
+  DB::Init();
+  DB::CheckPrefabID();
+  for (int id : DB::GetPrefabIDList()) DB::GetPrefabIndex(id);
+  DB::GetList(true);
+  DB::UpdateLabel();
+  DB::GetItem(0);
+}
+
+struct CatalogueKind {
+  const char* path;
+  void (*use)();
+};
+
+const CatalogueKind kCatalogues[] = {
+    {Rsc_DB::kPath,
+     [] {
+       for (int i = -1; i <= Rsc_DB::GetCount(); ++i) {
+         Rsc_DB::GetName(i);
+         Rsc_DB::GetIcon(i);
+       }
+       Rsc_DB::UpdateLabel();
+     }},
+    {DamageTable_DB::kPath,
+     [] {
+       DamageTable_DB::GetArmorList();
+       DamageTable_DB::GetDamageList();
+       DamageTable_DB::UpdateLabel();
+     }},
+    {TowerDBKind::kPath, &UseUnits<Tower_DB>},
+    {CreepDBKind::kPath, &UseUnits<Creep_DB>},
+    {Ability_DB::kPath, &UseItems<Ability_DB>},
+    {Perk_DB::kPath, &UseItems<Perk_DB>},
+    {Effect_DB::kPath, &UseItems<Effect_DB>},
+};
+
+// <scratch>/catalogue: resources/DB/<file> written per run, templates/ the shipped ones, so
+// that unit catalogues find real templates.
+const std::string& CatalogueRoot() {
+  static const std::string root = [] {
+    namespace fs = std::filesystem;
+    const std::string r = ScratchDir() + "/catalogue";
+    std::error_code ec;
+    fs::create_directories(r + "/resources/DB", ec);
+    fs::create_symlink(std::string(VORN_FUZZ_ASSETS) + "/templates", r + "/templates", ec);
+    return r;
+  }();
+  return root;
+}
+
+}  // namespace
+
+int Catalogue(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const RunScope run;
+  const CatalogueKind& kind = kCatalogues[data[0] % std::size(kCatalogues)];
+  const std::string& root = CatalogueRoot();
+  {
+    std::ofstream out(root + "/resources/" + kind.path + ".json", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  }
+  eng::Resources::SetRoot(root);
+  kind.use();
+  return 0;
+}
+
+int Fields(const std::uint8_t* data, std::size_t size) {
+  const RunScope run;
+  // "<component type>\n<fields as JSON>"; a name that is no type picks one by its hash.
+  const std::string all = Text(data, size);
+  const std::size_t nl = all.find('\n');
+  const std::string name = all.substr(0, nl);
+  const std::string text = nl == std::string::npos ? std::string() : all.substr(nl + 1);
+  const eng::TypeInfo* found = eng::TypeRegistry::Find(name);
+  if (!found || !found->create) {
+    std::vector<const eng::TypeInfo*> types;
+    for (const eng::TypeInfo* t : eng::TypeRegistry::All())
+      if (t->create) types.push_back(t);
+    std::sort(types.begin(), types.end(), [](const auto* a, const auto* b) { return a->name < b->name; });
+    found = types[std::hash<std::string>{}(name) % types.size()];
+  }
+  const eng::TypeInfo& type = *found;
+  Collected c;
+  eng::ReadContext ctx = c.Context("fuzz.json");
+  eng::TemplateRefResolver refs(ctx);
+  ctx.refs = &refs;
+  Json j;
+  if (!eng::ParseJson(text, j, ctx)) return 0;
+  const std::unique_ptr<eng::Component> comp = type.create();
+  auto visit = [&comp](eng::FieldVisitor& v) { comp->VisitFields(v); };
+  eng::ReadFields(j, visit, ctx, "", type.name);
+  const Json written = eng::WriteFields(visit,
+                                        eng::WriteContext{[](eng::Object* o) {
+                                                            auto* go = dynamic_cast<eng::GameObject*>(o);
+                                                            if (!go)
+                                                              if (auto* k = dynamic_cast<eng::Component*>(o))
+                                                                go = k->gameObject();
+                                                            return eng::Resources::TemplatePathOf(go);
+                                                          },
+                                                          {}},
+                                        type.name);
+  ExpectReadsBack("fields", written, [&type](const Json& w, eng::ReadContext rc) {
+    eng::TemplateRefResolver backRefs(rc);
+    rc.refs = &backRefs;
+    const std::unique_ptr<eng::Component> back = type.create();
+    eng::ReadFields(
+        w, [&back](eng::FieldVisitor& v) { back->VisitFields(v); }, rc, "", type.name);
+  });
+  return 0;
+}
+
+}  // namespace vorn::fuzz
