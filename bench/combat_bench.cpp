@@ -13,12 +13,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/app/application.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/log/log.h"
 #include "engine/math/math.h"
 #include "engine/physics/physics.h"
@@ -27,10 +31,12 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/statics.h"
 #include "engine/scene/transform.h"
+#include "engine/serial/json_fields.h"
 #include "engine/time/clock.h"
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/object_pool_manager.h"
+#include "game/paths/path.h"
 #include "game/register_types.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/units/unit_creep.h"
@@ -222,6 +228,190 @@ void BM_TargetAcquisition_300Towers3000Creeps_ScanEveryCreep(benchmark::State& s
   RunAcquisition(state, true);
 }
 BENCHMARK(BM_TargetAcquisition_300Towers3000Creeps_ScanEveryCreep)->Unit(benchmark::kMicrosecond);
+
+// --- A fight at scale ---------------------------------------------------------------------
+// 300 towers of eleven kinds and 3,000 creeps of eight kinds (flyers, shields, a support
+// creep, siege creeps that stop to attack towers) on a field of 30 straight lanes, 150 long
+// and 5 apart, with a row of towers between each two lanes. The level is a scene file made
+// here and read like any level. Creeps start spread along the lanes; each one that is
+// destroyed or arrives is replaced at once, so 3,000 stay in play. Towers are made too sturdy
+// to fall, so the fight stays the same size however long it is timed. Timed: the fixed steps
+// of a frame (manual time), after 10 s of game time that fill the pools and spread the shots;
+// the rest of each frame runs untimed. The same lanes and creeps without towers give the
+// walking-only cost in the same run.
+class FightField {
+ public:
+  static constexpr int kLanes = 30;
+  static constexpr float kLength = 150, kSpacing = 5;
+
+  FightField(int towers, int creeps) : target_(creeps) {
+    eng::Statics::ResetAll();
+    const char* src = std::getenv("VORN_SOURCE_DIR");
+    eng::Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+    app_.clock().fixedDeltaTime = kStep;
+    const std::string path = (std::filesystem::temp_directory_path() / "vorn_fight_bench.json").string();
+    {
+      std::ofstream f(path);
+      f << SceneJson(towers).dump();
+    }
+    std::vector<std::string> errors;
+    auto scene = eng::LoadSceneFile(path, &errors);
+    std::filesystem::remove(path);
+    if (!scene || !errors.empty()) {
+      eng::Log::Error("combat bench: the fight field does not load" + (errors.empty() ? "" : ": " + errors[0]));
+      std::exit(1);
+    }
+    eng::SceneManager::SetActiveScene(std::move(scene));
+    eng::Scene* s = eng::SceneManager::Active();
+    for (int i = 0; i < kLanes; ++i) lanes_.push_back(s->Find("Lane" + std::to_string(i))->GetComponent<vorn::Path>());
+    if (eng::GameObject* row = s->Find("Towers")) {
+      for (eng::Transform* k : row->transform()->children()) {
+        auto* t = k->gameObject()->GetComponent<UnitTower>();
+        for (vorn::Stats& st : t->statsList) st.hp = 1e7f;
+        towers_.push_back(t);
+      }
+    }
+    const char* kinds[] = {"grunt", "scorpion", "shield_bearer", "iron_golem",
+                           "bat",   "siege_ogre", "shaman",      "golden_beetle"};
+    for (const char* k : kinds) {
+      kinds_.push_back(eng::Resources::LoadTemplateComponent<UnitCreep>(std::string("templates/creeps/") + k));
+      vorn::ObjectPoolManager::New(kinds_.back()->gameObject(), creeps / 8 + 200);
+    }
+    for (vorn::Pool& p : vorn::ObjectPoolManager::instance->poolList) p.cap = 1 << 20;
+    vorn::GameControl::instance->life = 1 << 30;
+    vorn::GameControl::StartGame();
+    eng::Random::Seed(13);
+    Replenish();
+    for (int i = 0; i < 500; ++i) Frame(nullptr);  // 10 s of game time
+    made_ = 0;
+  }
+  ~FightField() { eng::SceneManager::Shutdown(); }
+
+  void Frame(double* fixedSeconds) {
+    eng::Scene* s = eng::SceneManager::Active();
+    eng::Clock& clock = app_.clock();
+    clock.BeginFrame(kStep);
+    s->RunPendingStarts();
+    const auto t0 = std::chrono::steady_clock::now();
+    while (clock.BeginFixedStep()) {
+      s->FixedUpdate();
+      clock.EndFixedStep();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    s->Update();
+    s->ResumeRoutines();
+    s->LateUpdate();
+    s->EndOfFrame();
+    Replenish();
+    if (fixedSeconds) *fixedSeconds = std::chrono::duration<double>(t1 - t0).count();
+  }
+
+  int Alive() const { return static_cast<int>(SpawnManager::GetActiveUnitList().size()); }
+  int Towers() const { return static_cast<int>(towers_.size()); }
+  int TowersWithTargets() const {
+    int n = 0;
+    for (const UnitTower* t : towers_) n += !t->attackTargetList.empty();
+    return n;
+  }
+  int Replaced() const { return made_; }  // creeps made since the timing began
+
+ private:
+  static eng::Json SceneJson(int towers) {
+    using eng::Json;
+    Json objs = Json::array();
+    auto manager = [&objs](const char* name, Json fields) {
+      fields["type"] = name;
+      objs.push_back({{"name", name}, {"components", Json::array({fields})}});
+    };
+    manager("GameControl", {{"life", 1000}});
+    manager("RscManager", {{"rscList", {0, 0}}});
+    manager("TowerManager", {{"gridSize", 1}});
+    manager("ObjectPoolManager", Json::object());
+    manager("SpawnManager", {{"spawnCDType", "None"}, {"autoStart", false}});
+    const float h = kLength / 2;
+    auto laneZ = [](int i) { return (static_cast<float>(i) - (kLanes - 1) / 2.0f) * kSpacing; };
+    for (int i = 0; i < kLanes; ++i) {
+      const std::string id = "lane" + std::to_string(i);
+      objs.push_back({{"name", "Lane" + std::to_string(i)},
+                      {"id", id},
+                      {"components", Json::array({{{"type", "Path"}, {"waypointTList", {"#" + id + "_0", "#" + id + "_1"}}}})},
+                      {"children", Json::array({{{"name", "wp0"}, {"id", id + "_0"}, {"position", {-h, 0, laneZ(i)}}},
+                                                {{"name", "wp1"}, {"id", id + "_1"}, {"position", {h, 0, laneZ(i)}}}})}});
+    }
+    const char* kinds[] = {"cannon",     "crossbow",  "electricity", "sun_lens",          "frost_slow1",
+                           "quake",      "war_drum",  "stone_wall",  "crystal_extractor", "repeater_crossbow",
+                           "sniper_nest"};
+    Json row = Json::array();
+    eng::Random::Seed(17);
+    for (int i = 0; i < towers; ++i) {
+      // Rows between the lanes, the towers of a row spread along it.
+      const int gap = i % (kLanes - 1);
+      const float x = eng::Random::Range(-h + 5, h - 5);
+      const float z = laneZ(gap) + kSpacing / 2;
+      row.push_back({{"template", std::string("templates/towers/") + kinds[i % std::size(kinds)]},
+                     {"position", {x, 0, z}},
+                     {"rotation", {0, eng::Random::Range(0.0f, 360.0f), 0}},
+                     {"overrides", {{"UnitTower", {{"prebuilt", true}}}}}});
+    }
+    objs.push_back({{"name", "Towers"}, {"children", row}});
+    return {{"name", "vorn_fight_bench"}, {"objects", objs}};
+  }
+
+  // Tops the creeps up to the target: each new one at a random point of a random lane.
+  void Replenish() {
+    for (int k = 0; Alive() < target_ && k < target_; ++k) {
+      vorn::Path* lane = lanes_[static_cast<std::size_t>(eng::Random::Range(0, kLanes))];
+      UnitCreep* tmpl = kinds_[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(kinds_.size())))];
+      UnitCreep* c = SpawnManager::instance->SpawnUnit(tmpl, 0, lane, nullptr);
+      if (!c) break;
+      SpawnManager::AddActiveUnit(c);
+      eng::Vec3 p = c->transform()->position();
+      p.x += eng::Random::Range(0.0f, kLength - 2);
+      c->transform()->SetPosition(p);
+      ++made_;
+    }
+  }
+
+  eng::Application app_;
+  int target_;
+  int made_ = 0;
+  std::vector<vorn::Path*> lanes_;
+  std::vector<UnitTower*> towers_;
+  std::vector<UnitCreep*> kinds_;
+};
+
+void RunFight(benchmark::State& state, int towers) {
+  Register();
+  eng::Log::SetMinLevel(eng::LogLevel::Error);
+  const int creeps = 3000;
+  FightField field(towers, creeps);
+  for (auto _ : state) {
+    double s = 0;
+    field.Frame(&s);
+    state.SetIterationTime(s);
+  }
+  state.counters["towers"] = field.Towers();
+  state.counters["creeps"] = field.Alive();
+  if (towers > 0) {
+    state.counters["towers_fighting"] = field.TowersWithTargets();
+    // Creeps destroyed (or arrived) and replaced per game second.
+    state.counters["creeps_replaced_per_s"] =
+        static_cast<double>(field.Replaced()) / (static_cast<double>(state.iterations()) * kStep);
+  }
+  state.counters["ns_per_creep"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * creeps,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FixedStep_3000CreepsWalking(benchmark::State& state) {
+  RunFight(state, 0);
+}
+BENCHMARK(BM_FixedStep_3000CreepsWalking)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FixedStep_300Towers3000CreepsFighting(benchmark::State& state) {
+  RunFight(state, 300);
+}
+BENCHMARK(BM_FixedStep_300Towers3000CreepsFighting)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
