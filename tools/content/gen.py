@@ -14,12 +14,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import creeps  # noqa: E402
 import fx  # noqa: E402
+import interface  # noqa: E402
+import levels  # noqa: E402
 import scenes  # noqa: E402
 import shots  # noqa: E402
 import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
-MODULES = [fx, creeps, shots, towers, scenes]
+MODULES = [fx, creeps, shots, towers, scenes, interface, levels]
 
 
 def main(argv):
