@@ -167,27 +167,33 @@ void Register() {
 }
 
 // The field of the acquisition benchmarks, made once and checked once: both ways choose the
-// same targets (the same random draws for Random towers).
+// same targets (the same random draws for Random towers). It must go before another world is
+// made and before the program's statics do (ReleaseAcquisitionField).
+std::unique_ptr<CombatField> acquisitionField;
+
+void ReleaseAcquisitionField() {
+  acquisitionField.reset();
+}
+
 CombatField& AcquisitionField() {
-  static std::unique_ptr<CombatField> field;
-  if (field) return *field;
+  if (acquisitionField) return *acquisitionField;
   Register();
   eng::Log::SetMinLevel(eng::LogLevel::Error);
-  field = std::make_unique<CombatField>(CombatField::Options{});
+  acquisitionField = std::make_unique<CombatField>(CombatField::Options{});
   eng::Random::Seed(5);
-  const int broad = field->Acquire(false);
-  const auto broadChoices = field->Choices();
+  const int broad = acquisitionField->Acquire(false);
+  const auto broadChoices = acquisitionField->Choices();
   eng::Random::Seed(5);
-  const int brute = field->Acquire(true);
-  if (broad != brute || broadChoices != field->Choices()) {
+  const int brute = acquisitionField->Acquire(true);
+  if (broad != brute || broadChoices != acquisitionField->Choices()) {
     eng::Log::Error("combat bench: the broad phase and the scan of every creep chose different targets");
     std::exit(1);
   }
-  if (broad < static_cast<int>(field->towers.size()) / 2) {
+  if (broad < static_cast<int>(acquisitionField->towers.size()) / 2) {
     eng::Log::Error("combat bench: too few towers found a target (" + std::to_string(broad) + ")");
     std::exit(1);
   }
-  return *field;
+  return *acquisitionField;
 }
 
 double Seconds(CombatField& field, bool bruteForce, int passes) {
@@ -258,12 +264,14 @@ class FightField {
     auto scene = eng::LoadSceneFile(path, &errors);
     std::filesystem::remove(path);
     if (!scene || !errors.empty()) {
-      eng::Log::Error("combat bench: the fight field does not load" + (errors.empty() ? "" : ": " + errors[0]));
+      eng::Log::Error("combat bench: the fight field does not load" +
+                      (errors.empty() ? "" : ": " + errors[0]));
       std::exit(1);
     }
     eng::SceneManager::SetActiveScene(std::move(scene));
     eng::Scene* s = eng::SceneManager::Active();
-    for (int i = 0; i < kLanes; ++i) lanes_.push_back(s->Find("Lane" + std::to_string(i))->GetComponent<vorn::Path>());
+    for (int i = 0; i < kLanes; ++i)
+      lanes_.push_back(s->Find("Lane" + std::to_string(i))->GetComponent<vorn::Path>());
     if (eng::GameObject* row = s->Find("Towers")) {
       for (eng::Transform* k : row->transform()->children()) {
         auto* t = k->gameObject()->GetComponent<UnitTower>();
@@ -271,10 +279,11 @@ class FightField {
         towers_.push_back(t);
       }
     }
-    const char* kinds[] = {"grunt", "scorpion", "shield_bearer", "iron_golem",
-                           "bat",   "siege_ogre", "shaman",      "golden_beetle"};
+    const char* kinds[] = {"grunt", "scorpion",   "shield_bearer", "iron_golem",
+                           "bat",   "siege_ogre", "shaman",        "golden_beetle"};
     for (const char* k : kinds) {
-      kinds_.push_back(eng::Resources::LoadTemplateComponent<UnitCreep>(std::string("templates/creeps/") + k));
+      kinds_.push_back(
+          eng::Resources::LoadTemplateComponent<UnitCreep>(std::string("templates/creeps/") + k));
       vorn::ObjectPoolManager::New(kinds_.back()->gameObject(), creeps / 8 + 200);
     }
     for (vorn::Pool& p : vorn::ObjectPoolManager::instance->poolList) p.cap = 1 << 20;
@@ -334,12 +343,14 @@ class FightField {
       const std::string id = "lane" + std::to_string(i);
       objs.push_back({{"name", "Lane" + std::to_string(i)},
                       {"id", id},
-                      {"components", Json::array({{{"type", "Path"}, {"waypointTList", {"#" + id + "_0", "#" + id + "_1"}}}})},
-                      {"children", Json::array({{{"name", "wp0"}, {"id", id + "_0"}, {"position", {-h, 0, laneZ(i)}}},
-                                                {{"name", "wp1"}, {"id", id + "_1"}, {"position", {h, 0, laneZ(i)}}}})}});
+                      {"components", Json::array({{{"type", "Path"},
+                                                   {"waypointTList", {"#" + id + "_0", "#" + id + "_1"}}}})},
+                      {"children",
+                       Json::array({{{"name", "wp0"}, {"id", id + "_0"}, {"position", {-h, 0, laneZ(i)}}},
+                                    {{"name", "wp1"}, {"id", id + "_1"}, {"position", {h, 0, laneZ(i)}}}})}});
     }
-    const char* kinds[] = {"cannon",     "crossbow",  "electricity", "sun_lens",          "frost_slow1",
-                           "quake",      "war_drum",  "stone_wall",  "crystal_extractor", "repeater_crossbow",
+    const char* kinds[] = {"cannon",     "crossbow", "electricity", "sun_lens",          "frost_slow1",
+                           "quake",      "war_drum", "stone_wall",  "crystal_extractor", "repeater_crossbow",
                            "sniper_nest"};
     Json row = Json::array();
     eng::Random::Seed(17);
@@ -361,7 +372,8 @@ class FightField {
   void Replenish() {
     for (int k = 0; Alive() < target_ && k < target_; ++k) {
       vorn::Path* lane = lanes_[static_cast<std::size_t>(eng::Random::Range(0, kLanes))];
-      UnitCreep* tmpl = kinds_[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(kinds_.size())))];
+      UnitCreep* tmpl =
+          kinds_[static_cast<std::size_t>(eng::Random::Range(0, static_cast<int>(kinds_.size())))];
       UnitCreep* c = SpawnManager::instance->SpawnUnit(tmpl, 0, lane, nullptr);
       if (!c) break;
       SpawnManager::AddActiveUnit(c);
@@ -381,6 +393,7 @@ class FightField {
 };
 
 void RunFight(benchmark::State& state, int towers) {
+  ReleaseAcquisitionField();
   Register();
   eng::Log::SetMinLevel(eng::LogLevel::Error);
   const int creeps = 3000;
@@ -415,4 +428,11 @@ BENCHMARK(BM_FixedStep_300Towers3000CreepsFighting)->UseManualTime()->Unit(bench
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  ReleaseAcquisitionField();
+  return 0;
+}
