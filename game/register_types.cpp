@@ -4,6 +4,7 @@
 #include "engine/scene/statics.h"
 #include "engine/scene/type_registry.h"
 #include "game/audio/audio_manager.h"
+#include "game/building/select_control.h"
 #include "game/content/ability_db.h"
 #include "game/content/damage_table_db.h"
 #include "game/content/effect_db.h"
@@ -48,6 +49,7 @@ void RegisterGameTypes() {
   eng::RegisterType<CreepSpriteAnimation>("CreepSpriteAnimation");
   eng::RegisterType<RangeIndicator>("RangeIndicator");
   eng::RegisterType<ShootObject>("ShootObject");
+  eng::RegisterType<SelectControl>("SelectControl");
   RegisterPathTypes();  // paths, platforms, grid settings, tower manager; resets its own statics
   RegisterSpawningTypes();  // spawn manager, creeps and the creep catalogue; resets its own statics
   RegisterUITypes();  // interface toolkit; resets its own statics
@@ -69,6 +71,7 @@ void ResetGameStatics() {
   RscManager::ResetStatics();
   ObjectPoolManager::ResetStatics();
   AudioManager::ResetStatics();
+  SelectControl::ResetStatics();
   UnitPerkQuery::Reset();
   Unit::isBetweenWaves = nullptr;
   Tower_DB::ResetStatics();

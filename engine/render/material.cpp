@@ -1,5 +1,12 @@
 #include "engine/render/material.h"
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/resources.h"
+#include "engine/serial/json_fields.h"
+
 namespace eng {
 
 std::span<const char* const> EnumNames(BlendMode*) {
@@ -53,6 +60,32 @@ Vec2 Material::GetTextureScale(std::string_view property) const {
 
 void Material::SetTextureScale(std::string_view property, Vec2 scale) {
   Slot(property).scale = scale;
+}
+
+std::shared_ptr<Material> Material::LoadAsset(const std::string& path, std::string* error) {
+  const std::string file = Resources::FilePath(path + ".json");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    if (error) *error = "no material file " + file;
+    return nullptr;
+  }
+  ReadContext ctx{file, [](const std::string& line) { Resources::Report(line); }};
+  Json j;
+  if (!ReadJsonFile(file, j, ctx)) {
+    if (error) *error = "unreadable material file " + file;
+    return nullptr;
+  }
+  auto m = std::make_shared<Material>(std::filesystem::path(path).filename().string());
+  // Fields of the wrong kind are reported and keep their defaults.
+  ReadFields(j, [&m](FieldVisitor& v) { m->VisitFields(v); }, ctx, "", "Material");
+  return m;
+}
+
+std::shared_ptr<Material> Material::Find(const std::string& path) {
+  if (!Assets::HasLoader(typeid(Material))) Assets::RegisterLoader<Material>(&Material::LoadAsset);
+  // Shared like a renderer's shared material: the cache holds it as const only because
+  // Assets hands every kind out that way.
+  return std::const_pointer_cast<Material>(Assets::Get<Material>(path));
 }
 
 const FieldType& FieldTraits<std::shared_ptr<Material>>::Get() {

@@ -6,6 +6,10 @@
 // every user sees; material() makes the renderer a private copy named "<name> (Instance)" on
 // first use. Scenes author a material inline as an object field; texture paths are plain text
 // resolved by the render device (relative to the asset folder, or "builtin:<name>").
+//
+// A material can also be an asset of its own, <asset folder>/<path>.json holding the same
+// fields ("materials/transparent_Stone"), loaded once through Assets and shared by every
+// renderer given it (Find).
 
 #include <memory>
 #include <span>
@@ -64,6 +68,13 @@ class Material {
   Vec2 mainTextureScale() const { return GetTextureScale(kMainTex); }
   void SetMainTextureScale(Vec2 s) { SetTextureScale(kMainTex, s); }
   const TextureSlot* FindSlot(std::string_view property) const;
+
+  // The material asset at path, shared; nullptr when there is no such file or it is not JSON
+  // (a broken file is reported once). Changing it changes every renderer that uses it.
+  static std::shared_ptr<Material> Find(const std::string& path);
+  // The asset loader (registered by Find and RegisterRenderTypes). A file that does not name
+  // its material is named after the file.
+  static std::shared_ptr<Material> LoadAsset(const std::string& path, std::string* error);
 
   void VisitFields(FieldVisitor& v) {
     v("name", name)("color", color)("blend", blend)("lit", lit)("smoothness", smoothness)(

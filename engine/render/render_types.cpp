@@ -1,9 +1,11 @@
 #include "engine/render/render_types.h"
 
+#include "engine/assets/assets.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -20,6 +22,7 @@ void RegisterRenderTypes() {
   RegisterType<ParticleSystem>("ParticleSystem");
   RegisterType<SpriteRenderer>("SpriteRenderer");
   RegisterType<Animator>("Animator");
+  Assets::RegisterLoader<Material>(&Material::LoadAsset);
 }
 
 }  // namespace eng

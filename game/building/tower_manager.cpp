@@ -4,17 +4,26 @@
 #include <cmath>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/field_check.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
+#include "engine/time/clock.h"
+#include "game/building/select_control.h"
 #include "game/content/tower_db.h"
+#include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
+#include "game/ui/camera_control.h"
+#include "game/ui/ui.h"
 #include "game/units/unit_tower.h"
 
 namespace vorn {
@@ -23,6 +32,19 @@ namespace {
 
 bool Contains(const std::vector<int>& list, int v) {
   return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+// Never equal to a pointer position: the first drag frame after the guard always refreshes.
+const eng::Vec3 kNoCursorPos(-1e9f, -1e9f, -1e9f);
+
+// An inert, inactive copy of a tower under the manager; nullptr when the template has no object.
+UnitTower* MakePreviewCopy(const UnitTower& tmpl, eng::Transform* parent) {
+  eng::GameObject* go = eng::Instantiate(*tmpl.gameObject(), parent);
+  UnitTower* copy = go ? go->GetComponent<UnitTower>() : nullptr;
+  if (!copy) return nullptr;
+  copy->isPreview = true;
+  go->SetLayer(VORN::GetLayerTerrain());
+  return copy;
 }
 
 // A list to hand out while no manager lives; emptied on every use.
@@ -42,10 +64,62 @@ void TowerManager::Awake() {
     if (!t || t->hideInInspector || Contains(unavailablePrefabIDList, t->prefabID)) continue;
     buildableList.push_back(t);
   }
+  sInfo.reset();
+  lastSelectID = -1;
+  sampleList.clear();
+  upgradeTowersList.clear();
+  for (const eng::Ref<UnitTower>& t : buildableList) {
+    UnitTower* sample = MakePreviewCopy(*t, transform());
+    if (!sample) continue;
+    AddUpgradeTowers(sample);
+    MakeSampleTowerTransparent(*sample->gameObject());
+    sampleList.emplace_back(sample);
+    sample->gameObject()->SetActive(false);
+  }
+}
+
+void TowerManager::AddUpgradeTowers(UnitTower* tower) {
+  if (!tower) return;
+  // Copies rather than references: the list may grow while a copy's own list is walked.
+  const std::vector<eng::Ref<UnitTower>> upgrades = tower->upgradeTowerList;
+  for (const eng::Ref<UnitTower>& t : upgrades) {
+    if (!t) continue;
+    // A cycle of upgrades (A -> B -> A) is made once per tower.
+    const bool made = std::any_of(upgradeTowersList.begin(), upgradeTowersList.end(),
+                                  [&t](const eng::Ref<UnitTower>& u) { return u && u->prefabID == t->prefabID; });
+    if (made) continue;
+    UnitTower* copy = MakePreviewCopy(*t, transform());
+    if (!copy) continue;
+    upgradeTowersList.emplace_back(copy);
+    AddUpgradeTowers(copy);
+    copy->gameObject()->SetActive(false);
+  }
+}
+
+void TowerManager::MakeSampleTowerTransparent(eng::GameObject& obj) {
+  static const std::string kInstance = " (Instance)";
+  for (eng::MeshRenderer* r : obj.GetComponentsInChildren<eng::MeshRenderer>(true)) {
+    const eng::Material* current = r->sharedMaterial();
+    if (!current) continue;
+    std::string name = current->name;
+    for (std::size_t at; (at = name.find(kInstance)) != std::string::npos;) name.erase(at, kInstance.size());
+    if (std::shared_ptr<eng::Material> m = eng::Material::Find(kTransparentPrefix + name)) {
+      eng::Log::Info("------ " + name + " False");
+      r->SetSharedMaterial(std::move(m));
+    }
+  }
 }
 
 void TowerManager::OnDestroy() {
-  if (instance.get() == this) instance.reset();
+  if (instance.get() != this) return;
+  instance.reset();
+  // The drag selection names this scene's platforms.
+  sInfo.reset();
+  lastSelectID = -1;
+}
+
+void TowerManager::Update() {
+  if (dndTower) DragNDropStep();
 }
 
 void TowerManager::CheckFields(eng::FieldCheck& check) {
@@ -314,10 +388,228 @@ std::vector<Unit*> TowerManager::GetUnitsWithinRange(const eng::Vec3& pos, float
   return out;
 }
 
+// --- placement queries ------------------------------------------------------------------------------
+
+void TowerManager::InitMask() {
+  if (initMask) return;
+  initMask = true;
+  maskPlatform = 1 << VORN::GetLayerPlatform();
+  maskTerrain = 1 << VORN::GetLayerTerrain();
+  mask = maskPlatform | maskTerrain;
+  maskTower = 1 << VORN::GetLayerTower();
+}
+
+SelectInfoPtr TowerManager::GetSelectInfo(const eng::Vec3& screenPoint, int ID, float towerSize) {
+  InitMask();
+  eng::Camera* cam = CameraControl::GetMainCam();
+  if (!cam) return std::make_shared<SelectInfo>("No platform has been found");
+  const eng::Ray ray = cam->ScreenPointToRay(screenPoint);
+  eng::RaycastHit hit;
+
+  UnitTower* dragged = instance ? instance->dndTower.get() : nullptr;
+  if (UseFreeFormMode() && dragged) {
+    if (!eng::Physics::Raycast(ray, hit, eng::Physics::kInfinity, maskTerrain))
+      return std::make_shared<SelectInfo>("No valid build-point has been found");
+    std::vector<eng::Collider*> cols = eng::Physics::OverlapSphere(hit.point, towerSize, ~maskTerrain);
+    // The dragged tower stands at the point itself: its own colliders are no obstacle.
+    std::erase_if(cols, [dragged](eng::Collider* c) {
+      return c->gameObject()->GetComponentInParent<UnitTower>() == dragged;
+    });
+    if (!cols.empty()) return std::make_shared<SelectInfo>("Invalid build-point!", hit.point);
+    return std::make_shared<SelectInfo>(hit.point);
+  }
+
+  const bool terrain = RaycastForTerrain();
+  if (eng::Physics::Raycast(ray, hit, eng::Physics::kInfinity, terrain ? mask : maskPlatform)) {
+    eng::GameObject* obj = hit.gameObject();
+    BuildPlatform* platform =
+        obj->layer() == VORN::GetLayerPlatform() ? obj->GetComponent<BuildPlatform>() : nullptr;
+    if (platform) {
+      const float g = GetGridSize();
+      NodeTD* node = platform->GetNearestNode(platform->GetTilePos(hit.point, g), 0);
+      if (!node) return std::make_shared<SelectInfo>("No platform has been found", hit.point);
+      // The cache matches the platform as well as the node: node numbers repeat across
+      // platforms, and a drop must build where the pointer is.
+      if (ID > 0 && ID == lastSelectID && sInfo && sInfo->nodeID == node->ID && sInfo->platform == platform)
+        return sInfo;
+      auto info = std::make_shared<SelectInfo>(platform, node->ID);
+      if (ID > 0) {
+        lastSelectID = ID;
+        sInfo = info;
+      }
+      return info;
+    }
+    if (terrain) return std::make_shared<SelectInfo>("No platform has been found", hit.point);
+  }
+  return std::make_shared<SelectInfo>("No platform has been found");
+}
+
+SelectInfoPtr TowerManager::GetTowerSelectInfo(const eng::Vec3& screenPoint, int /*ID*/, float /*towerSize*/) {
+  InitMask();
+  eng::Camera* cam = CameraControl::GetMainCam();
+  if (!cam) return nullptr;
+  eng::RaycastHit hit;
+  if (!eng::Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit, eng::Physics::kInfinity, maskTower))
+    return nullptr;
+  UnitTower* tower = hit.gameObject()->GetComponentInParent<UnitTower>();
+  if (!tower) return nullptr;
+  return std::make_shared<SelectInfo>(tower->buildPlatform.get(), tower->nodeID);
+}
+
+// --- preview copies ------------------------------------------------------------------------------
+
+void TowerManager::ShowSampleTower(int prefabID, const SelectInfoPtr& info) {
+  if (info) ShowSampleTower(prefabID, *info);
+}
+
+void TowerManager::ShowSampleTower(int prefabID, const SelectInfo& info) {
+  eng::Log::Info("TowerManager -> ShowSampleTower");
+  TowerManager* m = instance.get();
+  if (!m) return;
+  int idx = -1;
+  for (std::size_t i = 0; i < m->sampleList.size(); ++i) {
+    if (m->sampleList[i] && m->sampleList[i]->prefabID == prefabID) {
+      idx = static_cast<int>(i);
+      break;
+    }
+  }
+  if (idx < 0) {
+    eng::Log::Warning("TowerManager -> ShowSampleTower: no preview of tower " + std::to_string(prefabID));
+    return;
+  }
+  UnitTower* sample = m->sampleList[static_cast<std::size_t>(idx)].get();
+  sample->transform()->SetRotation(info.GetRot());
+  sample->transform()->SetPosition(info.GetPos());
+  sample->gameObject()->SetActive(true);
+  m->activeSampleTowerIdx = idx;
+  SelectControl::SelectUnit(sample);
+}
+
+void TowerManager::HideSampleTower() {
+  eng::Log::Info("TowerManager -> HideSampleTower");
+  SelectControl::ClearUnit();
+  TowerManager* m = instance.get();
+  if (!m || m->activeSampleTowerIdx < 0) return;
+  // The index stays: hiding twice hides the same sample.
+  if (static_cast<std::size_t>(m->activeSampleTowerIdx) < m->sampleList.size())
+    if (UnitTower* sample = m->sampleList[static_cast<std::size_t>(m->activeSampleTowerIdx)].get())
+      sample->gameObject()->SetActive(false);
+}
+
+// --- drag and drop --------------------------------------------------------------------------------
+
+UnitTower* TowerManager::CreateDragNDropTower(UnitTower* tmpl) {
+  TowerManager* m = instance.get();
+  if (!m || !tmpl) return nullptr;
+  if (UnitTower* old = m->dndTower.get()) eng::Destroy(old->gameObject());
+  m->dndTower.reset();
+  eng::GameObject* go = eng::Instantiate(*tmpl->gameObject(), eng::Vec3(0, 999, 0), eng::Quat{});
+  UnitTower* tower = go ? go->GetComponent<UnitTower>() : nullptr;
+  if (!tower) return nullptr;
+  tower->isPreview = true;
+  m->dndTower = tower;
+  // A new drag starts without a selection: the last drag's may name an occupied node or a
+  // platform that is gone.
+  sInfo.reset();
+  m->lastDnDCursorPos = kNoCursorPos;
+  SelectControl::SelectUnit(tower);
+  dndCooldown = eng::Time::unscaledTime();
+  dndInstanceID += 1;
+  CameraControl::DisableScrollCursorDrag();
+  return tower;
+}
+
+void TowerManager::SetDragNDropOffset(const eng::Vec2& v) {
+  if (instance) instance->dndOffset = eng::Vec3(v.x, v.y, 0);
+}
+
+bool TowerManager::InDragNDropPhase() {
+  if (instance && instance->dndTower) return true;
+  return eng::Time::unscaledTime() - dndCooldown <= kDnDGuard;
+}
+
+UnitTower* TowerManager::GetDragNDropTower() {
+  return instance ? instance->dndTower.get() : nullptr;
+}
+
+bool TowerManager::DnDHasValidPos() {
+  UnitTower* tower = GetDragNDropTower();
+  if (!tower || !sInfo || sInfo->invalidPoint || !sInfo->CanBuildTower(tower->prefabID)) return false;
+  // Off the grid the record lists no towers, so the type limit is checked here.
+  return !sInfo->IsFreeForm() || CheckTowerCounterLimit(tower->GetTypeID(), tower->limitInScene);
+}
+
+void TowerManager::ExitDragNDropPhase() {
+  TowerManager* m = instance.get();
+  if (!m || !m->dndTower) return;
+  eng::Destroy(m->dndTower->gameObject());
+  SelectControl::ClearUnit();
+  m->dndTower.reset();
+  CameraControl::EnableScrollCursorDrag();
+}
+
+void TowerManager::DragNDropStep() {
+  if (eng::Time::unscaledTime() - dndCooldown <= kDnDGuard) return;
+  UnitTower* tower = dndTower.get();
+  const eng::Vec3 cursor = eng::Input::mousePosition() + dndOffset;
+  if (eng::math::Distance(cursor, lastDnDCursorPos) >= 0.00001f) {
+    lastDnDCursorPos = cursor;
+    sInfo = GetSelectInfo(cursor, dndInstanceID, tower->radius);
+    eng::Camera* cam = CameraControl::GetMainCam();
+    if (((sInfo->invalidPoint && !sInfo->hasWorldPoint) || sInfo->IsOccupied()) && cam)
+      tower->transform()->SetPosition(cam->ScreenToWorldPoint(eng::Vec3(cursor.x, cursor.y, cursor.z + 15)));
+    else
+      tower->transform()->SetPosition(sInfo->GetPos());
+  }
+  if (eng::Input::GetMouseButtonUp(0) && !UI::IsCursorOnUI(-1)) {
+    DropTower();
+    return;
+  }
+  if (eng::Input::GetMouseButtonDown(1)) ExitDragNDropPhase();
+}
+
+void TowerManager::DropTower() {
+  UnitTower* tower = dndTower.get();
+  // The hover record may be seconds old while creeps moved: the route test is made again.
+  if (sInfo) sInfo = GetSelectInfo(lastDnDCursorPos, -1, tower->radius);
+  if (!DnDHasValidPos() || !sInfo->AvailableForBuild()) {
+    GameControl::InvalidAction("Invalid Build Point");
+    ExitDragNDropPhase();
+    return;
+  }
+  const std::vector<float> cost = tower->GetCost(-1);
+  if (!RscManager::HasSufficientRsc(cost)) {
+    GameControl::InvalidAction("Insufficient Gold");
+    ExitDragNDropPhase();
+    return;
+  }
+  RscManager::SpendRsc(cost);
+  SelectControl::ClearUnit();
+  BuildPlatform* platform = nullptr;
+  int node = 0;
+  if (UseFreeFormMode()) {
+    tower->transform()->SetPosition(sInfo->GetPos());
+    platform = CreatePlatformForTower(tower, GetGridSize());
+  } else {
+    platform = sInfo->platform.get();
+    node = sInfo->nodeID;
+    tower->transform()->SetPosition(sInfo->GetPos());
+  }
+  AddTower(tower, platform, node, true);
+  tower->Build(false);
+  dndTower.reset();
+  dndCooldown = eng::Time::unscaledTime();
+  CameraControl::EnableScrollCursorDrag();
+}
+
 void TowerManager::ResetStatics() {
   instance.reset();
   dndInstanceID = 0;
   dndCooldown = 0;
+  sInfo.reset();
+  lastSelectID = -1;
+  initMask = false;
+  mask = maskPlatform = maskTerrain = maskTower = 0;
 }
 
 }  // namespace vorn

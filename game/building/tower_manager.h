@@ -4,13 +4,17 @@
 // a tower on a node, registering hand-placed towers, and the grid size shared by every build
 // platform (it formats the level's platforms at start).
 //
-// The preview copies of the buildable towers (sampleList, upgradeTowersList) and the
-// drag-and-drop build phase are not made yet: their fields are here and stay empty.
+// It also keeps an inert, hidden preview copy of every buildable tower (sampleList) and of
+// every tower reachable through their upgrades (upgradeTowersList), answers what may be built
+// under a screen point (GetSelectInfo), and runs the drag-and-drop build: a new tower follows
+// the pointer every frame until it is dropped on a valid point (built and paid) or discarded.
 
+#include <string>
 #include <vector>
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "game/building/select_info.h"
 
 namespace vorn {
 
@@ -29,8 +33,8 @@ class TowerManager : public eng::Behaviour {
   bool autoAdjustTextureToGrid = true;                 // one texture tile per cell on formatted platforms
   std::vector<int> unavailablePrefabIDList;            // catalogue towers this level does not offer
   std::vector<eng::Ref<UnitTower>> buildableList;      // tower templates, in catalogue order
-  std::vector<eng::Ref<UnitTower>> sampleList;         // preview copy per buildable entry (not made yet)
-  std::vector<eng::Ref<UnitTower>> upgradeTowersList;  // preview copies of upgrade targets (not made yet)
+  std::vector<eng::Ref<UnitTower>> sampleList;         // inactive preview copy per buildable entry
+  std::vector<eng::Ref<UnitTower>> upgradeTowersList;  // inactive preview copies of upgrade targets
   std::vector<eng::Ref<UnitTower>> activeTowerList;    // every tower standing (or constructing)
   std::vector<eng::Ref<UnitTower>> supportTowerList;   // the support towers among them
   int towerCounter = 0;                                // the next instanceID
@@ -43,8 +47,17 @@ class TowerManager : public eng::Behaviour {
   bool raycastForTerrain = true;  // grid mode: placement rays also stop on terrain
   int activeSampleTowerIdx = -1;
   static inline eng::Ref<TowerManager> instance;
-  static inline int dndInstanceID = 0;
-  static inline double dndCooldown = 0;
+  static inline int dndInstanceID = 0;  // one number per drag: the selection cache's key
+  static inline double dndCooldown = 0;  // unscaled time of the last drag start or drop
+  static inline SelectInfoPtr sInfo;     // the last selection of the drag (and the cache)
+  static inline int lastSelectID = -1;
+  // Placement ray masks, set on first use.
+  static inline int mask = 0, maskPlatform = 0, maskTerrain = 0, maskTower = 0;
+  static inline bool initMask = false;
+  // Drops and presses are ignored this long after a drag starts or a tower is dropped.
+  static constexpr double kDnDGuard = 0.15;
+  // Preview copies swap each material for "<prefix><its name>" where such an asset exists.
+  static constexpr const char* kTransparentPrefix = "materials/transparent_";
 
   void VisitFields(eng::FieldVisitor& v) override {
     v("gridSize", gridSize)("autoAdjustTextureToGrid", autoAdjustTextureToGrid)(
@@ -53,7 +66,10 @@ class TowerManager : public eng::Behaviour {
   }
   void CheckFields(eng::FieldCheck& check) override;
   // Records itself as the live manager and fills the buildable list from the tower catalogue.
+  // Also makes the preview copies.
   void Awake() override;
+  // Runs the drag phase while a tower is dragged.
+  void Update() override;
   void OnDestroy() override;
 
   static TowerManager* GetInstance() { return instance.get(); }
@@ -107,9 +123,45 @@ class TowerManager : public eng::Behaviour {
   static std::vector<Unit*> GetUnitsWithinRange(const Unit* srcUnit, float range);
   static std::vector<Unit*> GetUnitsWithinRange(const eng::Vec3& pos, float range);
 
+  // --- placement queries ---
+  static void InitMask();
+  // What may be built under the screen point. A positive ID (one drag) answers the record of
+  // its last query again while the pointer stays on the same node of the same platform; the
+  // interface passes -1 and gets a fresh record. towerSize is the footprint radius checked in
+  // free-form placement.
+  static SelectInfoPtr GetSelectInfo(const eng::Vec3& screenPoint, int ID = -1, float towerSize = 1);
+  // The standing tower under the screen point as a record of its own node, or nullptr.
+  static SelectInfoPtr GetTowerSelectInfo(const eng::Vec3& screenPoint, int ID = -1, float towerSize = 1);
+
+  // --- preview copies ---
+  // Shows the preview of a buildable tower on the selection and selects it.
+  static void ShowSampleTower(int prefabID, const SelectInfo& info);
+  static void ShowSampleTower(int prefabID, const SelectInfoPtr& info);
+  static void HideSampleTower();
+  // Swaps the materials of a preview copy's renderers for their transparent variants.
+  void MakeSampleTowerTransparent(eng::GameObject& obj);
+  // Preview copies of every tower reachable through tower's upgrade lists.
+  void AddUpgradeTowers(UnitTower* tower);
+
+  // --- drag and drop ---
+  // Starts a drag with a new copy of the template; nullptr without a manager or template.
+  static UnitTower* CreateDragNDropTower(UnitTower* tmpl);
+  // Screen offset between the pointer and the dragged tower (z is dropped).
+  static void SetDragNDropOffset(const eng::Vec2& v);
+  // While a tower is dragged, and for kDnDGuard of unscaled time after a start or a drop.
+  static bool InDragNDropPhase();
+  static UnitTower* GetDragNDropTower();
+  static bool DnDHasValidPos();
+  // Ends the drag without building.
+  static void ExitDragNDropPhase();
+
   static void ResetStatics();
 
  private:
+  // One frame of the drag phase.
+  void DragNDropStep();
+  // The drop: built and paid, or refused with a message.
+  void DropTower();
   // A grid size outside the limits (set from code) is reported and replaced by 1.
   void CheckGridSize();
 };
