@@ -44,7 +44,7 @@ int RichText(const std::uint8_t* data, std::size_t size) {
   std::size_t shown = 0;
   for (const eng::TextRun& r : runs) {
     shown += r.text.size();
-    if (!(r.style.size > 0 && r.style.size <= 1000))
+    if (!(r.style.size >= 1 && r.style.size <= 1000))
       Fail("a run has a usable size: " + std::to_string(r.style.size));
   }
   if (shown > text.size()) Fail("markup only ever removes text");

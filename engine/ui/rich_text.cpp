@@ -40,10 +40,10 @@ std::optional<Color> ParseHexColor(std::string_view v) {
   return Color(c[0], c[1], c[2], c[3]);
 }
 
-// Plain decimals ("20", "12.5") up to kMaxSize, read without the locale. Anything else
-// (signs, exponents, "inf", "nan", absurd sizes) is not a size tag.
+// Plain decimals ("20", "12.5") from kMinSize to kMaxSize, read without the locale. Anything
+// else (signs, exponents, "inf", "nan", absurd sizes) is not a size tag.
 std::optional<float> ParseSize(std::string_view v) {
-  constexpr double kMaxSize = 1000;
+  constexpr double kMinSize = 1, kMaxSize = 1000;
   double whole = 0, scale = 0;  // scale: weight of the next fraction digit, 0 before the point
   bool digits = false;
   for (char c : v) {
@@ -62,7 +62,7 @@ std::optional<float> ParseSize(std::string_view v) {
       return std::nullopt;
     }
   }
-  if (!digits || !(whole > 0) || whole > kMaxSize) return std::nullopt;
+  if (!digits || !(whole >= kMinSize) || whole > kMaxSize) return std::nullopt;
   return static_cast<float>(whole);
 }
 

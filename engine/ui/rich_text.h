@@ -1,6 +1,6 @@
 #pragma once
 // Rich-text markup of interface labels: <b>, <i>, <color=#rrggbb> or <color=#rrggbbaa> and
-// <size=n> (n a plain decimal above 0 and at most 1000), each closed by its </...> tag,
+// <size=n> (n a plain decimal from 1 to 1000), each closed by its </...> tag,
 // nested, names in any letter case. A tag that is unknown, malformed, closes something that
 // is not open, or is never closed stays in the text as typed.
 

@@ -56,6 +56,9 @@ TEST(RichText, ParsesNestedTagsInAnyCaseAndKeepsBadTagsAsText) {
       {"<size=-5>x</size>", {{"<size=-5>x</size>"}}},
       {"<size=1.2.3>x</size>", {{"<size=1.2.3>x</size>"}}},
       {"<size=.>x</size>", {{"<size=.>x</size>"}}},
+      {"<size=0.5>x</size>", {{"<size=0.5>x</size>"}}},
+      {"<size=.00000000000000000000000000000000000000000000000008>x</size>",
+       {{"<size=.00000000000000000000000000000000000000000000000008>x</size>"}}},
       {"a < b > c <<b>d</b>", {{"a < b > c <"}, {"d", true}}},
       {"", {}},
   };
