@@ -3,7 +3,7 @@ so each is a short burst that ends on its own; the unit decides where and how lo
 Paths are what units, shots and effects name: keep them when renaming a visual.
 """
 
-from lib import fx, node, particles
+from lib import fx, mat, node, part, particles
 
 HIT = "templates/units/fx_hit"
 DESTROY = "templates/units/fx_destroy"
@@ -26,6 +26,13 @@ SELL_POOF = "templates/fx/sell_poof"
 RUBBLE = "templates/fx/tower_rubble"
 STOMP = "templates/fx/stomp"
 SUMMON = "templates/fx/summon"
+# Shown while an effect lasts, attached to the unit's "EffectPoint" (they loop).
+STUN_STARS = "templates/fx/stun_stars"
+ICE_SHELL = "templates/fx/ice_shell"
+FLAMES = "templates/fx/flames"
+RALLY_AURA = "templates/fx/rally_aura"
+GREEN_GLOW = "templates/fx/green_glow"
+OVERCLOCK_SPARKS = "templates/fx/overclock_sparks"
 
 
 def ring(name, color, size, size_end, life, mat_name):
@@ -148,6 +155,27 @@ def templates():
     t[SUMMON] = fx("Summon",
                    particles(16, 0.6, 1.5, 0.3, 0.05, [0.9, 0.3, 0.6, 1], [0.5, 0.1, 0.4, 0], gravity=-0.3,
                              shape="Sphere", radius=0.5, mat_name="SummonMotes"))
+    # Effect auras.
+    t[STUN_STARS] = fx("StunStars",
+                       particles(0, 0.8, 0.4, 0.2, 0.12, [1, 0.95, 0.3, 1], [1, 0.8, 0.2, 0], rate=10, looping=True,
+                                 duration=1, radius=0.3, gravity=-0.05, mat_name="StunStars"))
+    t[ICE_SHELL] = fx("IceShell",
+                      particles(0, 1.0, 0.2, 0.25, 0.1, [0.75, 0.92, 1, 0.9], [0.6, 0.85, 1, 0], rate=8, looping=True,
+                                duration=1, radius=0.4, gravity=0.3, mat_name="IceMotes"),
+                      part("Shell", "Sphere", mat("IceShell", (0.6, 0.85, 1, 0.3), lit=False, blend="Transparent"),
+                           pos=(0, -0.5, 0), scale=1.0, shadows=False))
+    t[FLAMES] = fx("Flames",
+                   particles(0, 0.6, 1.0, 0.4, 0.1, [1, 0.6, 0.15, 1], [1, 0.25, 0.05, 0], rate=24, looping=True,
+                             duration=1, radius=0.25, gravity=-0.5, mat_name="Flames"))
+    t[RALLY_AURA] = fx("RallyAura",
+                       particles(0, 1.0, 0.6, 0.22, 0.05, [1, 0.85, 0.3, 1], [1, 0.6, 0.2, 0], rate=10, looping=True,
+                                 duration=1, radius=0.4, gravity=-0.3, mat_name="RallyMotes"))
+    t[GREEN_GLOW] = fx("GreenGlow",
+                       particles(0, 1.0, 0.5, 0.25, 0.05, [0.4, 1, 0.45, 1], [0.3, 0.9, 0.4, 0], rate=10, looping=True,
+                                 duration=1, radius=0.35, gravity=-0.3, mat_name="MendMotes"))
+    t[OVERCLOCK_SPARKS] = fx("OverclockSparks",
+                             particles(0, 0.3, 2.5, 0.12, 0.04, [0.7, 0.9, 1, 1], [0.4, 0.6, 1, 0], rate=20, looping=True,
+                                       duration=1, radius=0.3, mat_name="OverclockSparks"))
     return t
 
 

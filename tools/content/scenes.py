@@ -66,10 +66,13 @@ DEMO_TOWERS = [
 DEMO_PLATFORM_TOWERS = [("land_mine", 3.0, 3.0), ("land_mine", 7.0, 7.0), ("stone_wall", 5.0, 8.0)]
 
 
-def sub(key, path, count, spacing, delay=0, hp=None, sh=None):
+def sub(key, path, count, spacing, delay=0, hp=None, sh=None, speed_mul=None):
+    """hp and sh replace the template's values; speed_mul scales its speed (not both kinds at once)."""
     s = {"prefab": creeps.P(key), "path": path, "spawnCount": count, "spacing": spacing, "delay": delay}
     if hp is not None or sh is not None:
         s["overrideType"] = "Override"
+    if speed_mul is not None:
+        s["speed"] = speed_mul
     if hp is not None:
         s["HP"] = hp
     if sh is not None:
@@ -88,7 +91,8 @@ DEMO_WAVES = [
           sub("wisp", "#starta", 3, 1.0, 2)], 30),
     wave([sub("siege_ogre", "#starta", 2, 3.0), sub("brood_mother", "#startb", 1, 1, 1), sub("spiderling", "#startb", 4, 0.5, 3)], 35),
     wave([sub("siege_ogre", "#startb", 2, 3.0), sub("iron_golem", "#starta", 4, 1.5), sub("bat", "#startb", 5, 0.8, 4),
-          sub("scorpion", "#starta", 10, 0.4, 6), sub("wisp", "#startb", 6, 0.6, 6)], 40),
+          sub("scorpion", "#starta", 10, 0.4, 6), sub("wisp", "#startb", 6, 0.6, 6),
+          sub("bat", "#startb", 12, 0.3, 9, speed_mul=2.0)], 40),
     # The boss comes weakened: at full strength it is an end-of-campaign fight.
     wave([sub("siege_ogre", "#startb", 1, 1), sub("shield_bearer", "#starta", 4, 1.2, 1),
           sub("dread_titan", "#starta", 1, 1, 5, hp=220, sh=30)], 0),

@@ -465,11 +465,41 @@ def towers():
 ENABLED = True
 
 
+def materials_of(obj, out):
+    """Every inline material of a template (its own renderers and instance overrides)."""
+    if isinstance(obj, dict):
+        if "material" in obj and isinstance(obj["material"], dict) and "name" in obj["material"]:
+            out.setdefault(obj["material"]["name"], obj["material"])
+        for v in obj.values():
+            materials_of(v, out)
+    elif isinstance(obj, list):
+        for v in obj:
+            materials_of(v, out)
+    return out
+
+
+def transparent(m):
+    """The see-through twin of a tower material for placement previews ("transparent_" + its
+    name under materials/, looked up by the tower manager by that name)."""
+    t = dict(m)
+    t["name"] = "transparent_" + m["name"]
+    t["color"] = list(m["color"][:3]) + [0.45]
+    t["blend"] = "Transparent"
+    t.pop("textures", None)
+    return t
+
+
 def write(w):
     if not ENABLED:
         return
     w.put(PLINTH + ".json", plinth_template())
     entries = towers()
+    mats = {}
+    for _, t in entries:
+        materials_of(t, mats)
+    materials_of(plinth_template(), mats)
+    for name, m in sorted(mats.items()):
+        w.put("materials/transparent_%s.json" % name, transparent(m))
     for key, t in entries:
         w.put("templates/towers/%s.json" % key, t)
     ids = [t["components"][0]["prefabID"] for _, t in entries]
