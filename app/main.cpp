@@ -77,6 +77,7 @@ int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
   eng::SceneManager::LoadScene(firstScene);
   eng::SceneManager::ProcessPendingLoad();
   if (!eng::SceneManager::Active()) return kExitFailed;  // the loader said why
+  vorn::InstallAutoplay(app, o);
   eng::HeadlessRunner runner(app);
   vorn::InstallHeadlessHooks(runner, o);
   eng::HeadlessRunner::Limits limits{o.frames, o.maxSeconds};

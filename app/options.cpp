@@ -20,6 +20,7 @@ const char* Usage() {
          "                          scenes/NAME are taken too)\n"
          "  --headless              no window; runs on a fixed 1/60 s frame as fast as it can and\n"
          "                          prints a JSON summary at exit\n"
+         "  --autoplay              the built-in player plays the level (headless or in the window)\n"
          "  --frames N              stop after N frames\n"
          "  --max-seconds S         stop after S seconds of game time\n"
          "  --screenshot FILE.png   save the last rendered frame (with --frames N, N >= 1)\n"
@@ -131,6 +132,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.noAnalytics = true;
     } else if (a == "--mouse-as-touch") {
       o.mouseAsTouch = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
       o.scene = SceneNameOf(o.scene);

@@ -14,6 +14,7 @@ struct Options {
   bool validate = false;
   bool noAnalytics = false;
   bool mouseAsTouch = false;   // the mouse acts as one finger, to try touch paths on a desktop
+  bool autoplay = false;       // the built-in player plays the level
   std::string scene;           // empty: the main menu
   std::optional<long> frames;  // stop after this many frames
   std::optional<double> maxSeconds;

@@ -21,6 +21,8 @@
 #include "engine/ui/register_ui_types.h"
 #include "game/core/combat_tally.h"
 #include "game/core/game_control.h"
+#include "game/core/rsc_manager.h"
+#include "game/frontend/autoplay.h"
 #include "game/register_types.h"
 #include "game/spawning/spawn_manager.h"
 
@@ -53,6 +55,17 @@ void InstallAudio(eng::Application& app, bool realDevice) {
   app.AddFrameHook(&eng::AudioDevice::FrameUpdate);
 }
 
+void InstallAutoplay(eng::Application& app, const Options& o) {
+  if (!o.autoplay) return;
+  // Checked every frame so that a restarted or newly loaded level gets its player too.
+  const auto ensure = [] {
+    if (Autoplay::instance || !GameControl::instance) return;
+    if (eng::Scene* s = eng::SceneManager::Active()) s->CreateObject("Autoplay")->AddComponent<Autoplay>();
+  };
+  ensure();
+  app.AddFrameHook(ensure);
+}
+
 // The one place the summary line is put together: a new figure is one more field here, in the
 // snake_case style of the others.
 void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
@@ -68,6 +81,14 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   });
   HeadlessRunner::AddSummaryField("won", [] { return GameControl::HasPlayerWon() ? "true" : "false"; });
   HeadlessRunner::AddSummaryField("life", [] { return std::to_string(GameControl::GetLife()); });
+  // The life the level started with, beside what is left (stars are rated on the life left).
+  const int lifeTotal = GameControl::GetLife();
+  HeadlessRunner::AddSummaryField("life_total", [lifeTotal] { return std::to_string(lifeTotal); });
+  HeadlessRunner::AddSummaryField("rsc_left", [] {
+    std::string list;
+    for (int v : RscManager::GetResourceList()) list += (list.empty() ? "" : ",") + std::to_string(v);
+    return "[" + list + "]";
+  });
   // The level's waves and creeps (the spawn manager's counters).
   const auto count = [](const char* name, int (*get)()) {
     HeadlessRunner::AddSummaryField(name, [get] { return std::to_string(get()); });
@@ -87,6 +108,11 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   // Hit points, to the whole point.
   HeadlessRunner::AddSummaryField("damage_dealt", [] { return std::to_string(std::llround(CombatTally::damageDealt)); });
   HeadlessRunner::AddSummaryField("tower_damage", [] { return std::to_string(std::llround(CombatTally::towerDamage)); });
+  // The built-in player's own doings (0 without --autoplay).
+  HeadlessRunner::AddSummaryField("autoplay", [] { return Autoplay::instance ? "true" : "false"; });
+  HeadlessRunner::AddSummaryField("builds", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->builds : 0); });
+  HeadlessRunner::AddSummaryField("upgrades",
+                                  [] { return std::to_string(Autoplay::instance ? Autoplay::instance->upgrades : 0); });
 }
 
 int RunWindowed(const Options& o, const std::string& firstScene) {
@@ -112,6 +138,7 @@ int RunWindowed(const Options& o, const std::string& firstScene) {
   eng::SceneManager::ProcessPendingLoad();
   if (!eng::SceneManager::Active()) return 1;  // the loader said why
   win->SetTitle("Vorn TD - " + eng::SceneManager::ActiveName());
+  InstallAutoplay(app, o);
 
   // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine.
   const bool fixedStep = o.frames.has_value();

@@ -14,6 +14,8 @@ void RegisterAllTypes();
 std::string DefaultScene();
 // Sound: the OpenAL device when asked and available, else the silent one that only keeps time.
 void InstallAudio(eng::Application& app, bool realDevice);
+// With --autoplay, every level scene the app shows gets the built-in player (game/frontend).
+void InstallAutoplay(eng::Application& app, const Options& o);
 // Summary fields and the end-of-level test of the game.
 void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options& o);
 int RunWindowed(const Options& o, const std::string& firstScene);

@@ -1,0 +1,115 @@
+#pragma once
+// A built-in player: plays the level through the operations a person uses. It points at grid
+// nodes through the placement query (TowerManager::GetSelectInfo at the node's screen point),
+// builds only what that record offers, pays through the bank's cost check exactly as the build
+// menu and the tower panel do, upgrades through the tower itself, and calls the next wave with
+// the spawn manager's request, the HUD button's operation, when the button would be showing.
+//
+// Strategy, re-thought every `thinkInterval` seconds of game time (at most one action each):
+// the creeps' walking lines are sampled every half unit; each sample weighs more where more
+// routes run through it, where creeps were actually seen, and toward the end of the route. A
+// build is valued by the damage per second it would bring to those samples, with diminishing
+// returns where towers already cover them, per unit of price. Builds come first; upgrades are
+// weighed when the stock would still pay for a build afterwards, or when no site is left. The
+// best option is bought when affordable, else a nearly as good affordable one, else the player
+// saves. It calls the next wave when nothing is alive, nothing is being built and it has
+// nothing to buy; otherwise the countdown runs.
+//
+// The player draws no random numbers and breaks ties in scene order, so a run is decided by the
+// seed of the game alone. Towers it does not understand (no attack: walls, mines, support,
+// resource towers) are not built. Where the pointer cannot reach a node (no collider on its
+// platform, or another platform in front), it selects the node through the same grid record
+// the query would have made.
+
+#include <map>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "game/building/select_info.h"
+
+namespace vorn {
+
+class BuildPlatform;
+class Path;
+class Stats;
+class Unit;
+class UnitTower;
+
+class Autoplay : public eng::Behaviour {
+  ENG_COMPONENT(Autoplay)
+
+ public:
+  static inline eng::Ref<Autoplay> instance;
+
+  float thinkInterval = 0.25f;   // game seconds between decisions
+  float endEmphasis = 0.5f;      // extra weight of a route's last stretch (0 at its start)
+  float defenceScale = 40;       // tower dps on a sample at which a new tower's worth there halves
+  float groundOnlyFactor = 0.7f;  // worth of a tower that cannot shoot flyers
+  float otherRscPrice = 25;      // gold a unit of every other resource is worth
+  float settleFactor = 0.75f;    // an affordable option this close to the best is bought instead of saving
+
+  // What the player did (read by the run summary).
+  int builds = 0;
+  int upgrades = 0;
+  int wavesCalled = 0;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // One decision now, whatever the interval (tests).
+  void Think();
+
+  // The part of the route a build would defend.
+  struct Sample {
+    eng::Vec3 pos;
+    float weight = 0;  // length times route, traffic and end weights
+  };
+  const std::vector<Sample>& GetSamples() const { return samples_; }
+
+ private:
+  // Attack a tower brings at one level, as far as this player judges it.
+  struct Profile {
+    float range = 0;
+    float dps = 0;
+    bool hitsAir = true;
+  };
+  struct Option {
+    float value = 0;  // weighted damage per price unit
+    float price = 0;
+    std::vector<float> cost;
+    UnitTower* tmpl = nullptr;  // build: the template; upgrade: nullptr
+    SelectInfoPtr info;         // build: the grid record it was offered by
+    BuildPlatform* platform = nullptr;
+    int nodeID = -1;
+    UnitTower* tower = nullptr;  // upgrade: the standing tower
+    int upgradeIdx = 0;
+  };
+
+  static Profile ProfileOf(const UnitTower& t, const Stats& s);
+  float Price(const std::vector<float>& cost) const;
+  void ObserveCreeps();
+  void SampleRoutes();
+  void MeasureDefence();
+  // Weighted damage of `p` standing at pos; `without` is defence of the tower itself to leave out.
+  float Worth(const eng::Vec3& pos, const Profile& p, const Profile* without) const;
+  // The record a person gets when pointing at the node.
+  SelectInfoPtr Select(BuildPlatform* platform, int nodeID);
+  std::vector<Option> BuildOptions();
+  std::vector<Option> UpgradeOptions();
+  bool Act(const Option& o);
+  bool ReadyForNextWave() const;
+
+  void OnNewWave(int wave);
+  void OnEnableSpawn();
+
+  double nextThink_ = 0;
+  bool spawnButtonShown_ = true;  // as the HUD: shown at start, hidden by a new wave
+  std::vector<Sample> samples_;
+  std::vector<float> defence_;                 // dps of the standing towers on each sample
+  std::map<const Path*, int> traffic_;         // creeps seen entering each path
+  std::map<int, const Path*> creepPath_;       // each live creep's path at the last look
+};
+
+}  // namespace vorn
