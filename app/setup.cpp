@@ -86,7 +86,9 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   HeadlessRunner::AddSummaryField("life_total", [lifeTotal] { return std::to_string(lifeTotal); });
   HeadlessRunner::AddSummaryField("rsc_left", [] {
     std::string list;
-    for (int v : RscManager::GetResourceList()) list += (list.empty() ? "" : ",") + std::to_string(v);
+    // Asked only of a live bank: the look-up warns in a scene without one.
+    if (RscManager::instance)
+      for (int v : RscManager::GetResourceList()) list += (list.empty() ? "" : ",") + std::to_string(v);
     return "[" + list + "]";
   });
   // The level's waves and creeps (the spawn manager's counters).
