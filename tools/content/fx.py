@@ -91,9 +91,9 @@ def templates():
                        ("Shine", particles(1, 0.4, 0, 1.2, 2.0, [1, 0.95, 0.5, 1], [1, 0.8, 0.2, 0], shape="Point",
                                            life_var=0, speed_var=0, mat_name="CoinShine")))
     t[FROST_PUFF] = fx("FrostPuff",
-                       particles(24, 0.6, 2.4, 0.35, 0.7, [0.75, 0.92, 1, 1], [0.5, 0.8, 1, 0], gravity=0.1,
+                       particles(16, 0.5, 2.0, 0.25, 0.5, [0.75, 0.92, 1, 0.8], [0.5, 0.8, 1, 0], gravity=0.1,
                                  radius=0.2, mat_name="FrostMist"),
-                       ring("Ring", [0.6, 0.9, 1, 0.9], 0.4, 2.6, 0.45, "FrostRing"))
+                       ring("Ring", [0.5, 0.8, 1, 0.45], 0.4, 1.6, 0.35, "FrostRing"))
     t[ACID] = fx("AcidSplash",
                  particles(22, 0.6, 2.6, 0.25, 0.15, [0.55, 1, 0.2, 1], [0.3, 0.7, 0.1, 0], gravity=1.2,
                            texture="builtin:circle", radius=0.15, blend="Transparent", mat_name="Acid"),

@@ -28,6 +28,7 @@ TORCH = T + "torch"
 WINDMILL = T + "windmill"
 
 LAYER_PLATFORM = 29
+LAYER_TERRAIN = 31
 
 ROAD_WIDTH = 1.5
 ROAD = mat("Road", (0.71, 0.6, 0.42), 0.05)
@@ -220,12 +221,23 @@ def platform(name, pid, x, z, w, h, unavailable=None, top=0.3):
     # local x, y, z scaled by w, 1, h.
     banner = instance(BANNER, name="Banner", pos=(-0.5 + 0.12 / w, 0.5 - 0.12 / h, 0), rot=(-90, 0, 0),
                       scale=(1 / w, 1, 1 / h))
+    # The collider is what pointer rays and pre-placed towers find the platform by.
     quad = node(name, id=pid, pos=(x, top, z), rot=(90, 0, 0), scale=(w, h, 1), components=[
-        {"type": "MeshRenderer", "mesh": "Quad", "material": TERRACE_TOP, "castShadows": False}, bp],
+        {"type": "MeshRenderer", "mesh": "Quad", "material": TERRACE_TOP, "castShadows": False},
+        {"type": "BoxCollider", "size": [1, 1, 0.02]}, bp],
         children=[banner])
     quad["layer"] = LAYER_PLATFORM
     terrace = instance(TERRACE, name=name + "Terrace", pos=(x, 0, z), scale=(w + 0.3, top / 0.3, h + 0.3))
     return [terrace, quad]
+
+
+def ground(pos, size):
+    """The grass, on the terrain layer with a collider: ability targeting aims at it."""
+    g = node("Ground", pos=pos, scale=(size[0] / 10, 1, size[1] / 10), components=[
+        {"type": "MeshRenderer", "mesh": "Plane", "material": GRASS, "castShadows": False},
+        {"type": "BoxCollider", "center": [0, -0.05, 0], "size": [10, 0.1, 10]}])
+    g["layer"] = LAYER_TERRAIN
+    return g
 
 
 def gate_at(name, points):
@@ -240,7 +252,7 @@ def sub(key, count, spacing, path_id=None, delay=0, **more):
     return s
 
 
-def wave(subs, gold, crystal=0, perk=1, energy=0, life=0, next_wave=12):
+def wave(subs, gold, crystal=0, perk=1, energy=0, life=0, next_wave=14):
     w = {"subWaveList": subs, "timeToNextWave": next_wave, "rscGainOnCleared": [gold, crystal],
          "perkRscGainOnCleared": perk}
     if energy:
@@ -270,19 +282,24 @@ L2_PLATFORMS = [
     ("P_SW", "psw", -2, -8, 2, 1, [10]), ("P_SE", "pse", 2, -8, 2, 1, [10]),
 ]
 
+# Tuned so that a player who builds on the inner terraces and the wall first, then upgrades,
+# holds with lives to spare; the early waves come one creep at a time.
 L2_WAVES = [
-    wave([sub("grunt", 6, 1.5, "pathwest"), sub("grunt", 6, 1.5, "patheast", delay=3)], 40, energy=10),
-    wave([sub("scorpion", 8, 0.8), sub("grunt", 4, 1.5, "pathnorth", delay=4)], 45),
-    wave([sub("shield_bearer", 4, 2.5, "pathnorth"), sub("grunt", 8, 1, delay=2)], 50),
-    wave([sub("shaman", 2, 3, "pathwest"),
-          sub("iron_golem", 6, 2, "pathwest", delay=1, overrideType="Multiplier", HP=1.2, SH=1, speed=1,
-              overrideRscGain=True, rscGain=[2, 1])], 60),
-    wave([sub("siege_ogre", 3, 4, "pathnorth"), sub("bat", 6, 1, "patheast", delay=5)], 60),
+    wave([sub("grunt", 5, 2, "pathwest"), sub("grunt", 5, 2, "patheast", delay=1)], 40, energy=10),
+    wave([sub("scorpion", 6, 1.2), sub("grunt", 4, 1.5, "pathnorth", delay=4)], 45),
+    wave([sub("shield_bearer", 3, 3, "pathnorth"), sub("grunt", 6, 1.2, delay=2)], 50),
+    wave([sub("shaman", 1, 3, "pathwest"),
+          sub("iron_golem", 4, 2.5, "pathwest", delay=1, overrideType="Multiplier", HP=1.2, overrideRscGain=True,
+              rscGain=[2, 1])], 60),
+    wave([sub("siege_ogre", 2, 5, "pathnorth"), sub("bat", 6, 1, "patheast", delay=5)], 60),
     # The wisps walk among the brood mothers: only splash, pulses and abilities reach them.
-    wave([sub("brood_mother", 2, 6, "pathwest"), sub("wisp", 6, 1.2, "pathwest", delay=3)], 70, life=1),
-    wave([sub("bat", 10, 0.7), sub("golden_beetle", 2, 3, "pathnorth", delay=6)], 80, crystal=1),
-    wave([sub("dread_titan", 1, 1, "pathnorth"), sub("grunt", 12, 0.8, delay=2)], 0, perk=0),
+    wave([sub("brood_mother", 2, 8, "pathwest"), sub("wisp", 5, 1.5, "pathwest", delay=3)], 70, life=1),
+    wave([sub("bat", 8, 0.9), sub("golden_beetle", 2, 3, "pathnorth", delay=6)], 80, crystal=1),
+    # A young titan: the full one is for later levels.
+    wave([sub("dread_titan", 1, 1, "pathnorth", overrideType="Multiplier", HP=0.5),
+          sub("grunt", 10, 1, delay=2)], 0, perk=0),
 ]
+
 
 L2_TREES = [(-14, 14, 0, 1.1), (-11, 12.5, 40, 0.9), (-18, 4, 10, 1.0), (-15, -1, 80, 1.2), (-12, -7, 20, 1.0),
             (-9, -13, 60, 0.9), (14, 14, 30, 1.0), (11, 12.5, 70, 1.2), (18, 3, 0, 0.9), (15.5, -2, 50, 1.1),
@@ -318,15 +335,14 @@ def level2():
             "GameControl:GameControl": {"levelID": 2, "life": 20, "capLife": True, "lifeCap": 20, "regenLife": True,
                                         "lifeRegen": 0.02, "rscGainOnWin": [0, 2], "perkRscGainOnWin": 2,
                                         "nextLevelName": "level3"},
-            "RscManager:RscManager": {"rscList": [200, 0], "carryOver": True},
+            "RscManager:RscManager": {"rscList": [250, 0], "carryOver": True},
             "TowerManager:TowerManager": {"unavailablePrefabIDList": [17, 18, 20, 21]},
             "AStar:AStar": {"flyingBypass": True},
             "ObjectPoolManager:ObjectPoolManager": {"poolList": [
                 {"prefab": creeps.P(k)} for k in ("grunt", "scorpion", "bat", "spiderling")]},
             "SpawnManager:SpawnManager": {"autoStart": True, "startTimer": 20, "waveList": L2_WAVES},
         }),
-        node("Ground", pos=(0, 0, 2), scale=(6, 1, 5), components=[
-            {"type": "MeshRenderer", "mesh": "Plane", "material": GRASS, "castShadows": False}]),
+        ground((0, 0, 2), (60, 50)),
         road("RoadWest", L2_WEST), road("RoadNorth", L2_NORTH), road("RoadEast", L2_EAST),
         path("PathWest", "pathwest", L2_WEST), path("PathNorth", "pathnorth", L2_NORTH),
         path("PathEast", "patheast", L2_EAST),

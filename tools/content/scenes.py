@@ -119,3 +119,30 @@ def write(w):
     w.put("scenes/combat_gallery.json", gallery())
     with open(os.path.join(ASSETS, DEMO_PATHS), encoding="utf-8") as f:
         w.put("scenes/combat_demo.json", combat_demo(json.load(f)))
+    w.put("scenes/combat_shots.json", shots_showcase())
+
+
+# A short road past one tower of each shooting kind, close up: for looking at shots, beams and
+# bolts (and their hits) in motion. Golems in a long file keep every tower busy.
+def shots_showcase():
+    objs = [camera((0, 7.5, -8.5), (40, 0, 0), 50), sun(),
+            node("Ground", scale=(3, 1, 2), components=[{
+                "type": "MeshRenderer", "mesh": "Plane", "castShadows": False,
+                "material": mat("Grass", (0.45, 0.62, 0.36), 0.05, texture="builtin:checker", tex_scale=(15, 10))}]),
+            node("Road", pos=(0, 0.02, 0), scale=(30, 0.04, 1.5), components=[{
+                "type": "MeshRenderer", "mesh": "Cube", "castShadows": False,
+                "material": mat("Road", (0.71, 0.6, 0.42), 0.05)}]),
+            node("GameControl", components=[{"type": "GameControl", "levelID": 0, "life": 100, "mainMenuName": "Map",
+                                              "rscGainOnWin": [0, 0]}]),
+            node("RscManager", components=[{"type": "RscManager", "rscList": [0, 0]}]),
+            node("TowerManager", components=[{"type": "TowerManager", "gridSize": 1}]),
+            node("ObjectPoolManager", components=[{"type": "ObjectPoolManager", "poolList": []}]),
+            node("Road", id="road", components=[{"type": "Path", "waypointTList": ["#road_0", "#road_1"]}], children=[
+                node("wp0", id="road_0", pos=(-14, 0, 0)), node("wp1", id="road_1", pos=(14, 0, 0))])]
+    row = [("cannon", -4.5, 2.0, 180), ("electricity", -1.5, 2.0, 180), ("sun_lens", 1.5, 2.0, 180),
+           ("crossbow", 4.5, 2.0, 180), ("frost_slow1", -3.0, -2.0, 0), ("sniper_nest", 3.0, -2.0, 0)]
+    objs.append(node("Towers", children=[tower_at(k, x, z, yaw) for k, x, z, yaw in row]))
+    objs.append(node("SpawnManager", components=[{
+        "type": "SpawnManager", "spawnCDType": "Spawned", "autoStart": True, "startTimer": 0.2,
+        "waveList": [wave([sub("iron_golem", "#road", 40, 0.8, 0, hp=400)], 0)]}]))
+    return {"name": "combat_shots", "objects": objs}

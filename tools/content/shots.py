@@ -32,11 +32,14 @@ def trail(name, time, width, color, end_color, id):
         "material": additive(name + "Mat", (1, 1, 1, 1))}])
 
 
-def line(name, width, end_width, color, end_color, material, id):
-    return node(name, id=id, components=[{
-        "type": "LineRenderer", "positions": [], "startWidth": width, "endWidth": end_width,
-        "startColor": list(color), "endColor": list(end_color), "useWorldSpace": True, "castShadows": False,
-        "material": material}])
+def line(name, width, end_width, color, end_color, material, id, width_mul=1):
+    """Lightning sets the widths itself; its multiplier still scales them (a wider glow)."""
+    r = {"type": "LineRenderer", "positions": [], "startWidth": width, "endWidth": end_width,
+         "startColor": list(color), "endColor": list(end_color), "useWorldSpace": True, "castShadows": False,
+         "material": material}
+    if width_mul != 1:
+        r["widthMultiplier"] = width_mul
+    return node(name, id=id, components=[r])
 
 
 def shot(name, fields, children=()):
@@ -78,20 +81,21 @@ def templates():
         part("Fuse", "Sphere", soft("ShellFuse", (1, 0.6, 0.2, 1)), pos=(0, 0.15, 0), scale=0.6, shadows=False),
         trail("Trail", 0.6, 0.35, (1, 0.7, 0.3, 0.9), (0.6, 0.5, 0.4, 0), "shellTrail")])
     bolt_mat = additive("ZapBolt", (0.85, 0.92, 1, 1))
-    glow_mat = soft("ZapGlow", (0.45, 0.65, 1, 0.8))
+    # Glow lines are plain: a soft texture would fade along the line, not across it.
+    glow_mat = additive("ZapGlow", (0.45, 0.65, 1, 0.35))
     t[ZAP] = shot("Zap", {
-        "type": "Lightning", "lightningRenderers": ["#zapA", "#zapB"], "timeOfZap": 0.25, "arcLength": 0.45,
-        "arcVariation": 0.5, "lightningInaccuracy": 0.5, "randomRange": 1.2, "lightningWidth": 0.22,
-        "maxLgtDist": 0.6, "effectShoot": {"obj": fx.ZAP_HIT, "duration": 0.4},
+        "type": "Lightning", "lightningRenderers": ["#zapA", "#zapB"], "timeOfZap": 0.25, "arcLength": 0.5,
+        "arcVariation": 0.35, "lightningInaccuracy": 0.9, "randomRange": 1.5, "lightningWidth": 0.1,
+        "maxLgtDist": 0.5, "effectShoot": {"obj": fx.ZAP_HIT, "duration": 0.4},
         "effectHit": {"obj": fx.ZAP_HIT, "duration": 0.5}}, [
         line("BoltA", 0.12, 0.12, (0.95, 0.98, 1, 1), (0.6, 0.8, 1, 1), bolt_mat, "zapA"),
-        line("BoltB", 0.12, 0.12, (0.5, 0.7, 1, 0.9), (0.4, 0.6, 1, 0.9), glow_mat, "zapB")])
+        line("BoltB", 0.12, 0.12, (0.5, 0.7, 1, 0.9), (0.4, 0.6, 1, 0.9), glow_mat, "zapB", width_mul=4)])
     t[SUN_RAY] = shot("SunRay", {
         "type": "Beam", "lines": ["#rayCore", "#rayGlow"], "beamDuration": 0.4, "startWidth": 0.25,
         "attachToShootPoint": True, "effectShoot": {"obj": fx.BURN_HIT, "duration": 0.5},
         "effectHit": {"obj": fx.BURN_HIT, "duration": 0.6}}, [
         line("Core", 1.0, 0.8, (1, 1, 0.85, 1), (1, 0.9, 0.5, 1), additive("RayCore", (1, 1, 1, 1)), "rayCore"),
-        line("Glow", 2.6, 2.0, (1, 0.7, 0.2, 0.8), (1, 0.45, 0.1, 0.6), soft("RayGlow", (1, 1, 1, 1)), "rayGlow")])
+        line("Glow", 2.6, 2.0, (1, 0.7, 0.2, 0.8), (1, 0.45, 0.1, 0.6), additive("RayGlow", (1, 1, 1, 0.4)), "rayGlow")])
     t[FROST_BURST] = shot("FrostBurst", {
         "type": "Effect", "effectDuration": 0.3, "effectShoot": {"obj": fx.FROST_PUFF, "duration": 0.6},
         "effectHit": {"obj": fx.FROST_PUFF, "duration": 0.8}}, [
