@@ -92,10 +92,10 @@ DEMO_WAVES = [
     wave([sub("siege_ogre", "#starta", 2, 3.0), sub("brood_mother", "#startb", 1, 1, 1), sub("spiderling", "#startb", 4, 0.5, 3)], 35),
     wave([sub("siege_ogre", "#startb", 2, 3.0), sub("iron_golem", "#starta", 4, 1.5), sub("bat", "#startb", 5, 0.8, 4),
           sub("scorpion", "#starta", 10, 0.4, 6), sub("wisp", "#startb", 6, 0.6, 6),
-          sub("bat", "#startb", 12, 0.3, 9, speed_mul=2.0)], 40),
+          sub("bat", "#startb", 10, 0.3, 9, speed_mul=1.8)], 40),
     # The boss comes weakened: at full strength it is an end-of-campaign fight.
     wave([sub("siege_ogre", "#startb", 1, 1), sub("shield_bearer", "#starta", 4, 1.2, 1),
-          sub("dread_titan", "#starta", 1, 1, 5, hp=220, sh=30)], 0),
+          sub("dread_titan", "#starta", 1, 1, 5, hp=160, sh=20)], 0),
 ]
 
 
