@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/scene_loader.h"
+#include "engine/math/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "game/content/creep_db.h"
@@ -21,7 +22,8 @@
 namespace vorn {
 namespace {
 
-class CombatDemoTest : public test::SpawnWorld {
+// The seed of the run: the outcome must not hang on one lucky sequence of rolls.
+class CombatDemoTest : public test::SpawnWorld, public ::testing::WithParamInterface<int> {
  protected:
   CombatDemoTest() {
     UseRealAssets();
@@ -31,7 +33,8 @@ class CombatDemoTest : public test::SpawnWorld {
   }
 };
 
-TEST_F(CombatDemoTest, IsWonWithCreepsDestroyedAndTowersBrokenBySiegeCreeps) {
+TEST_P(CombatDemoTest, IsWonWithCreepsDestroyedAndTowersBrokenBySiegeCreeps) {
+  eng::Random::Seed(static_cast<std::uint64_t>(GetParam()));
   std::vector<std::string> errors;
   auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/combat_demo.json", &errors);
   ASSERT_NE(scene, nullptr);
@@ -77,6 +80,8 @@ TEST_F(CombatDemoTest, IsWonWithCreepsDestroyedAndTowersBrokenBySiegeCreeps) {
   // Every creep of the catalogue came.
   for (const auto& c : Creep_DB::GetList(false)) EXPECT_GT(kindsSpawned[c->unitName], 0) << c->unitName;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CombatDemoTest, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace vorn
