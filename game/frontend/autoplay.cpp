@@ -248,7 +248,8 @@ float Autoplay::Worth(const eng::Vec3& pos, const Profile& p, const Profile* wit
 
 // --- choosing ---------------------------------------------------------------------------------
 
-SelectInfoPtr Autoplay::Select(BuildPlatform* platform, int nodeID) {
+SelectInfoPtr Autoplay::Select(BuildPlatform* platform, int nodeID, bool& pointed) {
+  pointed = false;
   NodeTD* node = platform->GetNode(nodeID);
   if (!node) return nullptr;
   // Camera::main, not the camera control's look-up, which warns every time there is none.
@@ -256,8 +257,10 @@ SelectInfoPtr Autoplay::Select(BuildPlatform* platform, int nodeID) {
     const eng::Vec3 sp = cam->WorldToScreenPoint(node->pos);
     if (sp.z > cam->nearClipPlane) {
       SelectInfoPtr info = TowerManager::GetSelectInfo(eng::Vec3(sp.x, sp.y, 0), -1, 1);
-      if (info && info->HasValidPoint() && info->platform.get() == platform && info->nodeID == nodeID)
+      if (info && info->HasValidPoint() && info->platform.get() == platform && info->nodeID == nodeID) {
+        pointed = true;
         return info;
+      }
     }
   }
   return std::make_shared<SelectInfo>(platform, nodeID);
@@ -306,17 +309,24 @@ std::vector<Autoplay::Option> Autoplay::BuildOptions() {
   std::stable_sort(ranked.begin(), ranked.end(), [](const Option& a, const Option& b) { return a.value > b.value; });
   // Only what the node's record offers; a node is asked once per decision.
   std::vector<Option> offered;
-  std::vector<std::pair<std::pair<BuildPlatform*, int>, SelectInfoPtr>> asked;
-  for (Option& o : ranked) {
+  struct Asked {
+    BuildPlatform* platform;
+    int nodeID;
     SelectInfoPtr info;
-    const auto key = std::make_pair(o.platform, o.nodeID);
-    auto it = std::find_if(asked.begin(), asked.end(), [&](const auto& a) { return a.first == key; });
-    if (it != asked.end()) {
-      info = it->second;
-    } else {
-      info = Select(o.platform, o.nodeID);
-      asked.emplace_back(key, info);
+    bool pointed;
+  };
+  std::vector<Asked> asked;
+  for (Option& o : ranked) {
+    auto it = std::find_if(asked.begin(), asked.end(),
+                           [&](const Asked& a) { return a.platform == o.platform && a.nodeID == o.nodeID; });
+    if (it == asked.end()) {
+      Asked a{o.platform, o.nodeID, nullptr, false};
+      a.info = Select(o.platform, o.nodeID, a.pointed);
+      asked.push_back(std::move(a));
+      it = asked.end() - 1;
     }
+    const SelectInfoPtr& info = it->info;
+    o.pointed = it->pointed;
     if (!info || !info->HasValidPoint() || !info->AvailableForBuild() || !info->CanBuildTower(o.tmpl->prefabID))
       continue;
     o.info = info;
@@ -374,6 +384,7 @@ bool Autoplay::Act(const Option& o) {
     if (!o.info || !RscManager::HasSufficientRsc(o.tmpl->GetCost(-1))) return false;
     UnitTower* built = TowerManager::BuildTower(o.tmpl, o.info->platform.get(), o.info->nodeID, true, false, -1);
     if (!built) return false;
+    pointedBuilds += o.pointed;
     ++builds;
     return true;
   }

@@ -51,8 +51,9 @@ class Autoplay : public eng::Behaviour {
 
   // What the player did (read by the run summary).
   int builds = 0;
+  int pointedBuilds = 0;  // of those, on a node the pointer query answered for
   int upgrades = 0;
-  int wavesCalled = 0;
+  int wavesCalled = 0;    // presses of the spawn button
 
   void Awake() override;
   void Update() override;
@@ -81,6 +82,7 @@ class Autoplay : public eng::Behaviour {
     std::vector<float> cost;
     UnitTower* tmpl = nullptr;  // build: the template; upgrade: nullptr
     SelectInfoPtr info;         // build: the grid record it was offered by
+    bool pointed = false;       // build: the record came from the pointer query
     BuildPlatform* platform = nullptr;
     int nodeID = -1;
     UnitTower* tower = nullptr;  // upgrade: the standing tower
@@ -94,8 +96,9 @@ class Autoplay : public eng::Behaviour {
   void MeasureDefence();
   // Weighted damage of `p` standing at pos; `without` is defence of the tower itself to leave out.
   float Worth(const eng::Vec3& pos, const Profile& p, const Profile* without) const;
-  // The record a person gets when pointing at the node.
-  SelectInfoPtr Select(BuildPlatform* platform, int nodeID);
+  // The record a person gets when pointing at the node; `pointed` tells whether the pointer
+  // query made it.
+  SelectInfoPtr Select(BuildPlatform* platform, int nodeID, bool& pointed);
   std::vector<Option> BuildOptions();
   std::vector<Option> UpgradeOptions();
   bool Act(const Option& o);
