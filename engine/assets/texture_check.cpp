@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -21,6 +22,17 @@ std::string JoinedBuiltins() {
   std::string s;
   for (const char* n : kBuiltins) s += std::string(s.empty() ? "" : ", ") + n;
   return s;
+}
+
+// Textures drawn at build time (tools/icons) live beside the generated sounds; the same
+// environment variable moves both (audio_clip.cpp).
+std::string GeneratedAssetsDir() {
+  if (const char* env = std::getenv("VORN_GENERATED_ASSETS"); env && *env) return env;
+#ifdef VORN_GENERATED_ASSETS
+  return VORN_GENERATED_ASSETS;
+#else
+  return "";
+#endif
 }
 
 // Size from a PNG's IHDR. stb refuses a PNG over 1 GiB of pixels as "unknown image type";
@@ -88,6 +100,10 @@ bool ProbeTexture(const std::string& path, TextureInfo* info, std::string* error
   } else {
     const std::string base = Resources::FilePath(path);
     candidates = {base, base + ".png", base + ".jpg"};
+    if (const std::string gen = GeneratedAssetsDir(); !gen.empty()) {
+      const std::string g = gen + "/" + path;
+      candidates.insert(candidates.end(), {g, g + ".png", g + ".jpg"});
+    }
   }
   for (const auto& file : candidates) {
     std::error_code ec;

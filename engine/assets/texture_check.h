@@ -1,7 +1,8 @@
 #pragma once
 // What a texture path in content may name, checked without a GPU so that the validator and
 // the renderer's loader agree: "builtin:<name>" for a texture made in code, an absolute file,
-// or a path under the asset folder with or without ".png" / ".jpg". Images are read with
+// or a path under the asset folder with or without ".png" / ".jpg" (then the same path in the
+// folder of textures drawn at build time, VORN_GENERATED_ASSETS). Images are read with
 // stb_image and refused when the header claims more than kMaxTextureSide on a side or
 // kMaxTexturePixels in all, before any pixel memory is taken.
 

@@ -31,8 +31,12 @@ TEXT = [0.96, 0.95, 0.9, 1]
 GOLD_TEXT = [1, 0.84, 0.35, 1]
 MUTED = [0.72, 0.74, 0.78, 1]
 
-# Icons: plain built-in shapes tinted until drawn icons exist.
+# Icons are drawn at build time by tools/icons ("textures/icons/<name>").
 ICON_TEX = "builtin:circle"
+
+
+def icon(name):
+    return "textures/icons/" + name
 
 
 def sprite(texture=ICON_TEX):
@@ -88,11 +92,11 @@ def overlay(name, color, active=False, texture=None, inset=0):
 
 # Pieces -----------------------------------------------------------------------------------------
 
-def hud_item(name, icon_color, value, width=120, id=None):
+def hud_item(name, icon_name, value, width=120, id=None):
     """A UIObject on its own dark plate: "Image" (the icon, set by code for currencies) and
     "Text" (the value)."""
     return ui(name, rect((width, 46)), image(PANEL), id=id, children=[
-        ui("Image", rect((34, 34), pos=(22, 0), anchor=(0, 0.5)), image(icon_color, ICON_TEX)),
+        ui("Image", rect((36, 36), pos=(22, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], icon(icon_name))),
         label("Text", value, rect((width - 46, 40), pos=(-6, 0), anchor=(1, 0.5), pivot=(1, 0.5)), size=24,
               align="MiddleLeft", bold=True)])
 
@@ -102,13 +106,13 @@ def spacer(name, id=None):
     return ui(name, rect((8, 46)), id=id)
 
 
-def hud_button(name, caption, width=56, id=None, icon=None, rect_c=None):
+def hud_button(name, caption, width=56, id=None, icon_sprite=None, rect_c=None):
     """A UIButton: the button and its opacity group on the root, "Text" the caption (right of
     the icon when there is one), "Hovered" shown while the pointer is over it."""
     kids = []
     align = "MiddleCenter"
-    if icon:
-        kids.append(ui("Image", rect((30, 30), pos=(18, 0), anchor=(0, 0.5)), image(icon, ICON_TEX)))
+    if icon_sprite:
+        kids.append(ui("Image", rect((32, 32), pos=(20, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], icon_sprite)))
         align = "MiddleRight"
         caption += "  "
     kids += [label("Text", caption, rect(fill=True), size=24, bold=True, align=align),
@@ -136,7 +140,7 @@ def hud_template():
     button with its countdown bar in the middle; fast forward, pause and perk at the right."""
     energy = ui("Energy", rect((200, 46)), image(PANEL), {"type": "Slider", "interactable": False, "value": 1,
                                                           "fillRect": "#energyFill"}, id="energy", children=[
-        ui("Image", rect((34, 34), pos=(22, 0), anchor=(0, 0.5)), image([0.45, 0.75, 1, 1], ICON_TEX),
+        ui("Image", rect((36, 36), pos=(22, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], icon("energy")),
            id="energyIcon"),
         label("Text", "100/100", rect((146, 24), pos=(-8, 7), anchor=(1, 0.5), pivot=(1, 0.5)), size=20,
               align="MiddleLeft", bold=True, id="energyLabel"),
@@ -145,12 +149,12 @@ def hud_template():
     bar_row = ui("Bar", rect((1000, 46), pos=(10, -10), anchor=(0, 1), pivot=(0, 1)),
                  {"type": "HorizontalLayoutGroup", "spacing": 0, "childAlignment": "MiddleLeft"},
                  children=[
-                     hud_item("Wave", [0.85, 0.35, 0.3, 1], "1 / 8", 130, id="wave"), spacer("SpaceWave", "spaceWave"),
-                     hud_item("Life", [0.9, 0.25, 0.35, 1], "20 / 20", 150, id="life"),
+                     hud_item("Wave", "wave", "1 / 8", 130, id="wave"), spacer("SpaceWave", "spaceWave"),
+                     hud_item("Life", "life", "20 / 20", 150, id="life"),
                      spacer("SpaceLife", "spaceLife"),
-                     hud_item("Rsc", [1, 0.8, 0.25, 1], "200", 120, id="rsc0"), spacer("SpaceRsc", "spaceRsc"),
+                     hud_item("Rsc", "gold", "200", 120, id="rsc0"), spacer("SpaceRsc", "spaceRsc"),
                      energy, spacer("SpaceAbility", "spaceAbility"),
-                     hud_item("Perk", [0.95, 0.9, 0.4, 1], "3", 84, id="perk")])
+                     hud_item("Perk", "perk", "3", 84, id="perk")])
     # Bottom right, clear of the build row in the middle.
     spawn = ui("Spawn", rect((230, 68), pos=(-12, 12), anchor=(1, 0), pivot=(1, 0)), children=[
         hud_button("ButtonSpawn", "Spawn", id="spawnButton", rect_c=rect((230, 52), anchor=(0.5, 1), pivot=(0.5, 1))),
@@ -158,7 +162,7 @@ def hud_template():
             rect_c=rect((230, 10), anchor=(0.5, 0), pivot=(0.5, 0)), value=0.6)])
     right = ui("Buttons", rect((260, 48), pos=(-10, -10), anchor=(1, 1), pivot=(1, 1)),
                {"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": "MiddleRight"}, children=[
-                   hud_button("ButtonPerk", "Perks", 112, id="perkButton", icon=[0.95, 0.9, 0.4, 1]),
+                   hud_button("ButtonPerk", "Perks", 112, id="perkButton", icon_sprite=icon("perk")),
                    hud_button("ButtonFF", ">", 56, id="ffButton"),
                    hud_button("ButtonPause", "II", 56, id="pauseButton")])
     return ui("HUD", rect(fill=True), children=[bar_row, spawn, right])

@@ -35,7 +35,8 @@ ROAD = mat("Road", (0.71, 0.6, 0.42), 0.05)
 GRASS = mat("Grass", (0.42, 0.6, 0.33), 0.05, texture="builtin:checker", tex_scale=(60, 50))
 STONE = mat("Stone", (0.6, 0.58, 0.55), 0.1)
 DARK_STONE = mat("DarkStone", (0.42, 0.41, 0.4), 0.1)
-TERRACE_TOP = mat("TerraceTile", (0.78, 0.74, 0.66), 0.1, texture="builtin:checker")
+# One tile per cell (the tower manager fits the tiling to the grid); drawn by tools/icons.
+TERRACE_TOP = mat("TerraceTile", (0.82, 0.78, 0.7), 0.1, texture="textures/tiles/terrace")
 WATER = mat("Water", (0.25, 0.5, 0.78, 0.85), 0.9, blend="Transparent")
 WOOD = mat("Wood", (0.45, 0.3, 0.16), 0.15)
 LEAVES = mat("Leaves", (0.24, 0.5, 0.22), 0.05)
@@ -68,7 +69,8 @@ def managers_template():
 
 def camera_rig_template():
     """The pivot the camera control moves; its first child is the main camera (the control
-    zooms it along its local depth)."""
+    zooms it along its local depth). Keep the pivot above the ground's collider: the
+    anti-clipping ray starts there."""
     # A narrow field of view from further away keeps trees and towers at the screen's edges
     # upright.
     return node("CameraRig", rot=(52, 0, 0), components=[{
@@ -329,7 +331,7 @@ def river(points, width=1.6):
 def level2():
     objs = [
         instance(SUN),
-        instance(CAMERA_RIG, pos=(0, 0, -1.8), overrides={"CameraControl": {
+        instance(CAMERA_RIG, pos=(0, 1, -2.4), overrides={"CameraControl": {
             "minPosX": -12, "maxPosX": 12, "minPosZ": -12, "maxPosZ": 10}}),
         instance(MANAGERS, overrides={
             "GameControl:GameControl": {"levelID": 2, "life": 20, "capLife": True, "lifeCap": 20, "regenLife": True,

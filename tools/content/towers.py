@@ -77,6 +77,7 @@ def tower(obj_name, key, unit, model, height, plinth=None, shoot_points=(), turr
     u = {"type": "UnitTower"}
     u.update(unit)
     u.setdefault("unitRadius", 0.4)
+    u.setdefault("icon", "textures/icons/" + key)  # drawn at build time by tools/icons
     u["targetPoint"] = "#" + key + "Target"
     u["animatorT"] = "#" + key
     if turret:

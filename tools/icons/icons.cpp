@@ -1,0 +1,352 @@
+#include "tools/icons/icons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace vorn::icons {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct V {
+  float x, y;
+};
+V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
+V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
+V operator*(V a, float s) { return {a.x * s, a.y * s}; }
+float Dot(V a, V b) { return a.x * b.x + a.y * b.y; }
+float Len(V a) { return std::sqrt(Dot(a, a)); }
+
+struct Col {
+  float r, g, b, a = 1;
+};
+Col Shade(Col c, float k) { return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a}; }
+
+// Signed distance in pixels: negative inside. Pixel coordinates, y downwards.
+using Sdf = std::function<float(V)>;
+
+Sdf Circle(V c, float r) {
+  return [=](V p) { return Len(p - c) - r; };
+}
+Sdf Box(V c, V half, float degrees = 0, float round = 0) {
+  const float a = degrees * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+  return [=](V p) {
+    V q = p - c;
+    q = {std::fabs(q.x * cs + q.y * sn) - half.x + round, std::fabs(-q.x * sn + q.y * cs) - half.y + round};
+    const V o{std::max(q.x, 0.f), std::max(q.y, 0.f)};
+    return Len(o) + std::min(std::max(q.x, q.y), 0.f) - round;
+  };
+}
+Sdf Stroke(V a, V b, float width) {
+  return [=](V p) {
+    const V pa = p - a, ba = b - a;
+    const float h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.f, 1.f);
+    return Len(pa - ba * h) - width * 0.5f;
+  };
+}
+Sdf Polygon(std::vector<V> v) {
+  return [v](V p) {
+    float d = Dot(p - v[0], p - v[0]);
+    bool inside = false;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+      const V e = v[j] - v[i], w = p - v[i];
+      const V b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.f, 1.f);
+      d = std::min(d, Dot(b, b));
+      if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+        inside = !inside;
+    }
+    return (inside ? -1.f : 1.f) * std::sqrt(d);
+  };
+}
+Sdf Ring(V c, float r, float width) {
+  return [=](V p) { return std::fabs(Len(p - c) - r) - width * 0.5f; };
+}
+Sdf Star(V c, float outer, float inner, int points, float turn = -90) {
+  std::vector<V> v;
+  for (int i = 0; i < points * 2; ++i) {
+    const float a = (turn + 180.f * i / points) * kPi / 180;
+    const float r = i % 2 ? inner : outer;
+    v.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return Polygon(v);
+}
+Sdf Union(Sdf a, Sdf b) {
+  return [=](V p) { return std::min(a(p), b(p)); };
+}
+Sdf Cut(Sdf a, Sdf b) {  // a without b
+  return [=](V p) { return std::max(a(p), -b(p)); };
+}
+Sdf Clip(Sdf a, Sdf b) {  // a inside b
+  return [=](V p) { return std::max(a(p), b(p)); };
+}
+
+const Col kOutline{0.08f, 0.07f, 0.09f, 0.9f};
+
+class Canvas {
+ public:
+  Canvas() : px_(kSize * kSize * 4, 0) {}
+
+  // Fill with a soft top-to-bottom light, and a dark outline of `outline` pixels around it.
+  void Draw(const Sdf& s, Col fill, float outline = 2, bool shade = true) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const float d = s({x + 0.5f, y + 0.5f});
+        if (outline > 0) Over(x, y, kOutline, std::clamp(outline + 0.5f - d, 0.f, 1.f));
+        const Col c = shade ? Shade(fill, 1.18f - 0.36f * y / kSize) : fill;
+        Over(x, y, c, std::clamp(0.5f - d, 0.f, 1.f));
+      }
+  }
+  void Flat(const Sdf& s, Col fill) { Draw(s, fill, 0, false); }
+
+  Image Done() const {
+    Image img;
+    img.rgba.resize(px_.size());
+    for (std::size_t i = 0; i < px_.size(); ++i)
+      img.rgba[i] = static_cast<unsigned char>(std::lround(std::clamp(px_[i], 0.f, 1.f) * 255));
+    return img;
+  }
+
+ private:
+  void Over(int x, int y, Col c, float coverage) {
+    const float a = c.a * coverage;
+    if (a <= 0) return;
+    float* p = &px_[(static_cast<std::size_t>(y) * kSize + x) * 4];
+    const float outA = a + p[3] * (1 - a);
+    const float k = outA > 0 ? 1 / outA : 0;
+    p[0] = (c.r * a + p[0] * p[3] * (1 - a)) * k;
+    p[1] = (c.g * a + p[1] * p[3] * (1 - a)) * k;
+    p[2] = (c.b * a + p[2] * p[3] * (1 - a)) * k;
+    p[3] = outA;
+  }
+  std::vector<float> px_;
+};
+
+const Col kStone{0.62f, 0.6f, 0.57f};
+const Col kDarkStone{0.4f, 0.39f, 0.38f};
+const Col kWood{0.6f, 0.39f, 0.2f};
+const Col kIron{0.26f, 0.27f, 0.31f};
+const Col kGold{1, 0.8f, 0.25f};
+const Col kWhiteGlint{1, 1, 1, 0.55f};
+
+// The stone foot most tower icons stand on.
+void Base(Canvas& c) {
+  c.Draw(Box({32, 53}, {21, 6}, 0, 2), kStone);
+}
+
+Image Gold() {
+  Canvas c;
+  c.Draw(Circle({32, 32}, 24), kGold);
+  c.Flat(Ring({32, 32}, 17, 2.5f), {0.8f, 0.55f, 0.1f});
+  c.Flat(Circle({24, 23}, 5), kWhiteGlint);
+  return c.Done();
+}
+Image Crystal() {
+  Canvas c;
+  c.Draw(Polygon({{32, 5}, {53, 24}, {32, 59}, {11, 24}}), {0.35f, 0.85f, 1});
+  c.Flat(Polygon({{32, 5}, {40, 24}, {32, 59}, {24, 24}}), {0.75f, 0.97f, 1, 0.55f});
+  c.Flat(Stroke({12, 24}, {52, 24}, 1.5f), {0.15f, 0.5f, 0.75f});
+  return c.Done();
+}
+Image Life() {
+  Canvas c;
+  c.Draw(Union(Union(Circle({22, 24}, 13), Circle({42, 24}, 13)), Polygon({{10.5f, 29}, {53.5f, 29}, {32, 56}})),
+         {0.92f, 0.2f, 0.3f});
+  c.Flat(Circle({20, 20}, 4.5f), kWhiteGlint);
+  return c.Done();
+}
+Image WaveFlag() {
+  Canvas c;
+  c.Draw(Box({17, 33}, {2.5f, 26}), kWood);
+  c.Draw(Polygon({{20, 8}, {54, 17}, {44, 22}, {54, 28}, {20, 34}}), {0.9f, 0.3f, 0.25f});
+  return c.Done();
+}
+Image Energy() {
+  Canvas c;
+  c.Draw(Circle({32, 32}, 27), {0.16f, 0.33f, 0.68f});
+  c.Draw(Polygon({{37, 7}, {18, 36}, {30, 36}, {25, 57}, {46, 26}, {34, 26}, {41, 7}}), {1, 0.9f, 0.3f}, 1.5f);
+  return c.Done();
+}
+Image PerkStar() {
+  Canvas c;
+  c.Draw(Star({32, 34}, 28, 12, 5), {1, 0.85f, 0.3f});
+  c.Flat(Circle({27, 27}, 4), kWhiteGlint);
+  return c.Done();
+}
+
+Image Cannon() {
+  Canvas c;
+  Base(c);
+  c.Draw(Circle({30, 40}, 11), kDarkStone);
+  c.Draw(Box({36, 30}, {19, 7.5f}, -28, 3), kIron);
+  c.Draw(Circle({51, 21}, 6), {0.16f, 0.16f, 0.19f});
+  return c.Done();
+}
+Image Electricity() {
+  Canvas c;
+  Base(c);
+  c.Draw(Polygon({{22, 48}, {42, 48}, {36, 22}, {28, 22}}), {0.82f, 0.5f, 0.26f});
+  for (int i = 0; i < 3; ++i) c.Flat(Box({32, 42.f - 8 * i}, {8.f - i, 1.2f}), {0.55f, 0.3f, 0.15f});
+  c.Draw(Circle({32, 15}, 9), {0.55f, 0.85f, 1});
+  c.Draw(Polygon({{46, 4}, {40, 14}, {45, 14}, {41, 22}, {52, 11}, {47, 11}, {50, 4}}), {1, 0.95f, 0.4f}, 1);
+  return c.Done();
+}
+Sdf Bow() {
+  return Clip(Ring({32, 46}, 24, 5), Box({32, 18}, {30, 16}));
+}
+Image Crossbow() {
+  Canvas c;
+  c.Draw(Box({32, 38}, {4, 21}, 0, 2), kWood);
+  c.Draw(Bow(), {0.45f, 0.28f, 0.14f});
+  c.Flat(Stroke({11, 33}, {53, 33}, 1.5f), {0.9f, 0.9f, 0.85f});
+  c.Draw(Union(Stroke({32, 50}, {32, 12}, 2.5f), Polygon({{32, 4}, {38, 14}, {26, 14}})), {0.85f, 0.85f, 0.9f}, 1.5f);
+  return c.Done();
+}
+Image Repeater() {
+  Canvas c;
+  c.Draw(Box({32, 40}, {5, 19}, 0, 2), {0.45f, 0.3f, 0.16f});
+  c.Draw(Bow(), kWood);
+  c.Flat(Stroke({11, 33}, {53, 33}, 1.5f), {0.9f, 0.9f, 0.85f});
+  for (int i = -1; i <= 1; ++i) {
+    const float x = 32.f + 9 * i;
+    c.Draw(Union(Stroke({x, 48}, {x, 14}, 2.2f), Polygon({{x, 6}, {x + 5, 15}, {x - 5, 15}})), {0.85f, 0.85f, 0.9f},
+           1.5f);
+  }
+  return c.Done();
+}
+Image SunLens() {
+  Canvas c;
+  for (int i = 0; i < 8; ++i) {
+    const float a = i * kPi / 4;
+    c.Draw(Stroke({32 + 17 * std::cos(a), 32 + 17 * std::sin(a)}, {32 + 28 * std::cos(a), 32 + 28 * std::sin(a)}, 4),
+           {1, 0.65f, 0.15f}, 1.5f);
+  }
+  c.Draw(Circle({32, 32}, 14), {1, 0.78f, 0.25f});
+  c.Flat(Circle({27, 27}, 5), {1, 1, 0.85f, 0.7f});
+  return c.Done();
+}
+// Frost towers: a snowflake, deeper blue and with more marks at each level.
+Image Frost(int levelCount) {
+  Canvas c;
+  const Col ice = levelCount == 1 ? Col{0.7f, 0.92f, 1} : levelCount == 2 ? Col{0.45f, 0.78f, 1} : Col{0.3f, 0.55f, 1};
+  Sdf flake = Circle({32, 30}, 5);
+  for (int i = 0; i < 3; ++i) {
+    const float a = i * kPi / 3;
+    const V d{24 * std::cos(a), 24 * std::sin(a)};
+    flake = Union(flake, Stroke(V{32, 30} - d, V{32, 30} + d, 4));
+  }
+  if (levelCount >= 2) flake = Union(flake, Ring({32, 30}, 14, 3));
+  c.Draw(flake, ice);
+  for (int i = 0; i < levelCount; ++i) c.Draw(Circle({32.f + 10 * (i - (levelCount - 1) * 0.5f), 58}, 3.5f), ice, 1.5f);
+  return c.Done();
+}
+Image Frost1() { return Frost(1); }
+Image Frost2() { return Frost(2); }
+Image Frost3() { return Frost(3); }
+Image Quake() {
+  Canvas c;
+  c.Draw(Box({32, 52}, {27, 8}, 0, 2), {0.5f, 0.36f, 0.22f});
+  for (int i = 0; i < 3; ++i)
+    c.Draw(Clip(Ring({32, 46}, 9.f + 9 * i, 3.5f), Box({32, 22}, {32, 22})), {0.85f, 0.7f, 0.45f}, 1.5f);
+  c.Draw(Polygon({{30, 46}, {35, 52}, {31, 56}, {36, 62}, {29, 56}, {33, 52}}), {0.2f, 0.12f, 0.08f}, 0);
+  return c.Done();
+}
+Image LandMine() {
+  Canvas c;
+  c.Draw(Box({32, 46}, {24, 7}, 0, 6), kDarkStone);
+  c.Draw(Circle({32, 38}, 15), kIron);
+  c.Draw(Circle({32, 30}, 5), {1, 0.25f, 0.2f});
+  return c.Done();
+}
+Image WarDrum() {
+  Canvas c;
+  c.Draw(Stroke({14, 8}, {34, 26}, 3), kWood);
+  c.Draw(Stroke({50, 8}, {30, 26}, 3), kWood);
+  c.Draw(Box({32, 42}, {19, 14}, 0, 3), {0.78f, 0.22f, 0.2f});
+  c.Draw(Box({32, 28}, {19, 4}, 0, 4), {0.95f, 0.9f, 0.78f});
+  for (int i = 0; i < 4; ++i) c.Flat(Stroke({16.f + 10 * i, 33}, {21.f + 10 * i, 53}, 2), {0.95f, 0.8f, 0.4f});
+  return c.Done();
+}
+Image CrystalExtractor() {
+  Canvas c;
+  Base(c);
+  c.Draw(Polygon({{32, 6}, {44, 22}, {38, 46}, {26, 46}, {20, 22}}), {0.7f, 0.4f, 0.95f});
+  c.Flat(Polygon({{32, 6}, {36, 22}, {32, 46}, {28, 22}}), {0.92f, 0.8f, 1, 0.5f});
+  c.Draw(Box({50, 36}, {4, 14}), kIron);
+  c.Draw(Polygon({{46, 50}, {54, 50}, {50, 58}}), {0.7f, 0.7f, 0.75f}, 1.5f);
+  return c.Done();
+}
+Image StoneWall() {
+  Canvas c;
+  for (int row = 0; row < 4; ++row)
+    for (int k = -1; k < 3; ++k) {
+      const float x = 12.f + 20 * k + (row % 2 ? 10 : 0), y = 54.f - 11 * row;
+      if (x < 0 || x > 64) continue;
+      c.Draw(Box({x, y}, {9, 4.6f}, 0, 1.5f), row % 2 ? kStone : Shade(kStone, 0.9f), 1.5f);
+    }
+  return c.Done();
+}
+Image SniperNest() {
+  Canvas c;
+  const Col red{0.95f, 0.25f, 0.2f};
+  c.Draw(Ring({32, 32}, 20, 4), red, 1.5f);
+  c.Draw(Union(Union(Stroke({32, 4}, {32, 20}, 3.5f), Stroke({32, 44}, {32, 60}, 3.5f)),
+               Union(Stroke({4, 32}, {20, 32}, 3.5f), Stroke({44, 32}, {60, 32}, 3.5f))),
+         red, 1.5f);
+  c.Draw(Circle({32, 32}, 4), red, 1.5f);
+  return c.Done();
+}
+
+// A terrace cell: worn stone with a darker seam round it; the platform repeats it once per
+// cell, so the seams draw the grid.
+Image TerraceTile() {
+  Image img;
+  img.rgba.resize(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+      const float noise = static_cast<float>((h ^ (h >> 13)) % 1000) / 1000.f;
+      const int edge = std::min(std::min(x, y), std::min(kSize - 1 - x, kSize - 1 - y));
+      float v = 0.86f + 0.08f * noise;
+      if (edge < 2) v = 0.5f;
+      else if (edge < 4) v = 0.7f;
+      unsigned char* p = &img.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+      p[0] = static_cast<unsigned char>(v * 255);
+      p[1] = static_cast<unsigned char>(v * 0.96f * 255);
+      p[2] = static_cast<unsigned char>(v * 0.9f * 255);
+      p[3] = 255;
+    }
+  return img;
+}
+
+}  // namespace
+
+const std::vector<Recipe>& Recipes() {
+  static const std::vector<Recipe> all = {
+      {"icons/gold", Gold},
+      {"icons/crystal", Crystal},
+      {"icons/life", Life},
+      {"icons/wave", WaveFlag},
+      {"icons/energy", Energy},
+      {"icons/perk", PerkStar},
+      {"icons/cannon", Cannon},
+      {"icons/electricity", Electricity},
+      {"icons/crossbow", Crossbow},
+      {"icons/sun_lens", SunLens},
+      {"icons/frost_slow1", Frost1},
+      {"icons/frost_slow2", Frost2},
+      {"icons/frost_slow3", Frost3},
+      {"icons/quake", Quake},
+      {"icons/land_mine", LandMine},
+      {"icons/war_drum", WarDrum},
+      {"icons/crystal_extractor", CrystalExtractor},
+      {"icons/stone_wall", StoneWall},
+      {"icons/sniper_nest", SniperNest},
+      {"icons/repeater_crossbow", Repeater},
+      {"tiles/terrace", TerraceTile},
+  };
+  return all;
+}
+
+}  // namespace vorn::icons
