@@ -12,6 +12,10 @@ the interface scale as local positions.
 
 from lib import instance, mat, node
 
+# The panel components of the interface code; off until that code is in the tree (the loader
+# refuses unknown component types).
+WIRED = False
+
 T = "templates/ui/"
 LEVEL_UI = T + "level_ui"
 HUD = T + "hud"
@@ -165,7 +169,18 @@ def hud_template():
                    hud_button("ButtonPerk", "Perks", 112, id="perkButton", icon_sprite=icon("perk")),
                    hud_button("ButtonFF", ">", 56, id="ffButton"),
                    hud_button("ButtonPause", "II", 56, id="pauseButton")])
-    return ui("HUD", rect(fill=True), children=[bar_row, spawn, right])
+    hud = ui("HUD", rect(fill=True), children=[bar_row, spawn, right])
+    if WIRED:
+        # The perk, fast-forward and pause buttons belong to UIHUDButton alone: two components
+        # on one button would both answer a press.
+        hud["components"] += [
+            {"type": "UIHUD", "waveItem": "#wave", "spaceObjWave": "#spaceWave", "lifeItem": "#life",
+             "spaceObjLife": "#spaceLife", "rscItemList": ["#rsc0"], "spaceObjRsc": "#spaceRsc",
+             "sliderAbilityRsc": "#energy", "lbAbilityRsc": "#energyLabel", "imgAbilityRsc": "#energyIcon",
+             "spaceObjAbility": "#spaceAbility", "perkRscItem": "#perk"},
+            {"type": "UIHUDButton", "buttonSpawn": "#spawnButton", "sliderSpawnTimer": "#spawnTimer",
+             "buttonPerk": "#perkButton", "buttonFF": "#ffButton", "buttonPause": "#pauseButton"}]
+    return hud
 
 
 def build_button_template():
@@ -191,11 +206,15 @@ def build_menu_template():
     """The build menu: a row along the bottom of the screen, or a ring round the chosen spot
     (then the row layout is switched off and the buttons are placed at screen positions, hence
     the full-screen rectangle with its pivot at the bottom-left). Invisible until shown."""
-    return ui("BuildMenu", rect(fill=True, pivot=(0, 0)),
+    menu = ui("BuildMenu", rect(fill=True, pivot=(0, 0)),
               {"type": "HorizontalLayoutGroup", "spacing": 10, "childAlignment": "LowerCenter",
                "padding": {"bottom": 24}},
               {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
-              children=[instance(BUILD_BUTTON, name="ButtonTemplate")])
+              children=[instance(BUILD_BUTTON, name="ButtonTemplate", id="buildTemplate")], id="buildMenu")
+    if WIRED:
+        menu["components"].append({"type": "UIBuildButton", "buttonLayoutGroup": "#buildMenu",
+                                   "buildButtons": ["#buildTemplate"]})
+    return menu
 
 
 def tooltip_template():
@@ -271,6 +290,16 @@ def templates():
             TOOLTIP: tooltip_template(), TOWER_TOOLTIP: tower_tooltip_template(), LEVEL_UI: level_ui_template(),
             RANGE_RING: range_ring_template(), NODE_MARKER: node_marker_template(),
             EVENT_SYSTEM: event_system_template()}
+
+
+def input_control(**fields):
+    """The level's input controller with its build and targeting modes (empty without the
+    interface code)."""
+    if not WIRED:
+        return []
+    c = {"type": "UIControl", "isGameScene": True}
+    c.update(fields)
+    return [node("UIControl", components=[c])]
 
 
 def level_interface(overrides=None):

@@ -364,6 +364,8 @@ def level2():
         "UnitTower": {"prebuilt": True, "disableSelling": True}}))
     objs.append(node("Scenery", children=scatter(TREE, L2_TREES) + scatter(PINE, L2_PINES) + scatter(ROCK, L2_ROCKS) +
                      [instance(TORCH, pos=(x, 0, z)) for x, z in L2_TORCHES]))
+    objs += interface.input_control(touchMode=False, buildMode="PointNBuild", usePieMenuForBuild=True,
+                                    targetMode="SelectNDeploy")
     objs += interface.level_interface()
     return {"name": "level2", "objects": objs}
 

@@ -188,13 +188,13 @@ TEST_F(Level2Test, HasWhatTheLevelNeeds) {
   ExpectChildren(spawn, {"ButtonSpawn", "SpawnTimer"});
   EXPECT_NE(Under(spawn, {"SpawnTimer"})->gameObject()->GetComponent<eng::Slider>()->fillRect, nullptr);
   ExpectChildren(Under(ui, {"HUD", "Buttons"}), {"ButtonFF", "ButtonPause", "ButtonPerk"});
-  // The build button template: one, not named as a clone would be.
+  // The build button template, first under the menu (its clones, when the menu code made
+  // them, follow it), not named as a clone would be.
   eng::Transform* menu = Under(ui, {"BuildMenu"});
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->childCount(), 1);
+  ASSERT_GE(menu->childCount(), 1);
   eng::Transform* button = menu->children()[0];
-  EXPECT_NE(button->gameObject()->name(), "Button0");
-  EXPECT_NE(button->gameObject()->name(), "Button1");
+  EXPECT_EQ(button->gameObject()->name(), "ButtonTemplate");
   ExpectChildren(button, {"Image", "Text", "Highlight", "Hovered", "Disabled", "TrainingArrow", "TrainingText"});
   EXPECT_FALSE(button->Find("TrainingArrow")->gameObject()->activeSelf());
   EXPECT_FALSE(button->Find("Highlight")->gameObject()->activeSelf());
