@@ -99,14 +99,13 @@ def creep(obj_name, key, unit, model, height, radius, shadow=1.0, flying=False, 
     u.setdefault("effectSpawn", {"obj": fx.SPAWN, "duration": 1.0})
     u.setdefault("effectDestroyed", {"obj": fx.DESTROY, "duration": 1.5})
     u.setdefault("effectDestination", {"obj": fx.GOAL, "duration": 1.0})
-    cy = ty if not flying else ty
     children = [node("TargetPoint", pos=(0, ty, 0), id=key + "Target"),
                 node("EffectPoint", pos=(0, ey, 0)),
                 node("Model", children=model),
                 instance(SHADOW, pos=(0, 0.03, 0), scale=(0.1 * shadow, 1, 0.1 * shadow))]
     children += list(extra_children)
     return node(obj_name, components=[u, unit_controller(), *extra_components,
-                                      {"type": "SphereCollider", "center": [0, cy, 0], "radius": radius}],
+                                      {"type": "SphereCollider", "center": [0, ty, 0], "radius": radius}],
                 children=children, id=key) | {"layer": LAYER_CREEP}
 
 
@@ -544,7 +543,7 @@ def shadow_template():
 
 
 def write(w):
-    w.put(SHADOW.replace("templates/", "templates/") + ".json", shadow_template())
+    w.put(SHADOW + ".json", shadow_template())
     entries = creeps()
     for key, t in entries:
         w.put("templates/creeps/%s.json" % key, t)

@@ -22,6 +22,8 @@ import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
 MODULES = [fx, creeps, shots, towers, scenes, interface, levels]
+# Folders whose every file comes from here.
+OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "materials"]
 
 
 def main(argv):
@@ -29,8 +31,12 @@ def main(argv):
     w = Writer(check)
     for m in MODULES:
         m.write(w)
+    strays = w.strays(OWNED)
+    if strays:
+        print("not generated (remove, or add to the generator): " + ", ".join(strays))
     if check and w.stale:
         print("out of date (run tools/content/gen.py): " + ", ".join(w.stale))
+    if strays or (check and w.stale):
         return 1
     print("%d generated files %s" % (w.count, "up to date" if check else "written"))
     return 0

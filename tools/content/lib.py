@@ -44,11 +44,6 @@ def mat(name, color, smooth=0.3, emission=None, lit=True, blend=None, texture=No
     return m
 
 
-def glow(name, color, alpha=1.0):
-    """An unlit additive material on the soft particle texture (muzzle flashes, auras)."""
-    return mat(name, list(color[:3]) + [alpha], lit=False, blend="Additive", texture="builtin:particle")
-
-
 def xform(o, pos=None, rot=None, scale=None):
     if pos is not None:
         o["position"] = list(pos)
@@ -91,11 +86,6 @@ def instance(template, name=None, pos=None, rot=None, scale=None, overrides=None
     if overrides:
         o["overrides"] = overrides
     return o
-
-
-def mirror(parts_fn):
-    """Left and right copies of a part: parts_fn(side, sign) with side "L"/"R", sign -1/+1."""
-    return [parts_fn("L", -1), parts_fn("R", 1)]
 
 
 # Animation -------------------------------------------------------------------------------------
@@ -212,11 +202,13 @@ class Writer:
         self.check = check
         self.stale = []
         self.count = 0
+        self.written = set()
 
     def put(self, rel, obj):
         path = os.path.join(ASSETS, rel)
         text = dump(obj)
         self.count += 1
+        self.written.add(os.path.normpath(rel))
         old = None
         if os.path.exists(path):
             with open(path, encoding="utf-8") as f:
@@ -229,3 +221,14 @@ class Writer:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
+
+    def strays(self, folders):
+        """Files in folders the generator owns that it did not write (left from renamed content)."""
+        out = []
+        for folder in folders:
+            for dirpath, _, files in os.walk(os.path.join(ASSETS, folder)):
+                for f in files:
+                    rel = os.path.normpath(os.path.relpath(os.path.join(dirpath, f), ASSETS))
+                    if rel not in self.written:
+                        out.append(rel)
+        return sorted(out)

@@ -27,9 +27,8 @@ def gallery():
     cs = creeps.creeps()
     for i, (key, _) in enumerate(cs):
         objs.append(instance(creeps.P(key), pos=(-8.25 + 1.5 * i, 0, -1.5), rot=(0, 180, 0)))
-    if towers.ENABLED:
-        for i, (key, _) in enumerate(towers.towers()):
-            objs.append(instance(towers.P(key), pos=(-8.45 + 1.3 * i, 0, 2), rot=(0, 180, 0)))
+    for i, (key, _) in enumerate(towers.towers()):
+        objs.append(instance(towers.P(key), pos=(-8.45 + 1.3 * i, 0, 2), rot=(0, 180, 0)))
     return {"name": "combat_gallery", "objects": objs}
 
 

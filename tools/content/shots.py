@@ -113,18 +113,10 @@ def templates():
     return t
 
 
-# Off until the tower and shot components are in the game.
-ENABLED = True
-
-
 # A component's "type" key names its component type, so the shot's own `type` field cannot be
 # written beside it. A shot of another kind than the default Projectile is therefore its body
 # (a template with the default kind) instanced with the kind set as an override.
-
-
 def write(w):
-    if not ENABLED:
-        return
     for path, obj in templates().items():
         kind = obj.pop("_kind")
         if kind == "Projectile":

@@ -462,10 +462,6 @@ def towers():
     return out
 
 
-# Off until the tower and shot components are in the game.
-ENABLED = True
-
-
 def materials_of(obj, out):
     """Every inline material of a template (its own renderers and instance overrides)."""
     if isinstance(obj, dict):
@@ -491,8 +487,6 @@ def transparent(m):
 
 
 def write(w):
-    if not ENABLED:
-        return
     w.put(PLINTH + ".json", plinth_template())
     entries = towers()
     mats = {}
