@@ -118,7 +118,7 @@ void Unit::ReceiveAttack(AttackInfo& aInfo, bool splashed) {
   // Only towers splash; every creep around is rolled afresh from the main attack, without
   // further splash.
   if (aInfo.aoeRange > 0 && src && src->IsTower()) {
-    for (Unit* creep : SpawnManager::GetUnitsWithinRange(this, aInfo.aoeRange, SpawnManager::_TargetGroup::All)) {
+    for (Unit* creep : CreepsWithinRange(GetPos(), aInfo.aoeRange, SpawnManager::_TargetGroup::All)) {
       if (creep == this) continue;
       AttackInfo splash(src, creep, 0, false);
       creep->ReceiveAttack(splash, true);

@@ -11,6 +11,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
@@ -123,6 +124,10 @@ class SpawnWorld : public GameTest {
   UnitCreep* Template(const std::string& name, float hp = 100, float speed = 3,
                       std::vector<int> bounty = {5, 0}) {
     eng::GameObject* go = eng::Resources::TemplateStore().CreateObject(name);
+    // On the creep layer with a body, as shipped creeps are: range queries and splash find
+    // creeps through physics.
+    go->SetLayer(VORN::GetLayerCreep());
+    go->AddComponent<eng::SphereCollider>()->SetRadius(0.25f);
     auto* c = go->AddComponent<UnitCreep>();
     c->prefabID = 50 + templateCount_++;
     c->unitName = name;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/sphere_collider.h"
 #include "engine/time/clock.h"
 #include "game/content/effect_db.h"
 #include "game/core/vorn.h"
@@ -52,10 +53,15 @@ class CombatWorld : public SpawnWorld {
     Wake();
     GameControl::StartGame();
   }
-  // A unit in the running level at pos; a creep joins the spawn manager's live creeps.
+  // A unit in the running level at pos; a creep joins the spawn manager's live creeps and has
+  // a body on the creep layer, which splash finds through physics.
   CombatUnit* Make(bool isTower, bool isCreep, const eng::Vec3& pos = eng::Vec3(0), float hp = 100) {
     eng::GameObject* go = w.scene().CreateObject(isTower ? "Tower" : "Creep");
     go->transform()->SetPosition(pos);
+    if (isCreep) {
+      go->SetLayer(VORN::GetLayerCreep());
+      go->AddComponent<eng::SphereCollider>()->SetRadius(0.25f);
+    }
     CombatUnit* u = go->AddComponent<CombatUnit>();
     u->tower = isTower;
     u->creep = isCreep;
