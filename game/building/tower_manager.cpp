@@ -241,12 +241,26 @@ void TowerManager::AddBuildable(int prefabID, int replacePID) {
       }
     }
   }
+  // A plain copy: not on the preview layer, not parented, not see-through, no upgrade copies.
+  eng::GameObject* clone = eng::Instantiate(*tower->gameObject());
+  UnitTower* sample = clone ? clone->GetComponent<UnitTower>() : nullptr;
+  if (clone) {
+    clone->SetActive(false);
+    eng::Log::Info(tower->gameObject()->name() + "   " + clone->name());
+  }
+  if (sample) sample->isPreview = true;
   // No check against duplicates: a tower granted twice is listed twice.
   if (index < 0) {
     m->buildableList.emplace_back(tower);
+    m->sampleList.emplace_back(sample);
     VORN::OnNewBuildable(tower);
   } else {
     m->buildableList[static_cast<std::size_t>(index)] = tower;
+    // The sample list follows the buildable list index for index.
+    if (static_cast<std::size_t>(index) < m->sampleList.size()) {
+      if (UnitTower* old = m->sampleList[static_cast<std::size_t>(index)].get()) eng::Destroy(old->gameObject());
+      m->sampleList[static_cast<std::size_t>(index)] = sample;
+    }
     VORN::OnReplaceBuildable(index, tower);
   }
 }
@@ -605,7 +619,7 @@ void TowerManager::DropTower() {
 void TowerManager::ResetStatics() {
   instance.reset();
   dndInstanceID = 0;
-  dndCooldown = 0;
+  dndCooldown = kNever;
   sInfo.reset();
   lastSelectID = -1;
   initMask = false;

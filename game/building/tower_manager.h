@@ -48,7 +48,8 @@ class TowerManager : public eng::Behaviour {
   int activeSampleTowerIdx = -1;
   static inline eng::Ref<TowerManager> instance;
   static inline int dndInstanceID = 0;  // one number per drag: the selection cache's key
-  static inline double dndCooldown = 0;  // unscaled time of the last drag start or drop
+  static constexpr double kNever = -1e9;
+  static inline double dndCooldown = kNever;  // unscaled time of the last drag start or drop
   static inline SelectInfoPtr sInfo;     // the last selection of the drag (and the cache)
   static inline int lastSelectID = -1;
   // Placement ray masks, set on first use.

@@ -262,3 +262,83 @@ TEST_F(DragAndDropTest, TheDropLooksAgainAtTheRoutesInsteadOfTrustingTheHover) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST_F(DragAndDropTest, FreeFormTowersGoWhereTheirFootprintHasRoom) {
+  Field({100, 0}, 0, true);
+  const auto dropAt = [&](UnitTower* tmpl, const eng::Vec3& at) {
+    events = {};
+    PointAt(at);
+    Press();
+    const eng::Ref<UnitTower> t = StartDrag(tmpl);
+    const bool valid = TowerManager::DnDHasValidPos();
+    Release();
+    Step(1);
+    return std::make_pair(valid, t);
+  };
+  auto [valid, a] = dropAt(wall, V(6, 6));
+  ASSERT_TRUE(valid);
+  ASSERT_TRUE(Stands(a.get()));
+  EXPECT_NEAR(eng::math::Distance(a->GetPos(), V(6, 6)), 0, 1e-3f);
+  // Its own one-node platform, carried by the tower.
+  ASSERT_TRUE(a->buildPlatform);
+  EXPECT_NE(a->buildPlatform.get(), platform);
+  EXPECT_EQ(a->buildPlatform->transform()->parent(), a->transform());
+  EXPECT_EQ(a->buildPlatform->GetNode(0)->GetTower(), a.get());
+  EXPECT_EQ(Gold(), 90);
+
+  struct Case {
+    const char* what;
+    UnitTower* tower;
+    eng::Vec3 at;
+    bool builds;
+  };
+  const std::vector<Case> cases = {
+      {"overlapping the first", wall, V(6.6f, 6), false},
+      {"just clear of it", wall, V(7.1f, 6), true},
+      {"the one tower of a limited type", solo, V(-6, 6), true},
+      {"a second of that type", solo, V(-6, -6), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int gold = Gold();
+    auto [ok, t] = dropAt(c.tower, c.at);
+    EXPECT_EQ(ok, c.builds);
+    EXPECT_EQ(static_cast<bool>(t), c.builds);
+    EXPECT_EQ(Gold(), c.builds ? gold - 10 : gold);
+    if (!c.builds) EXPECT_EQ(events.popups, (std::vector<std::string>{"Invalid Build Point"}));
+  }
+  EXPECT_EQ(TowerManager::GetActiveTowerList()->size(), 3u);
+}
+
+TEST_F(DragAndDropTest, PerksGrantAndSwapPreviewsWithTheirTowers) {
+  Field();
+  TowerManager::AddBuildable(kUpgrade, -1);  // appended
+  TowerManager::AddBuildable(kWall, kMine);  // swapped in at the mine's place
+  EXPECT_EQ(IDs(TowerManager::GetBuildableList()), (std::vector<int>{kWall, kWall, kTurret, kSolo, kUpgrade}));
+  const auto& samples = TowerManager::GetSampleList();
+  ASSERT_EQ(IDs(samples), IDs(TowerManager::GetBuildableList()));
+  for (int i : {1, 4}) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(samples[i]->isPreview);
+    EXPECT_FALSE(samples[i]->gameObject()->activeSelf());
+  }
+  EXPECT_EQ(samples[4]->gameObject()->layer(), VORN::GetLayerTower()) << "a granted preview stays as it is";
+  Step(3);
+  EXPECT_TRUE(TowerManager::GetActiveTowerList()->empty());
+}
+
+TEST_F(DragAndDropTest, TheGuardFollowsDragsOnly) {
+  Field();
+  EXPECT_FALSE(TowerManager::InDragNDropPhase()) << "no drag yet";
+  TowerManager::CreateDragNDropTower(wall);
+  TowerManager::ExitDragNDropPhase();
+  EXPECT_TRUE(TowerManager::InDragNDropPhase()) << "just started";
+  Seconds(TowerManager::kDnDGuard + kStep);
+  EXPECT_FALSE(TowerManager::InDragNDropPhase());
+}
+
+}  // namespace
+}  // namespace vorn::test
