@@ -4,6 +4,10 @@
 #include "engine/scene/type_registry.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui.h"
+#include "game/ui/ui_build_button.h"
+#include "game/ui/ui_control.h"
+#include "game/ui/ui_hud.h"
+#include "game/ui/ui_hud_button.h"
 #include "game/ui/ui_item_callback.h"
 #include "game/ui/ui_screen.h"
 #include "game/ui/ui_tooltip.h"
@@ -19,6 +23,10 @@ void RegisterUITypes() {
   eng::RegisterType<UIItemCallback>("UIItemCallback");
   eng::RegisterType<UIScreen>("UIScreen");
   eng::RegisterType<UITooltip>("UITooltip");
+  eng::RegisterType<UIControl>("UIControl");
+  eng::RegisterType<UIHUD>("UIHUD");
+  eng::RegisterType<UIHUDButton>("UIHUDButton");
+  eng::RegisterType<UIBuildButton>("UIBuildButton");
   eng::Statics::OnReset(&ResetUIStatics);
 }
 
@@ -26,6 +34,9 @@ void ResetUIStatics() {
   UI::ResetStatics();
   CameraControl::ResetStatics();
   UITooltip::ResetStatics();
+  UIControl::ResetStatics();
+  UIHUD::ResetStatics();
+  UIBuildButton::ResetStatics();
 }
 
 }  // namespace vorn

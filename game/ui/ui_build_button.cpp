@@ -1,0 +1,374 @@
+#include "game/ui/ui_build_button.h"
+
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
+#include "engine/time/clock.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/building/select_control.h"
+#include "game/building/tower_manager.h"
+#include "game/core/game_control.h"
+#include "game/core/rsc_manager.h"
+#include "game/core/vorn.h"
+#include "game/paths/build_platform.h"
+#include "game/ui/camera_control.h"
+#include "game/ui/ui_control.h"
+#include "game/ui/ui_tooltip.h"
+#include "game/units/unit_tower.h"
+
+namespace vorn {
+
+void UIBuildButton::VisitFields(eng::FieldVisitor& v) {
+  v("buttonLayoutGroup", buttonLayoutGroup)("buildButtons", authoredButtons_);
+}
+
+void UIBuildButton::Awake() {
+  UIScreen::Awake();
+  instance = this;
+}
+
+void UIBuildButton::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void UIBuildButton::OnEnable() {
+  VORN::onNewTowerE.Subscribe(this, &UIBuildButton::OnNewTower);
+}
+
+void UIBuildButton::OnDisable() {
+  VORN::onNewTowerE.Unsubscribe(this, &UIBuildButton::OnNewTower);
+}
+
+bool UIBuildButton::PointNBuild() const {
+  return UIControl::UsePointNBuildMode();
+}
+
+void UIBuildButton::Start() {
+  if (buildButtons.empty())
+    for (const eng::Ref<eng::GameObject>& obj : authoredButtons_) buildButtons.emplace_back(obj.get());
+  if (buildButtons.empty() || !buildButtons[0].rootObj) {
+    eng::Log::Warning("UIBuildButton: no template button (buildButtons) on " + gameObject()->name());
+    buildButtons.clear();
+  } else {
+    buttonPrefab = buildButtons[0].rootObj;
+    buttonPrefab->SetActive(false);
+    buildButtons.clear();
+  }
+
+  buildableList = TowerManager::GetBuildableList();
+  for (std::size_t i = 0; i < buildableList.size(); ++i) {
+    UnitTower* t = buildableList[i].get();
+    AddBuildButton(static_cast<int>(i), t ? t->icon : "", t ? CostText(*t) : "");
+  }
+
+  if (PointNBuild()) {
+    _Hide(true);
+  } else {
+    UpdateBuildableLimit();
+    canvasGroup->alpha = 1;
+    UIScreen::_Show(true);
+  }
+}
+
+std::string UIBuildButton::CostText(const UnitTower& tower) {
+  const std::vector<float> cost = tower.GetCost(-1);
+  if (cost.empty()) return "0";
+  return std::to_string(std::lround(cost[0]));
+}
+
+void UIBuildButton::SetIcon(UIButton& button, const std::string& icon) {
+  eng::Image* img = button.imgMain.get();
+  if (!img) return;
+  if (icon.empty()) {
+    img->SetEnabled(false);
+    return;
+  }
+  eng::Sprite s;
+  s.name = icon;
+  s.texture = icon;
+  img->SetSprite(&s);
+  img->SetEnabled(true);
+}
+
+void UIBuildButton::AddBuildButton(int idx, const std::string& icon, const std::string& text) {
+  if (!buttonPrefab) return;
+  UIButton b = UIButton::Clone(buttonPrefab.get(), "Button" + std::to_string(idx));
+  b.SetActive(true);
+  eng::GameObject* root = b.rootObj.get();
+  if (!root) return;
+
+  const bool touch = UIControl::InTouchMode();
+  const bool pointNBuild = PointNBuild();
+  auto press = [this](eng::GameObject* obj, int pointer) { OnBuildButton(obj, pointer); };
+  auto hover = [this](eng::GameObject* obj) { OnHoverBuildButton(obj); };
+  auto exit = [this](eng::GameObject* obj) { OnExitBuildButton(obj); };
+  if (!touch) {
+    b.SetCallback(hover, exit, nullptr, nullptr);
+  } else if (pointNBuild) {
+    b.SetCallback(nullptr, nullptr, nullptr, nullptr);
+  } else {
+    b.SetCallback(hover, exit, press, nullptr);
+  }
+  if (b.button && (!touch || pointNBuild)) {
+    eng::Ref<eng::GameObject> rootRef(root);
+    b.button->onClick.SetListener([this, rootRef] {
+      if (rootRef) OnBuildButton(rootRef.get(), -1);
+    });
+  }
+
+  SetIcon(b, icon);
+  if (b.lbMain) b.lbMain->text = text;
+  if (b.imgHighlight) b.imgHighlight->gameObject()->SetActive(false);
+  buildButtons.push_back(std::move(b));
+}
+
+void UIBuildButton::UpdateBuildableLimit() {
+  for (std::size_t i = 0; i < buildButtons.size() && i < buildableList.size(); ++i) {
+    UnitTower* t = buildableList[i].get();
+    if (!t || !buildButtons[i].button) continue;
+    buildButtons[i].button->interactable = TowerManager::CheckTowerCounterLimit(t->prefabID, t->limitInScene);
+  }
+}
+
+void UIBuildButton::OnNewTower(UnitTower* /*tower*/) {
+  if (!PointNBuild()) UpdateBuildableLimit();
+}
+
+// --- static operations --------------------------------------------------------------------------
+
+void UIBuildButton::NewBuildable(UnitTower* tower) {
+  UIBuildButton* m = instance.get();
+  if (!m || !tower) return;
+  m->AddBuildButton(static_cast<int>(m->buildButtons.size()), tower->icon, CostText(*tower));
+  m->buildableList = TowerManager::GetBuildableList();
+  if (!m->PointNBuild()) m->UpdateBuildableLimit();
+}
+
+void UIBuildButton::ReplaceBuildable(int idx, UnitTower* tower) {
+  UIBuildButton* m = instance.get();
+  if (!m || !tower || idx < 0) return;
+  const auto i = static_cast<std::size_t>(idx);
+  if (i < m->buildableList.size()) m->buildableList[i] = tower;
+  if (i < m->buildButtons.size()) {
+    SetIcon(m->buildButtons[i], tower->icon);
+    if (m->buildButtons[i].lbMain) m->buildButtons[i].lbMain->text = CostText(*tower);
+  }
+}
+
+void UIBuildButton::Show(SelectInfoPtr info, bool instant) {
+  if (UIBuildButton* m = instance.get()) m->_Show(std::move(info), instant);
+}
+
+void UIBuildButton::Hide(bool /*instant*/) {
+  UIBuildButton* m = instance.get();
+  if (!m || !m->gameObject()->activeInHierarchy()) return;
+  if (m->PointNBuild()) TowerManager::HideSampleTower();
+  m->ClearTouchModeSelect();
+  m->_Hide(true);
+  VORN::OnBuildMenuClose();
+}
+
+bool UIBuildButton::IsActive() {
+  UIBuildButton* m = instance.get();
+  return m && m->gameObject()->activeInHierarchy();
+}
+
+void UIBuildButton::_Show(SelectInfoPtr info, bool /*instant*/) {
+  showTime = eng::Time::time();
+  sInfo = std::move(info);
+  UpdateBuildableInfo();
+  UIScreen::_Show(false);
+  std::vector<UIButton*> list;
+  list.reserve(buildButtons.size());
+  for (UIButton& b : buildButtons) list.push_back(&b);
+  VORN::OnBuildMenuOpen(list);
+}
+
+void UIBuildButton::UpdateBuildableInfo() {
+  const std::size_t count = sInfo ? sInfo->GetBuildableList().size() : 0;
+  for (std::size_t i = 0; i < buildButtons.size(); ++i) {
+    UIButton& b = buildButtons[i];
+    UnitTower* t = i < count ? sInfo->GetBuildableList()[i].get() : nullptr;
+    if (!t) {
+      b.SetActive(false);
+      continue;
+    }
+    SetIcon(b, t->icon);
+    if (b.lbMain) b.lbMain->text = CostText(*t);
+    b.SetActive(true);
+  }
+}
+
+// --- the buttons --------------------------------------------------------------------------------
+
+UnitTower* UIBuildButton::TowerAt(int idx) const {
+  if (idx < 0) return nullptr;
+  const auto i = static_cast<std::size_t>(idx);
+  if (PointNBuild()) {
+    if (!sInfo || i >= sInfo->GetBuildableList().size()) return nullptr;
+    return sInfo->GetBuildableList()[i].get();
+  }
+  return i < buildableList.size() ? buildableList[i].get() : nullptr;
+}
+
+eng::GameObject* UIBuildButton::SpotBanner() const {
+  if (!sInfo || !sInfo->platform) return nullptr;
+  for (eng::Transform* c : sInfo->platform->transform()->children())
+    if (c->gameObject()->name() == "Banner") return c->gameObject();
+  return nullptr;
+}
+
+void UIBuildButton::OnBuildButton(eng::GameObject* butObj, int /*pointerID*/) {
+  // The tap that opened the menu must not also build from a button under the finger.
+  if (!(eng::Time::time() > showTime)) return;
+  const int idx = UI::GetItemIndex(butObj, buildButtons);
+  if (static_cast<std::size_t>(idx) >= buildButtons.size()) return;
+  UIButton& b = buildButtons[static_cast<std::size_t>(idx)];
+  if (b.button && !b.button->interactable) return;
+
+  const bool pointNBuild = PointNBuild();
+  if (!pointNBuild && UIControl::hooks.clearAbilityButtons) UIControl::hooks.clearAbilityButtons();
+
+  if (UIControl::InTouchMode() && pointNBuild) {
+    if (touchModeButtonIdx != idx) {
+      ClearTouchModeSelect();
+      touchModeButtonIdx = idx;
+      if (b.imgHighlight) b.imgHighlight->gameObject()->SetActive(true);
+      OnHoverBuildButton(butObj);
+      return;
+    }
+    ClearTouchModeSelect();
+  }
+
+  UnitTower* tower = TowerAt(idx);
+  if (!tower) return;
+  if (!RscManager::HasSufficientRsc(tower->GetCost(-1))) {
+    GameControl::InvalidAction("Insufficient Gold");
+    return;
+  }
+
+  if (pointNBuild) {
+    TowerManager::BuildTower(tower, sInfo->platform.get(), sInfo->nodeID, true, false, -1);
+    SelectControl::ClearNode();
+    OnExitBuildButton(nullptr);
+    Hide();
+    TowerManager::HideSampleTower();
+  } else {
+    SelectControl::ClearUnit();
+    if (UIControl::hooks.hideTowerPanel) UIControl::hooks.hideTowerPanel();
+    TowerManager::CreateDragNDropTower(tower);
+  }
+}
+
+void UIBuildButton::OnHoverBuildButton(eng::GameObject* butObj) {
+  const int idx = UI::GetItemIndex(butObj, buildButtons);
+  if (idx >= 0 && static_cast<std::size_t>(idx) < buildableList.size())
+    VORN::BuildMenuTowerSelect(buildableList[static_cast<std::size_t>(idx)].get());
+
+  UnitTower* tower = TowerAt(idx);
+  if (!tower) return;
+  const bool pointNBuild = PointNBuild();
+  if (UIControl::hooks.showTowerTooltip) {
+    if (pointNBuild && UIControl::UsePieMenuForBuild()) {
+      UIControl::hooks.showTowerTooltip(tower, GetPieMenuTooltipPos(), 1, eng::Vec3(0));
+    } else {
+      eng::RectTransform* r = buildButtons[static_cast<std::size_t>(idx)].rectT.get();
+      UIControl::hooks.showTowerTooltip(tower, UI::GetCorner(r, 1), 0, eng::Vec3(0, 0.25f, 0));
+    }
+  }
+  if (pointNBuild && sInfo) {
+    if (eng::GameObject* banner = SpotBanner()) banner->SetActive(false);
+    TowerManager::ShowSampleTower(tower->prefabID, *sInfo);
+  }
+}
+
+void UIBuildButton::OnExitBuildButton(eng::GameObject* /*butObj*/) {
+  UITooltip::Hide();
+  if (UIControl::hooks.hideTowerTooltip) UIControl::hooks.hideTowerTooltip();
+  if (PointNBuild()) {
+    if (eng::GameObject* banner = SpotBanner()) banner->SetActive(true);
+    TowerManager::HideSampleTower();
+  }
+}
+
+void UIBuildButton::ClearTouchModeSelect() {
+  if (touchModeButtonIdx < 0) return;
+  TowerManager::HideSampleTower();
+  const auto i = static_cast<std::size_t>(touchModeButtonIdx);
+  if (i < buildButtons.size() && buildButtons[i].imgHighlight)
+    buildButtons[i].imgHighlight->gameObject()->SetActive(false);
+  touchModeButtonIdx = -1;
+  OnExitBuildButton(nullptr);
+}
+
+// --- ring layout --------------------------------------------------------------------------------
+
+void UIBuildButton::Update() {
+  if (!PointNBuild() || !UIControl::UsePieMenuForBuild()) return;
+  if (buttonLayoutGroup) buttonLayoutGroup->SetEnabled(false);
+  if (!sInfo) return;
+  eng::Camera* cam = CameraControl::GetMainCam();
+  if (!cam) return;
+  const eng::Vec3 centre = cam->WorldToScreenPoint(sInfo->GetPos() + eng::Vec3(0, 1, 0)) * UI::GetScaleFactor();
+  const int n = static_cast<int>(sInfo->GetBuildableList().size());
+  const std::vector<eng::Vec3> pos = GetPieMenuPos(n, centre, kPieCutoff, kPieSize);
+  for (std::size_t i = 0; i < pos.size() && i < buildButtons.size(); ++i)
+    if (eng::Transform* t = buildButtons[i].rootT.get()) t->SetLocalPosition(pos[i]);
+}
+
+std::vector<eng::Vec3> UIBuildButton::GetPieMenuPos(int n, eng::Vec3 centre, float cutoff, float size) {
+  std::vector<eng::Vec3> out;
+  if (n <= 0) return out;
+  const float scale = UI::GetScaleFactor();
+  if (n == 1) {
+    out.push_back(centre + eng::Vec3(0, scale * size, 0));
+    return out;
+  }
+  if (n == 2) {
+    out.push_back(centre + scale * eng::Vec3(size, 10, 0));
+    out.push_back(centre + scale * eng::Vec3(-size, 10, 0));
+    return out;
+  }
+  if (!piePosDummyT) {
+    eng::GameObject* dummy = gameObject()->scene()->CreateObject("PiePosDummy", transform());
+    piePosDummyT = dummy->transform();
+  }
+  eng::Transform* d = piePosDummyT.get();
+  d->SetLocalPosition(centre);
+  d->SetLocalEulerAngles(eng::Vec3(0, 0, cutoff / 2));
+  const float step = cutoff > 0 ? (360 - cutoff) / static_cast<float>(n - 1) : 360 / static_cast<float>(n);
+  const eng::Vec3 arm(0, -static_cast<float>(n) * 0.5f * size, 0);
+  for (int i = 0; i < n; ++i) {
+    // In the menu's own space, so the buttons' local positions follow.
+    out.push_back(d->localPosition() + d->localRotation() * arm);
+    d->SetLocalRotation(d->localRotation() * eng::math::Euler(eng::Vec3(0, 0, step)));
+  }
+  return out;
+}
+
+eng::Vec3 UIBuildButton::GetPieMenuTooltipPos() {
+  if (buildButtons.empty()) return eng::Vec3(0);
+  const float a = static_cast<float>(eng::Input::screenWidth()) / static_cast<float>(eng::Input::screenHeight());
+  const eng::Vec3 c = UI::GetCorner(buildButtons[0].rectT.get(), 1);
+  if (c.x < -4) {
+    eng::Log::Info("Sağa gelsin");
+    return UI::GetCorner(buildButtons[0].rectT.get(), 2) + eng::Vec3(0.17f * a, 1.41f * a, 0);
+  }
+  eng::Log::Info("Sola gelsin");
+  // Button 3 where the spot offers four towers or more, else the last one shown.
+  std::size_t shown = sInfo ? std::min(sInfo->GetBuildableList().size(), buildButtons.size()) : buildButtons.size();
+  if (shown == 0) shown = 1;
+  const std::size_t i = std::min<std::size_t>(3, shown - 1);
+  return UI::GetCorner(buildButtons[i].rectT.get(), 1) + eng::Vec3(-4.3f * a, 1.41f * a, 0);
+}
+
+}  // namespace vorn

@@ -1,0 +1,263 @@
+#include "game/ui/ui_control.h"
+
+#include "engine/input/input.h"
+#include "engine/log/log.h"
+#include "game/building/select_control.h"
+#include "game/building/select_info.h"
+#include "game/building/tower_manager.h"
+#include "game/core/vorn.h"
+#include "game/paths/build_platform.h"
+#include "game/units/unit_tower.h"
+#include "game/ui/camera_control.h"
+#include "game/ui/ui.h"
+#include "game/ui/ui_build_button.h"
+
+namespace vorn {
+
+std::span<const char* const> EnumNames(UIControl::_BuildMode*) {
+  static const char* const names[] = {"PointNBuild", "DragNDrop"};
+  return names;
+}
+
+std::span<const char* const> EnumNames(UIControl::_TargetMode*) {
+  static const char* const names[] = {"DragNDrop", "SelectNDeploy"};
+  return names;
+}
+
+namespace {
+
+void HideTowerPanel() {
+  if (UIControl::hooks.hideTowerPanel) UIControl::hooks.hideTowerPanel();
+}
+
+void ClearAbilityButtons() {
+  if (UIControl::hooks.clearAbilityButtons) UIControl::hooks.clearAbilityButtons();
+}
+
+bool AbilityManagerInTargetSelection() {
+  return UIControl::hooks.abilityInTargetSelection && UIControl::hooks.abilityInTargetSelection();
+}
+
+}  // namespace
+
+void UIControl::VisitFields(eng::FieldVisitor& v) {
+  v("isGameScene", isGameScene)("touchMode", touchMode)("buildMode", buildMode)(
+      "disableCameraDragOnDragNDrop", disableCameraDragOnDragNDrop)("dragNDropOffset", dragNDropOffset)(
+      "usePieMenuForBuild", usePieMenuForBuild)("targetMode", targetMode)("alwaysShowHPOverlay",
+                                                                           alwaysShowHPOverlay)(
+      "showTextOverlay", showTextOverlay)("scaleReferenceWidth", scaleReferenceWidth);
+}
+
+void UIControl::Awake() {
+  instance = this;
+  // An ability armed when the last level ended must not stay armed in this one: the world
+  // would ignore presses, and the index may not exist here.
+  pendingAbilityIdx = -1;
+  UI::scaleReferenceWidth = &UIControl::GetScaleReferenceWidth;
+  CameraControl::disableCameraDragOnDragNDrop = &UIControl::DisableCameraDragOnDragNDrop;
+}
+
+void UIControl::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void UIControl::OnEnable() {
+  VORN::onNewBuildableE.Subscribe(this, &UIControl::OnNewBuildable);
+  VORN::onReplaceBuildableE.Subscribe(this, &UIControl::OnReplaceBuildable);
+  VORN::onNewAbilityE.Subscribe(this, &UIControl::OnNewAbility);
+  VORN::onGameOverE.Subscribe(this, &UIControl::OnGameOver);
+}
+
+void UIControl::OnDisable() {
+  VORN::onNewBuildableE.Unsubscribe(this, &UIControl::OnNewBuildable);
+  VORN::onReplaceBuildableE.Unsubscribe(this, &UIControl::OnReplaceBuildable);
+  VORN::onNewAbilityE.Unsubscribe(this, &UIControl::OnNewAbility);
+  VORN::onGameOverE.Unsubscribe(this, &UIControl::OnGameOver);
+}
+
+void UIControl::Start() {
+  if (isGameScene && TowerManager::UseFreeFormMode() && buildMode == _BuildMode::PointNBuild) {
+    eng::Log::Warning(
+        "PointNBuild mode is not supported when using FreeFormMode in TowerManager, changed to DragNDrop instead");
+    buildMode = _BuildMode::DragNDrop;
+  }
+}
+
+int UIControl::PointerID() {
+  return eng::Input::touchCount() > 0 ? 0 : -1;
+}
+
+void UIControl::Update() {
+  if (!isGameScene) return;
+
+  if (TowerManager::InDragNDropPhase()) {
+    TowerManager::SetDragNDropOffset(dragNDropOffset);
+    return;
+  }
+
+  const int pointer = PointerID();
+  if (eng::Input::GetMouseButtonDown(0) && !UI::IsCursorOnUI(pointer) && !InTargetSelectionMode()) OnWorldPress();
+
+  if (eng::Input::GetMouseButtonUp(0) && !wasCursorOnUI) {
+    if (AbilityManagerInTargetSelection()) {
+      ActivateAbilityAtCursor(-1);
+    } else if (pendingAbilityIdx < 0) {
+      ClearAbilityButtons();
+    } else if (ActivateAbilityAtCursor(pendingAbilityIdx)) {
+      pendingAbilityIdx = -1;
+    }
+  }
+
+  if (eng::Input::GetMouseButtonDown(1)) {
+    ClearAbilityButtons();
+    if (buildMode == _BuildMode::PointNBuild) {
+      SelectControl::ClearNode();
+      UIBuildButton::Hide();
+    }
+    SelectControl::ClearUnit();
+    HideTowerPanel();
+  }
+
+  if (buildMode == _BuildMode::PointNBuild && !UIBuildButton::IsActive()) {
+    SelectInfoPtr info = TowerManager::GetSelectInfo(eng::Input::mousePosition(), -1, 1);
+    if (info && info->platform)
+      SelectControl::SelectNode(info->platform.get(), info->nodeID);
+    else
+      SelectControl::ClearNode();
+  }
+
+  wasCursorOnUI = UI::IsCursorOnUI(pointer);
+}
+
+void UIControl::OnWorldPress() {
+  const eng::Vec3 cursor = eng::Input::mousePosition();
+  SelectInfoPtr info = TowerManager::GetSelectInfo(cursor, -1, 1);
+  UnitTower* target = nullptr;
+  const bool pointNBuild = buildMode == _BuildMode::PointNBuild;
+  if (info && info->HasValidPoint()) {
+    if (UnitTower* t = info->GetTower()) {
+      target = t;
+    } else if (pointNBuild && info->AvailableForBuild() && !info->GetBuildableList().empty()) {
+      TowerManager::HideSampleTower();
+      UIBuildButton::Hide();
+      UIBuildButton::Show(info, false);
+      if (info->platform) SelectControl::SelectNode(info->platform.get(), info->nodeID);
+      SelectControl::ClearUnit();
+      HideTowerPanel();
+      return;
+    }
+  } else if (SelectInfoPtr towerInfo = TowerManager::GetTowerSelectInfo(cursor, -1, 1)) {
+    target = towerInfo->GetTower();
+  }
+
+  if (pointNBuild) {
+    SelectControl::ClearNode();
+    UIBuildButton::Hide();
+  }
+  if (target) {
+    SelectControl::SelectUnit(target);
+    if (hooks.showTowerPanel) hooks.showTowerPanel(target);
+  } else {
+    SelectControl::ClearUnit();
+    HideTowerPanel();
+  }
+}
+
+bool UIControl::ActivateAbilityAtCursor(int idx) {
+  eng::Vec3 pos(0);
+  const bool valid =
+      hooks.abilityOnCursorDown && hooks.abilityOnCursorDown(eng::Input::mousePosition(), idx, &pos);
+  if (!valid) {
+    eng::Log::Info("target not valid");
+    return false;
+  }
+  if (hooks.abilityActivate) hooks.abilityActivate(idx, pos);
+  return true;
+}
+
+eng::Routine UIControl::SelectAbilityRoutine(int idx) {
+  while (!eng::Input::GetMouseButtonUp(0)) co_await eng::NextFrame();
+  // One more frame: the release that ended the choosing press must not fire the ability.
+  co_await eng::NextFrame();
+  pendingAbilityIdx = idx;
+}
+
+// --- queries ------------------------------------------------------------------------------------
+
+bool UIControl::IsGameScene() {
+  return instance && instance->isGameScene;
+}
+bool UIControl::InTouchMode() {
+  return instance && instance->touchMode;
+}
+bool UIControl::UsePointNBuildMode() {
+  return instance && instance->buildMode == _BuildMode::PointNBuild;
+}
+bool UIControl::UseDragNDropMode() {
+  return instance && instance->buildMode == _BuildMode::DragNDrop;
+}
+bool UIControl::DisableCameraDragOnDragNDrop() {
+  // The camera's own default without a controller.
+  return !instance || instance->disableCameraDragOnDragNDrop;
+}
+bool UIControl::UsePieMenuForBuild() {
+  return instance && instance->usePieMenuForBuild;
+}
+bool UIControl::UseDragNDropTgtMode() {
+  return instance && instance->targetMode == _TargetMode::DragNDrop;
+}
+bool UIControl::UseSelectNDeployTgtMode() {
+  return instance && instance->targetMode == _TargetMode::SelectNDeploy;
+}
+bool UIControl::AlwaysShowHPOverlay() {
+  return instance && instance->alwaysShowHPOverlay;
+}
+bool UIControl::ShowTextOverlay() {
+  return instance && instance->showTextOverlay;
+}
+float UIControl::GetScaleReferenceWidth() {
+  return instance ? instance->scaleReferenceWidth : 1366.f;
+}
+bool UIControl::InTargetSelectionMode() {
+  return AbilityManagerInTargetSelection() || pendingAbilityIdx >= 0;
+}
+
+// --- commands -----------------------------------------------------------------------------------
+
+void UIControl::SelectAbility(int idx) {
+  // Without an ability manager there is nothing to arm.
+  if (!hooks.abilitySelect) return;
+  if (UseSelectNDeployTgtMode()) {
+    if (instance) instance->StartRoutine(instance->SelectAbilityRoutine(idx));
+  } else {
+    hooks.abilitySelect(idx);
+  }
+}
+
+void UIControl::ClearSelectedAbility() {
+  pendingAbilityIdx = -1;
+  if (AbilityManagerInTargetSelection() && hooks.abilityClearSelect) hooks.abilityClearSelect();
+}
+
+// --- hub relays ---------------------------------------------------------------------------------
+
+void UIControl::OnNewBuildable(UnitTower* tower) {
+  UIBuildButton::NewBuildable(tower);
+}
+void UIControl::OnReplaceBuildable(int idx, UnitTower* tower) {
+  UIBuildButton::ReplaceBuildable(idx, tower);
+}
+void UIControl::OnNewAbility(Ability* ability) {
+  if (hooks.newAbility) hooks.newAbility(ability);
+}
+void UIControl::OnGameOver(bool playerWon) {
+  if (hooks.showGameOver) hooks.showGameOver(playerWon);
+}
+
+void UIControl::ResetStatics() {
+  instance = nullptr;
+  pendingAbilityIdx = -1;
+  hooks = UIHooks{};
+}
+
+}  // namespace vorn

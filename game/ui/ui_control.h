@@ -1,0 +1,126 @@
+#pragma once
+// The level's input controller: turns pointer presses and releases (a touch is the primary
+// button) into game actions - the build menu on an empty build spot, selecting a standing
+// tower, aiming an armed ability, handing the drag offset to the tower manager while a tower is
+// dragged - and holds the scene-wide interaction settings the interface reads through static
+// queries. One per level scene; a scene with isGameScene off gets no pointer handling. The
+// queries marked safe answer without a controller; the others need one.
+//
+// Panels and managers that do not exist yet are reached through `hooks` (each unset entry is
+// skipped): the tower panel and tower tooltip, the ability bar, the ability manager, the
+// game-over, pause and perk screens. Whoever adds one of them installs its entries.
+
+#include <span>
+
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "engine/scene/object.h"
+#include "engine/time/routine.h"
+
+namespace vorn {
+
+class Ability;
+class UnitTower;
+
+// What the input controller and the bars call on panels and managers added later.
+struct UIHooks {
+  // Tower panel.
+  void (*showTowerPanel)(UnitTower* tower) = nullptr;
+  void (*hideTowerPanel)() = nullptr;
+  // Tower tooltip: at pos + offset with its pivot at that corner (0 bottom-left, 1 top-left).
+  void (*showTowerTooltip)(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) = nullptr;
+  void (*hideTowerTooltip)() = nullptr;
+  // Ability bar.
+  void (*clearAbilityButtons)() = nullptr;
+  void (*newAbility)(Ability* ability) = nullptr;
+  // Ability manager; abilities do nothing while abilitySelect is unset.
+  bool (*abilityInTargetSelection)() = nullptr;
+  void (*abilitySelect)(int idx) = nullptr;
+  void (*abilityClearSelect)() = nullptr;
+  // The targeting answer for the pointer: false when the point is no valid target.
+  bool (*abilityOnCursorDown)(eng::Vec3 cursor, int idx, eng::Vec3* targetPos) = nullptr;
+  void (*abilityActivate)(int idx, eng::Vec3 pos) = nullptr;
+  // Screens.
+  void (*showGameOver)(bool playerWon) = nullptr;
+  void (*showPauseScreen)() = nullptr;
+  void (*showPerkScreen)() = nullptr;
+};
+
+class UIControl : public eng::Behaviour {
+  ENG_COMPONENT(UIControl)
+
+ public:
+  enum class _BuildMode { PointNBuild, DragNDrop };
+  // DragNDrop: pressing an ability button arms it in the ability manager at once.
+  // SelectNDeploy: it is armed here only after the press that chose it has been released.
+  enum class _TargetMode { DragNDrop, SelectNDeploy };
+
+  static inline UIHooks hooks;
+
+  bool isGameScene = true;
+  bool touchMode = false;
+  _BuildMode buildMode = _BuildMode::PointNBuild;
+  bool disableCameraDragOnDragNDrop = true;
+  eng::Vec2 dragNDropOffset{0, 0};
+  bool usePieMenuForBuild = false;
+  _TargetMode targetMode = _TargetMode::DragNDrop;
+  bool alwaysShowHPOverlay = false;
+  bool showTextOverlay = false;
+  float scaleReferenceWidth = 1366;
+
+  static inline eng::Ref<UIControl> instance;
+  // The ability armed in SelectNDeploy targeting, -1 when none.
+  static inline int pendingAbilityIdx = -1;
+  bool wasCursorOnUI = false;
+
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  // A free-form level cannot use point-and-build: it is switched to drag-and-drop here.
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // --- queries ---
+  static bool IsGameScene();   // safe: false
+  static bool InTouchMode();   // safe: false
+  static bool UsePointNBuildMode();
+  static bool UseDragNDropMode();
+  static bool DisableCameraDragOnDragNDrop();
+  static bool UsePieMenuForBuild();
+  static bool UseDragNDropTgtMode();
+  static bool UseSelectNDeployTgtMode();
+  static bool AlwaysShowHPOverlay();
+  static bool ShowTextOverlay();
+  static float GetScaleReferenceWidth();  // safe: 1366
+  static bool InTargetSelectionMode();
+  static int GetPendingAbilityIdx() { return pendingAbilityIdx; }
+
+  // --- commands ---
+  static void SelectAbility(int idx);
+  static void ClearSelectedAbility();
+  static void BlurFadeIn() {}
+  static void BlurFadeOut() {}
+
+  static void ResetStatics();
+
+ private:
+  // Pointer id of this frame for the over-the-interface tests: finger 0 with touches, else
+  // the mouse.
+  static int PointerID();
+  void OnWorldPress();
+  // Fires the armed ability (-1: the one armed in the ability manager) at the pointer.
+  bool ActivateAbilityAtCursor(int idx);
+  eng::Routine SelectAbilityRoutine(int idx);
+
+  void OnNewBuildable(UnitTower* tower);
+  void OnReplaceBuildable(int idx, UnitTower* tower);
+  void OnNewAbility(Ability* ability);
+  void OnGameOver(bool playerWon);
+};
+
+std::span<const char* const> EnumNames(UIControl::_BuildMode*);
+std::span<const char* const> EnumNames(UIControl::_TargetMode*);
+
+}  // namespace vorn

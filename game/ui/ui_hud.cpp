@@ -1,0 +1,160 @@
+#include "game/ui/ui_hud.h"
+
+#include <string>
+
+#include "engine/render/sprite.h"
+#include "engine/scene/transform.h"
+#include "engine/time/clock.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/core/game_control.h"
+#include "game/core/rsc_manager.h"
+#include "game/core/vorn.h"
+#include "game/spawning/spawn_manager.h"
+#include "game/ui/ui_control.h"
+
+namespace vorn {
+
+namespace {
+
+void SetActive(const eng::Ref<eng::GameObject>& obj, bool on) {
+  if (obj) obj->SetActive(on);
+}
+
+void SetItemIcon(UIObject& item, const std::string& icon) {
+  eng::Image* img = item.imgMain.get();
+  if (!img || icon.empty()) return;
+  eng::Sprite s;
+  s.name = icon;
+  s.texture = icon;
+  img->SetSprite(&s);
+}
+
+void SetLabel(UIObject& item, const std::string& text) {
+  if (item.lbMain) item.lbMain->text = text;
+}
+
+}  // namespace
+
+void UIHUD::VisitFields(eng::FieldVisitor& v) {
+  v("waveItem", waveItem.rootObj)("spaceObjWave", spaceObjWave)("lifeItem", lifeItem.rootObj)(
+      "spaceObjLife", spaceObjLife)("rscItemList", rscItemRoots_)("spaceObjRsc", spaceObjRsc)(
+      "sliderAbilityRsc", sliderAbilityRsc)("lbAbilityRsc", lbAbilityRsc)("imgAbilityRsc", imgAbilityRsc)(
+      "spaceObjAbility", spaceObjAbility)("perkRscItem", perkRscItem.rootObj)("buttonPerk", buttonPerk.rootObj)(
+      "buttonFF", buttonFF.rootObj)("buttonPause", buttonPause.rootObj);
+}
+
+void UIHUD::Awake() {
+  instance = this;
+}
+
+void UIHUD::OnDestroy() {
+  if (instance.get() == this) instance = nullptr;
+}
+
+void UIHUD::OnEnable() {
+  VORN::onLifeChangedE.Subscribe(this, &UIHUD::UpdateLifeDisplay);
+  VORN::onRscChangedE.Subscribe(this, &UIHUD::UpdateRscDisplay);
+  VORN::onNewWaveE.Subscribe(this, &UIHUD::UpdateWaveDisplay);
+}
+
+void UIHUD::OnDisable() {
+  VORN::onLifeChangedE.Unsubscribe(this, &UIHUD::UpdateLifeDisplay);
+  VORN::onRscChangedE.Unsubscribe(this, &UIHUD::UpdateRscDisplay);
+  VORN::onNewWaveE.Unsubscribe(this, &UIHUD::UpdateWaveDisplay);
+}
+
+void UIHUD::Start() {
+  // The spacer after the last section shown; hidden when nothing follows it.
+  eng::GameObject* lastSpace = nullptr;
+  const bool level = UIControl::IsGameScene();
+
+  if (level) {
+    lifeItem.Init();
+    waveItem.Init();
+    UpdateLifeDisplay(GameControl::GetLife());
+    UpdateWaveDisplay(1);
+    lastSpace = spaceObjLife.get();
+  } else {
+    lifeItem.SetActive(false);
+    waveItem.SetActive(false);
+    SetActive(spaceObjLife, false);
+    SetActive(spaceObjWave, false);
+  }
+
+  if (rscItemList.empty())
+    for (const eng::Ref<eng::GameObject>& obj : rscItemRoots_) rscItemList.emplace_back(obj.get());
+  // Only the first item is authored; the others are made from it.
+  if (rscItemList.size() > 1) rscItemList.resize(1);
+  if (level && !rscItemList.empty() && rscItemList[0].rootObj) {
+    eng::GameObject* first = rscItemList[0].rootObj.get();
+    const int firstSibling = first->transform()->GetSiblingIndex();
+    const int count = RscManager::GetResourceCount();
+    for (int i = 0; i < count; ++i) {
+      if (i >= 1) rscItemList.push_back(UIObject::Clone(first));
+      UIObject& item = rscItemList[static_cast<std::size_t>(i)];
+      item.Init();
+      SetItemIcon(item, RscManager::GetRscIcon(i));
+      if (item.rootT) item.rootT->SetSiblingIndex(firstSibling + i);
+    }
+    started_ = true;
+    UpdateRscDisplay(RscManager::GetResourceList());
+    lastSpace = spaceObjRsc.get();
+  } else {
+    if (!rscItemList.empty()) rscItemList[0].SetActive(false);
+    SetActive(spaceObjRsc, false);
+  }
+
+  // The energy slot waits for an ability manager.
+  if (sliderAbilityRsc) sliderAbilityRsc->gameObject()->SetActive(false);
+  SetActive(spaceObjAbility, false);
+
+  // No perk manager: no perk currency.
+  if (perkRscItem.rootObj) {
+    perkRscItem.SetActive(false);
+    if (lastSpace) lastSpace->SetActive(false);
+  }
+
+  buttonPerk.Init();
+  buttonPerk.SetActive(false);
+  buttonFF.Init();
+  if (buttonFF.button) buttonFF.button->onClick.SetListener([this] { OnFFButton(buttonFF); });
+  buttonPause.Init();
+  if (buttonPause.button) buttonPause.button->onClick.SetListener([this] { OnPauseButton(); });
+}
+
+void UIHUD::UpdateLifeDisplay(int life) {
+  std::string text = std::to_string(life);
+  if (GameControl::CapLife()) text += " / " + std::to_string(GameControl::GetLifeCap());
+  SetLabel(lifeItem, text);
+}
+
+void UIHUD::UpdateWaveDisplay(int wave) {
+  std::string text = std::to_string(wave);
+  if (!SpawnManager::IsEndlessMode()) text += " / " + std::to_string(SpawnManager::GetTotalWaveCount());
+  SetLabel(waveItem, text);
+}
+
+void UIHUD::UpdateRscDisplay(const std::vector<int>& rscList) {
+  if (!started_) return;
+  for (std::size_t i = 0; i < rscItemList.size() && i < rscList.size(); ++i)
+    SetLabel(rscItemList[i], std::to_string(rscList[i]));
+}
+
+void UIHUD::OnFFButton(UIButton& button) {
+  if (eng::Time::timeScale() == 1) {
+    eng::Time::SetTimeScale(3);
+    if (button.lbMain) button.lbMain->text = ">>";
+  } else {
+    eng::Time::SetTimeScale(1);
+    if (button.lbMain) button.lbMain->text = ">";
+  }
+}
+
+void UIHUD::OnPauseButton() {
+  if (UIControl::hooks.showPauseScreen) UIControl::hooks.showPauseScreen();
+}
+
+}  // namespace vorn

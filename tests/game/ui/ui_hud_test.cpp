@@ -1,0 +1,210 @@
+// The HUD: life with and without a cap, waves with their total, one cloned item per currency,
+// the sections a level without abilities or perks hides, a scene that is no level, fast
+// forward, and the spawn button with its countdown.
+
+#include <gtest/gtest.h>
+
+#include "engine/time/clock.h"
+#include "engine/ui/slider.h"
+#include "game/content/rsc_db.h"
+#include "game/ui/ui_hud.h"
+#include "game/ui/ui_hud_button.h"
+#include "tests/game/ui/ui_level_test.h"
+
+namespace vorn::test {
+namespace {
+
+class UIHUDTest : public UILevel {
+ protected:
+  // The HUD bar and the spawn corner, added to the level before it starts.
+  void AddHUD() {
+    eng::GameObject* hudObj = Box("HUD", {0, 700}, {1366, 68}, canvasObj, false);
+    eng::GameObject* bar = Box("Bar", {0, 0}, {1366, 68}, hudObj, false);
+    wave = Item("Wave", bar);
+    spaceWave = Box("SpaceWave", {0, 0}, {10, 10}, bar, false);
+    life = Item("Life", bar);
+    spaceLife = Box("SpaceLife", {0, 0}, {10, 10}, bar, false);
+    rsc = Item("Rsc", bar);
+    spaceRsc = Box("SpaceRsc", {0, 0}, {10, 10}, bar, false);
+    energy = Box("Energy", {0, 0}, {100, 20}, bar);
+    energySlider = energy->AddComponent<eng::Slider>();
+    spaceAbility = Box("SpaceAbility", {0, 0}, {10, 10}, bar, false);
+    perk = Item("Perk", bar);
+
+    hud = hudObj->AddComponent<UIHUD>();
+    hud->waveItem.rootObj = wave;
+    hud->spaceObjWave = spaceWave;
+    hud->lifeItem.rootObj = life;
+    hud->spaceObjLife = spaceLife;
+    hud->rscItemList = {UIObject(rsc)};
+    hud->spaceObjRsc = spaceRsc;
+    hud->sliderAbilityRsc = energySlider;
+    hud->spaceObjAbility = spaceAbility;
+    hud->perkRscItem.rootObj = perk;
+
+    eng::GameObject* corner = Box("Spawn", {1100, 0}, {266, 200}, canvasObj, false);
+    spawnButton = ButtonObj("ButtonSpawn", {0, 0}, corner);
+    eng::GameObject* timer = Box("SpawnTimer", {0, 90}, {200, 10}, corner);
+    timerSlider = timer->AddComponent<eng::Slider>();
+    ffButton = ButtonObj("ButtonFF", {0, 110}, corner);
+    perkButton = ButtonObj("ButtonPerk", {100, 110}, corner);
+    hudButton = corner->AddComponent<UIHUDButton>();
+    hudButton->buttonSpawn.rootObj = spawnButton;
+    hudButton->sliderSpawnTimer = timerSlider;
+    hudButton->buttonFF.rootObj = ffButton;
+    hudButton->buttonPerk.rootObj = perkButton;
+  }
+
+  eng::GameObject* Item(const std::string& name, eng::GameObject* parent) {
+    eng::GameObject* go = Box(name, {0, 0}, {120, 60}, parent, false);
+    Box("Image", {0, 0}, {60, 60}, go);
+    Box("Text", {60, 0}, {60, 60}, go, false)->AddComponent<eng::Text>();
+    return go;
+  }
+  eng::GameObject* ButtonObj(const std::string& name, eng::Vec2 at, eng::GameObject* parent) {
+    eng::GameObject* go = Box(name, at, {90, 80}, parent);
+    go->AddComponent<eng::Button>();
+    Box("Text", {0, 0}, {90, 80}, go, false)->AddComponent<eng::Text>();
+    return go;
+  }
+  // Three waves of two creeps on a road past the platform, each leaving 5 s to the next.
+  void AddWaves() {
+    UnitCreep* grunt = Template("Grunt", 100, 1);
+    Path* road = MakePath("Road", {eng::Vec3(-20, 0, 10), eng::Vec3(20, 0, 10)});
+    spawner = Spawner(SpawnManager::_SpawnCDType::Spawned,
+                      {WaveOf({Sub(grunt, 2, 0.2f, road)}, 5), WaveOf({Sub(grunt, 2, 0.2f, road)}, 5),
+                       WaveOf({Sub(grunt, 2, 0.2f, road)}, 5)});
+  }
+
+  static std::string Label(eng::GameObject* item) { return UIObject(item).lbMain->text; }
+  eng::Vec2 Centre(eng::GameObject* go) {
+    eng::Canvas::ForceUpdateCanvases();
+    const auto c = eng::RectTransform::Of(go)->GetWorldCorners();
+    return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  }
+
+  eng::GameObject *wave = nullptr, *spaceWave = nullptr, *life = nullptr, *spaceLife = nullptr, *rsc = nullptr,
+                  *spaceRsc = nullptr, *energy = nullptr, *spaceAbility = nullptr, *perk = nullptr;
+  eng::Slider* energySlider = nullptr;
+  eng::GameObject *spawnButton = nullptr, *ffButton = nullptr, *perkButton = nullptr;
+  eng::Slider* timerSlider = nullptr;
+  UIHUD* hud = nullptr;
+  UIHUDButton* hudButton = nullptr;
+  SpawnManager* spawner = nullptr;
+};
+
+TEST_F(UIHUDTest, LifeShowsItsCapAndWavesTheirTotal) {
+  Build();
+  gc->capLife = true;
+  gc->lifeCap = 20;
+  gc->life = 7;
+  AddHUD();
+  AddWaves();
+  Start();
+  EXPECT_EQ(Label(life), "7 / 20");
+  EXPECT_EQ(Label(wave), "1 / 3");
+  GameControl::LostLife(2);
+  EXPECT_EQ(Label(life), "5 / 20");
+  gc->capLife = false;
+  GameControl::GainLife(1);
+  EXPECT_EQ(Label(life), "6") << "without a cap the number alone";
+  VORN::OnNewWave(2);
+  EXPECT_EQ(Label(wave), "2 / 3");
+}
+
+TEST_F(UIHUDTest, EachCurrencyGetsAnItemClonedFromTheFirst) {
+  Build({.stock = {100, 5}});
+  Rsc_DB::Init().rscList.at(0).icon = "textures/icons/gold";
+  Rsc_DB::Init().rscList.at(1).icon = "textures/icons/crystal";
+  AddHUD();
+  Start();
+  ASSERT_EQ(hud->rscItemList.size(), 2u);
+  eng::GameObject* second = hud->rscItemList[1].rootObj.get();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, rsc);
+  EXPECT_EQ(second->name(), "Rsc");
+  EXPECT_EQ(second->transform()->parent(), rsc->transform()->parent());
+  EXPECT_EQ(second->transform()->GetSiblingIndex(), rsc->transform()->GetSiblingIndex() + 1);
+  EXPECT_EQ(hud->rscItemList[0].imgMain->sprite.texture, "textures/icons/gold");
+  EXPECT_EQ(hud->rscItemList[1].imgMain->sprite.texture, "textures/icons/crystal");
+  EXPECT_EQ(Label(rsc), "100");
+  EXPECT_EQ(Label(second), "5");
+  RscManager::GainRsc(std::vector<int>{7, 1});
+  EXPECT_EQ(Label(rsc), "107");
+  EXPECT_EQ(Label(second), "6");
+  RscManager::SpendRsc(std::vector<int>{50, 0});
+  EXPECT_EQ(Label(rsc), "57");
+}
+
+TEST_F(UIHUDTest, SectionsWithoutTheirManagerAreHidden) {
+  Build();
+  AddHUD();
+  Start();
+  EXPECT_FALSE(energy->activeSelf()) << "no ability manager";
+  EXPECT_FALSE(spaceAbility->activeSelf());
+  EXPECT_FALSE(perk->activeSelf()) << "no perk manager";
+  EXPECT_FALSE(spaceRsc->activeSelf()) << "the spacer before the hidden perk item";
+  EXPECT_TRUE(spaceLife->activeSelf());
+  EXPECT_FALSE(perkButton->activeSelf());
+}
+
+TEST_F(UIHUDTest, OutsideALevelOnlyTheButtonsRemain) {
+  Build();
+  control->isGameScene = false;
+  AddHUD();
+  Start();
+  for (eng::GameObject* go : {wave, life, spaceWave, spaceLife, rsc, spaceRsc}) EXPECT_FALSE(go->activeSelf());
+  EXPECT_EQ(hud->rscItemList.size(), 1u) << "no currency clones";
+  EXPECT_TRUE(ffButton->activeSelf());
+}
+
+TEST_F(UIHUDTest, FastForwardTogglesBetweenOneAndThree) {
+  Build();
+  AddHUD();
+  Start();
+  struct Case {
+    float before, after;
+    const char* label;
+  };
+  for (const Case c : {Case{1, 3, ">>"}, Case{3, 1, ">"}, Case{0.5f, 1, ">"}, Case{2, 1, ">"}}) {
+    SCOPED_TRACE(c.before);
+    eng::Time::SetTimeScale(c.before);
+    Click(Centre(ffButton));
+    EXPECT_FLOAT_EQ(eng::Time::timeScale(), c.after);
+    EXPECT_EQ(Label(ffButton), c.label);
+  }
+  eng::Time::SetTimeScale(1);
+}
+
+TEST_F(UIHUDTest, TheSpawnButtonCallsTheNextWaveAndCountsDownToTheOneAfter) {
+  Build();
+  AddHUD();
+  AddWaves();
+  Wake();  // not started: the button calls the first wave
+  Seconds(TowerManager::kDnDGuard + 2 * kStep);
+  ASSERT_TRUE(spawnButton->activeSelf());
+  EXPECT_FALSE(timerSlider->gameObject()->activeSelf());
+
+  Click(Centre(spawnButton));
+  EXPECT_EQ(hub.newWaves, (std::vector<int>{1}));
+  EXPECT_FALSE(spawnButton->activeSelf());
+  EXPECT_EQ(Label(wave), "1 / 3");
+
+  ASSERT_TRUE(StepUntil([&] { return hub.countDowns > 0; }, 5));
+  EXPECT_TRUE(hudButton->coutingDown);
+  EXPECT_TRUE(timerSlider->gameObject()->activeSelf());
+  EXPECT_TRUE(spawnButton->activeSelf()) << "the next call is allowed";
+  ASSERT_TRUE(StepUntil([&] { return SpawnManager::GetTimeToNextWave() <= 4.5f + 1e-3f; }, 5));
+  EXPECT_EQ(Label(spawnButton), "Ready (4.5s)");
+  EXPECT_NEAR(timerSlider->value(), 0.9f, 0.01f);
+
+  ASSERT_TRUE(StepUntil([&] { return hub.newWaves.size() == 2; }, 6));
+  Step(1);
+  EXPECT_EQ(Label(spawnButton), "Ready");
+  EXPECT_FALSE(timerSlider->gameObject()->activeSelf());
+  EXPECT_FALSE(hudButton->coutingDown);
+  EXPECT_EQ(Label(wave), "2 / 3");
+}
+
+}  // namespace
+}  // namespace vorn::test
