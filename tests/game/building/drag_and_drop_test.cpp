@@ -330,6 +330,29 @@ TEST_F(DragAndDropTest, PerksGrantAndSwapPreviewsWithTheirTowers) {
   EXPECT_TRUE(TowerManager::GetActiveTowerList()->empty());
 }
 
+TEST_F(DragAndDropTest, TheCameraDoesNotPanByDragWhileATowerIsDragged) {
+  Field();
+  auto* rig = w.scene().CreateObject("CameraRig")->AddComponent<CameraControl>();
+  rig->scrollKey = false;
+  rig->scrollCursorOnEdge = false;
+  Step(1);
+  PointAt(NodePos(7));
+  StartDrag(wall);
+  Press();
+  EXPECT_FALSE(rig->IsDragScrolling());
+  Release();
+  ASSERT_NE(Node(7)->GetTower(), nullptr);
+  Seconds(TowerManager::kDnDGuard + kStep);
+  Press();
+  EXPECT_TRUE(rig->IsDragScrolling()) << "back on after the drop";
+  Release();
+  // And after a drag given up.
+  StartDrag(wall);
+  TowerManager::ExitDragNDropPhase();
+  Press();
+  EXPECT_TRUE(rig->IsDragScrolling());
+}
+
 TEST_F(DragAndDropTest, TheGuardFollowsDragsOnly) {
   Field();
   EXPECT_FALSE(TowerManager::InDragNDropPhase()) << "no drag yet";

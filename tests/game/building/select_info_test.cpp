@@ -80,6 +80,10 @@ TEST_F(SelectInfoTest, LimitsExclusionsAndNoBuildCellsShortenTheList) {
   Field();
   platform->unavailablePrefabIDList = {kTurret, 77};
   EXPECT_EQ(IDs(InfoAt(NodePos(12))->GetBuildableList()), (std::vector<int>{kWall, kMine, kSolo}));
+  // An exclusion takes out one entry: a tower granted twice is still offered once.
+  TowerManager::AddBuildable(kWall, -1);
+  platform->unavailablePrefabIDList = {kWall};
+  EXPECT_EQ(IDs(InfoAt(NodePos(12))->GetBuildableList()), (std::vector<int>{kMine, kTurret, kSolo, kWall}));
   platform->unavailablePrefabIDList.clear();
   // The one solo tower allowed stands: gone from every node until it is removed.
   UnitTower* first = Standing(solo, 0);
