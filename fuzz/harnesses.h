@@ -5,7 +5,8 @@
 // replays the corpora under fuzz/corpus/<name>/.
 //
 // A harness also checks what must hold for any input (for instance that what the writer puts
-// out reads back without a fault) and calls Fail when it does not.
+// out reads back without a fault and writes out the same again) and calls Fail when it does
+// not.
 
 #include <cstddef>
 #include <cstdint>

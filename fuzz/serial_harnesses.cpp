@@ -41,8 +41,33 @@ std::string Text(const std::uint8_t* data, std::size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// The writer never writes what the reader rejects: `written` goes through text again, and
-// reading it must report nothing.
+bool IsTriple(const Json& j) {
+  return j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number();
+}
+
+// Equal values, except that three numbers may be Euler angles of the same rotation: angles go
+// through a float quaternion, so the written degrees move in the last decimal (82 -> 82.0001).
+bool SameObjects(const Json& a, const Json& b) {
+  if (a == b) return true;
+  if (IsTriple(a) && IsTriple(b)) {
+    const eng::Quat qa = eng::math::Euler(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+    const eng::Quat qb = eng::math::Euler(b[0].get<float>(), b[1].get<float>(), b[2].get<float>());
+    return eng::math::Angle(qa, qb) < 0.01f;
+  }
+  if (a.type() != b.type() || a.size() != b.size() || a.is_primitive()) return false;
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!SameObjects(a[i], b[i])) return false;
+    return true;
+  }
+  for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+    if (ia.key() != ib.key() || !SameObjects(ia.value(), ib.value())) return false;
+  return true;
+}
+
+// The writer never writes what the reader rejects, and writes the same objects again: `written`
+// goes through text again, reading it must report nothing, and what that read writes (the
+// value readBack returns) must equal `written`.
 template <class ReadBack>
 void ExpectReadsBack(const char* what, const Json& written, ReadBack readBack) {
   Collected c;
@@ -50,10 +75,13 @@ void ExpectReadsBack(const char* what, const Json& written, ReadBack readBack) {
   ctx.warn = [&c](const std::string& l) { c.lines.push_back(l); };
   Json again;
   if (!eng::ParseJson(eng::DumpJson(written), again, ctx)) return Fail(std::string(what) + ": " + c.lines[0]);
-  readBack(again, ctx);
+  const Json second = readBack(again, ctx);
+  const std::string shown = eng::DumpJson(written).substr(0, 4000);
   if (!c.lines.empty())
-    Fail(std::string(what) + " written reads back with \"" + c.lines[0] + "\":\n" +
-         eng::DumpJson(written).substr(0, 4000));
+    return Fail(std::string(what) + " written reads back with \"" + c.lines[0] + "\":\n" + shown);
+  if (!SameObjects(written, second))
+    Fail(std::string(what) + " written, read and written again differs:\n" + shown + "\nagain:\n" +
+         eng::DumpJson(second).substr(0, 4000));
 }
 
 }  // namespace
@@ -69,6 +97,7 @@ int Scene(const std::uint8_t* data, std::size_t size) {
   ExpectReadsBack("scene", eng::WriteSceneJson(scene), [](const Json& w, const eng::ReadContext& rc) {
     eng::Scene back("fuzz");
     eng::ReadSceneJson(w, back, rc);
+    return eng::WriteSceneJson(back);
   });
   return 0;
 }
@@ -84,7 +113,8 @@ int Template(const std::uint8_t* data, std::size_t size) {
   if (!root) return 0;
   ExpectReadsBack("template", eng::WriteObjectJson(*root), [](const Json& w, const eng::ReadContext& rc) {
     eng::Scene back("fuzz", true);
-    eng::ReadObjectJson(w, back, rc);
+    const eng::GameObject* again = eng::ReadObjectJson(w, back, rc);
+    return again ? eng::WriteObjectJson(*again) : Json();
   });
   return 0;
 }
@@ -196,23 +226,22 @@ int Fields(const std::uint8_t* data, std::size_t size) {
   const std::unique_ptr<eng::Component> comp = type.create();
   auto visit = [&comp](eng::FieldVisitor& v) { comp->VisitFields(v); };
   eng::ReadFields(j, visit, ctx, "", type.name);
-  const Json written = eng::WriteFields(visit,
-                                        eng::WriteContext{[](eng::Object* o) {
-                                                            auto* go = dynamic_cast<eng::GameObject*>(o);
-                                                            if (!go)
-                                                              if (auto* k = dynamic_cast<eng::Component*>(o))
-                                                                go = k->gameObject();
-                                                            return eng::Resources::TemplatePathOf(go);
-                                                          },
-                                                          {}},
-                                        type.name);
-  ExpectReadsBack("fields", written, [&type](const Json& w, eng::ReadContext rc) {
-    eng::TemplateRefResolver backRefs(rc);
-    rc.refs = &backRefs;
-    const std::unique_ptr<eng::Component> back = type.create();
-    eng::ReadFields(
-        w, [&back](eng::FieldVisitor& v) { back->VisitFields(v); }, rc, "", type.name);
-  });
+  // Refs are written as the template paths they came from; anything else is not written.
+  const eng::WriteContext wctx{[](eng::Object* o) {
+                                 auto* go = dynamic_cast<eng::GameObject*>(o);
+                                 if (auto* k = dynamic_cast<eng::Component*>(o)) go = k->gameObject();
+                                 return eng::Resources::TemplatePathOf(go);
+                               },
+                               {}};
+  ExpectReadsBack("fields", eng::WriteFields(visit, wctx, type.name),
+                  [&](const Json& w, eng::ReadContext rc) {
+                    eng::TemplateRefResolver backRefs(rc);
+                    rc.refs = &backRefs;
+                    const std::unique_ptr<eng::Component> back = type.create();
+                    auto backVisit = [&back](eng::FieldVisitor& v) { back->VisitFields(v); };
+                    eng::ReadFields(w, backVisit, rc, "", type.name);
+                    return eng::WriteFields(backVisit, wctx, type.name);
+                  });
   return 0;
 }
 
