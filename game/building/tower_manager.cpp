@@ -70,7 +70,10 @@ void TowerManager::Awake() {
   upgradeTowersList.clear();
   for (const eng::Ref<UnitTower>& t : buildableList) {
     UnitTower* sample = MakePreviewCopy(*t, transform());
-    if (!sample) continue;
+    if (!sample) {
+      sampleList.emplace_back();  // keeps entry i beside buildable entry i
+      continue;
+    }
     AddUpgradeTowers(sample);
     MakeSampleTowerTransparent(*sample->gameObject());
     sampleList.emplace_back(sample);
@@ -84,7 +87,7 @@ void TowerManager::AddUpgradeTowers(UnitTower* tower) {
   const std::vector<eng::Ref<UnitTower>> upgrades = tower->upgradeTowerList;
   for (const eng::Ref<UnitTower>& t : upgrades) {
     if (!t) continue;
-    // A cycle of upgrades (A -> B -> A) is made once per tower.
+    // One copy per upgrade target, which also ends a cycle (A -> B -> A).
     const bool made = std::any_of(upgradeTowersList.begin(), upgradeTowersList.end(),
                                   [&t](const eng::Ref<UnitTower>& u) { return u && u->prefabID == t->prefabID; });
     if (made) continue;

@@ -44,6 +44,15 @@ TEST_F(DragAndDropTest, EveryBuildableTowerAndUpgradeHasAnInertHiddenPreview) {
   EXPECT_TRUE(TowerManager::GetActiveTowerList()->empty());
 }
 
+TEST_F(DragAndDropTest, UpgradesThatLeadBackMakeOneCopyEach) {
+  Catalogue();
+  upgrade->upgradeTowerList.emplace_back(turret);
+  solo->upgradeTowerList.emplace_back(upgrade);
+  Towers(1);
+  Wake();
+  EXPECT_EQ(IDs(TowerManager::GetUpgradeTowersList()), (std::vector<int>{kUpgrade, kTurret}));
+}
+
 TEST_F(DragAndDropTest, ASampleShowsOnTheSelectionAndHides) {
   Field();
   platform->transform()->SetEulerAngles(eng::Vec3(90, 30, 0));
