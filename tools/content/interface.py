@@ -12,9 +12,9 @@ the interface scale as local positions.
 
 from lib import instance, mat, node
 
-# The panel components of the interface code; off until that code is in the tree (the loader
-# refuses unknown component types).
-WIRED = False
+# The panel components of the interface code (game/ui); off, the templates hold the widgets
+# alone, for trying a layout without the code.
+WIRED = True
 
 T = "templates/ui/"
 LEVEL_UI = T + "level_ui"
