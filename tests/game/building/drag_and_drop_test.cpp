@@ -1,6 +1,7 @@
 // Preview copies of the buildable towers, and building by dragging a tower onto the field.
 
 #include "engine/assets/resources.h"
+#include "engine/render/render_types.h"
 #include "tests/game/building/building_test.h"
 
 namespace vorn::test {
@@ -42,6 +43,25 @@ TEST_F(DragAndDropTest, EveryBuildableTowerAndUpgradeHasAnInertHiddenPreview) {
   // Nothing registered, nothing built, after the previews wake.
   Step(3);
   EXPECT_TRUE(TowerManager::GetActiveTowerList()->empty());
+}
+
+TEST_F(DragAndDropTest, TheShippedTowersPreviewSeeThrough) {
+  UseRealAssets();
+  eng::RegisterRenderTypes();
+  Tower_DB::instance.reset();
+  Towers(1);
+  Wake();
+  ASSERT_FALSE(TowerManager::GetSampleList().empty());
+  for (const eng::Ref<UnitTower>& s : TowerManager::GetSampleList()) {
+    ASSERT_TRUE(s);
+    for (const eng::MeshRenderer* r : s->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(true)) {
+      SCOPED_TRACE(s->unitName + " / " + r->gameObject()->name());
+      ASSERT_TRUE(r->sharedMaterial());
+      EXPECT_EQ(r->sharedMaterial()->name.rfind("transparent_", 0), 0u) << r->sharedMaterial()->name;
+      EXPECT_TRUE(r->sharedMaterial()->transparent());
+    }
+  }
+  for (const std::string& e : eng::Resources::Errors()) ADD_FAILURE() << e;
 }
 
 TEST_F(DragAndDropTest, UpgradesThatLeadBackMakeOneCopyEach) {
