@@ -304,9 +304,16 @@ def input_control(**fields):
 
 def level_interface(overrides=None):
     """What a level scene adds for its interface; overrides go to the canvas instance."""
-    marker = instance(NODE_MARKER)
-    marker["active"] = False  # shown on the selected spot
-    return [instance(EVENT_SYSTEM), instance(RANGE_RING), marker, instance(LEVEL_UI, overrides=overrides)]
+    ring = instance(RANGE_RING, id="rangeRing")
+    marker = instance(NODE_MARKER, id="nodeMarker")
+    objs = [instance(EVENT_SYSTEM), ring, marker]
+    if WIRED:
+        # The selection shows both and hides the marker at its start.
+        objs.append(node("SelectControl", components=[
+            {"type": "SelectControl", "rIndicator": "#rangeRing", "nIndicator": "#nodeMarker"}]))
+    else:
+        marker["active"] = False
+    return objs + [instance(LEVEL_UI, overrides=overrides)]
 
 
 def write(w):
