@@ -1,0 +1,165 @@
+// Building a tower on level2 the way a player does, under the real renderer: a click on a
+// terrace node opens the ring menu there, a click on its first button builds that tower and
+// pays for it, and the new tower is drawn where the terrace was. Skips without a display; set
+// VORN_SCREENSHOT to a PNG path to keep the picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/audio/audio_types.h"
+#include "engine/backend/gl/gl_render_device.h"
+#include "engine/backend/glfw/glfw_window.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/text.h"
+#include "game/building/select_info.h"
+#include "game/building/tower_manager.h"
+#include "game/core/rsc_manager.h"
+#include "game/paths/build_platform.h"
+#include "game/register_types.h"
+#include "game/ui/ui_build_button.h"
+#include "game/ui/ui_control.h"
+#include "game/ui/ui_hud.h"
+#include "game/units/unit_tower.h"
+#include "tests/support/test_world.h"
+
+namespace vorn {
+namespace {
+
+class BuildByPointerTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 1366;
+  static constexpr int kHeight = 768;
+
+  void SetUp() override {
+    eng::RegisterPhysicsTypes();
+    eng::RegisterAudioTypes();
+    eng::RegisterRenderTypes();
+    eng::RegisterUiTypes();
+    RegisterGameTypes();
+    world_ = std::make_unique<eng::TestWorld>();
+    std::string error;
+    eng::GlfwWindowOptions options;
+    options.visible = false;
+    options.vsync = false;
+    window_ = eng::GlfwWindow::Create(kWidth, kHeight, "build by pointer", options, &error);
+    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
+    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
+    ASSERT_TRUE(device_) << error;
+    eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());
+    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
+  }
+  void TearDown() override {
+    eng::SceneManager::Shutdown();
+    device_.reset();
+    window_.reset();
+    world_.reset();
+  }
+
+  void RenderFrame() {
+    device_->Render(*eng::SceneManager::Active(), window_->framebufferWidth(), window_->framebufferHeight());
+    pixels_ = device_->ReadPixels(&width_, &height_);
+  }
+  eng::Vec3 PixelAt(eng::Vec2 s) const {
+    const std::size_t i = (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) +
+                           static_cast<std::size_t>(s.x)) * 4;
+    return eng::Vec3(pixels_[i], pixels_[i + 1], pixels_[i + 2]) / 255.0f;
+  }
+
+  static eng::Vec2 Screen(const eng::Vec3& world) {
+    const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
+    return eng::Vec2(s.x, s.y);
+  }
+  static eng::Vec2 Centre(eng::RectTransform* r) {
+    eng::Canvas::ForceUpdateCanvases();
+    const auto c = r->GetWorldCorners();
+    eng::Canvas* canvas = eng::Canvas::RootCanvasOf(r->gameObject());
+    return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  }
+  void Click(eng::Vec2 p) {
+    eng::Input::InjectMousePosition(p);
+    world_->StepFrames(1);
+    eng::Input::InjectMouseButton(0, true);
+    world_->StepFrames(1);
+    eng::Input::InjectMouseButton(0, false);
+    world_->StepFrames(1);
+  }
+
+  std::unique_ptr<eng::TestWorld> world_;
+  std::unique_ptr<eng::GlfwWindow> window_;
+  std::unique_ptr<eng::GlRenderDevice> device_;
+  std::vector<unsigned char> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(BuildByPointerTest, AClickOnATerraceAndOneOnTheRingBuildsAndPays) {
+  std::vector<std::string> errors;
+  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/level2.json", &errors);
+  ASSERT_TRUE(scene);
+  for (const std::string& e : errors) ADD_FAILURE() << e;
+  eng::Scene& s = world_->Use(std::move(scene));
+  world_->StepSeconds(0.5);
+  ASSERT_TRUE(UIControl::instance) << "level2 has no input controller";
+  ASSERT_TRUE(UIBuildButton::instance) << "level2 has no build menu";
+  ASSERT_TRUE(UIControl::UsePieMenuForBuild());
+
+  BuildPlatform* terrace = nullptr;
+  for (BuildPlatform* p : s.FindObjectsOfType<BuildPlatform>())
+    if (p->gameObject()->name() == "P_C") terrace = p;
+  ASSERT_NE(terrace, nullptr);
+  const int node = 0;
+  const eng::Vec3 spot = terrace->GetNode(node)->pos;
+  const std::vector<eng::Ref<UnitTower>>* standing = TowerManager::GetActiveTowerList();
+  ASSERT_NE(standing, nullptr);
+  const std::size_t before = standing->size();
+  const int gold = RscManager::GetResourceList().at(0);
+
+  RenderFrame();
+  const eng::Vec3 bare = PixelAt(Screen(spot + eng::Vec3(0, 0.3f, 0)));
+
+  Click(Screen(spot));
+  ASSERT_TRUE(UIBuildButton::IsActive()) << "the ring opens on the terrace";
+  UIBuildButton* menu = UIBuildButton::instance.get();
+  ASSERT_TRUE(menu->sInfo);
+  EXPECT_EQ(menu->sInfo->platform.get(), terrace);
+  EXPECT_EQ(menu->sInfo->nodeID, node);
+  ASSERT_FALSE(menu->sInfo->GetBuildableList().empty());
+  UnitTower* offered = menu->sInfo->GetBuildableList()[0].get();
+  world_->StepSeconds(0.4);  // the fade in
+  // The first button sits on the ring around the spot, above it on screen.
+  const eng::Vec2 button = Centre(menu->buildButtons.at(0).rectT.get());
+  EXPECT_GT(std::hypot(button.x - Screen(spot).x, button.y - Screen(spot).y), 20.f);
+
+  Click(button);
+  ASSERT_EQ(standing->size(), before + 1) << "a tower was built";
+  UnitTower* built = standing->back().get();
+  EXPECT_EQ(built->prefabID, offered->prefabID);
+  EXPECT_EQ(built->buildPlatform.get(), terrace);
+  EXPECT_EQ(built->nodeID, node);
+  const int cost = static_cast<int>(std::lround(offered->GetCost(-1).at(0)));
+  EXPECT_EQ(RscManager::GetResourceList().at(0), gold - cost);
+  EXPECT_FALSE(UIBuildButton::IsActive());
+  if (UIHUD* hud = UIHUD::instance.get(); hud && !hud->rscItemList.empty() && hud->rscItemList[0].lbMain)
+    EXPECT_EQ(hud->rscItemList[0].lbMain->text, std::to_string(gold - cost)) << "the HUD shows the payment";
+
+  world_->StepSeconds(built->GetBuildDuration(0) + 0.5);
+  RenderFrame();
+  const eng::Vec3 now = PixelAt(Screen(spot + eng::Vec3(0, 0.3f, 0)));
+  EXPECT_GT(eng::math::Distance(bare, now), 0.05f) << "the tower is drawn on the terrace";
+  if (const char* out = std::getenv("VORN_SCREENSHOT")) EXPECT_TRUE(device_->SaveScreenshot(out));
+}
+
+}  // namespace
+}  // namespace vorn
