@@ -5,6 +5,7 @@
 #include "game/building/select_control.h"
 #include "game/building/select_info.h"
 #include "game/building/tower_manager.h"
+#include "game/core/game_control.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
 #include "game/units/unit_tower.h"
@@ -169,6 +170,12 @@ bool UIControl::ActivateAbilityAtCursor(int idx) {
       hooks.abilityOnCursorDown && hooks.abilityOnCursorDown(eng::Input::mousePosition(), idx, &pos);
   if (!valid) {
     eng::Log::Info("target not valid");
+    return false;
+  }
+  if (const char* reason = hooks.abilityNotReady ? hooks.abilityNotReady(idx) : nullptr) {
+    GameControl::InvalidAction(reason);
+    ClearSelectedAbility();
+    ClearAbilityButtons();
     return false;
   }
   if (hooks.abilityActivate) hooks.abilityActivate(idx, pos);

@@ -40,6 +40,9 @@ struct UIHooks {
   // The targeting answer for the pointer: false when the point is no valid target.
   bool (*abilityOnCursorDown)(eng::Vec3 cursor, int idx, eng::Vec3* targetPos) = nullptr;
   void (*abilityActivate)(int idx, eng::Vec3 pos) = nullptr;
+  // Why the ability cannot fire now ("Ability is on cooldown", ...), or nullptr when it can:
+  // energy, stock or its use limit may have gone while it was armed.
+  const char* (*abilityNotReady)(int idx) = nullptr;
   // Screens.
   void (*showGameOver)(bool playerWon) = nullptr;
   void (*showPauseScreen)() = nullptr;
@@ -110,7 +113,8 @@ class UIControl : public eng::Behaviour {
   // the mouse.
   static int PointerID();
   void OnWorldPress();
-  // Fires the armed ability (-1: the one armed in the ability manager) at the pointer.
+  // Fires the armed ability (-1: the one armed in the ability manager) at the pointer. An
+  // ability no longer ready is refused with its reason and disarmed.
   bool ActivateAbilityAtCursor(int idx);
   eng::Routine SelectAbilityRoutine(int idx);
 

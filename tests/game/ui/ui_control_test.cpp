@@ -212,6 +212,25 @@ TEST_F(UIControlTest, SelectNDeployArmsOnlyAfterTheChoosingReleaseAndFiresOnTheN
   EXPECT_TRUE(panels.selected.empty()) << "SelectNDeploy does not arm the ability manager";
 }
 
+TEST_F(UIControlTest, AnArmedAbilityThatIsNoLongerReadyIsRefusedAndDisarmed) {
+  Build();
+  control->targetMode = UIControl::_TargetMode::SelectNDeploy;
+  Start();
+  panels.InstallAbilityManager();
+  UIControl::hooks.abilityNotReady = [](int) -> const char* { return "Insufficient resource"; };
+  MoveTo(Nowhere());
+  UIControl::SelectAbility(1);
+  Click(Nowhere());  // the release that ends the choosing press
+  Step(1);
+  ASSERT_EQ(UIControl::GetPendingAbilityIdx(), 1);
+  const int cleared = panels.abilityButtonsCleared;
+  Click(NodeScreen(0));
+  EXPECT_TRUE(panels.activated.empty());
+  EXPECT_EQ(events.popups, (std::vector<std::string>{"Insufficient resource"}));
+  EXPECT_EQ(UIControl::GetPendingAbilityIdx(), -1);
+  EXPECT_GT(panels.abilityButtonsCleared, cleared);
+}
+
 TEST_F(UIControlTest, AbilitiesDoNothingWithoutAnAbilityManager) {
   Build();
   control->targetMode = UIControl::_TargetMode::SelectNDeploy;
