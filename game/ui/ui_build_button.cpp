@@ -318,7 +318,8 @@ void UIBuildButton::Update() {
   if (!sInfo) return;
   eng::Camera* cam = CameraControl::GetMainCam();
   if (!cam) return;
-  const eng::Vec3 centre = cam->WorldToScreenPoint(sInfo->GetPos() + eng::Vec3(0, 1, 0)) * UI::GetScaleFactor();
+  const eng::Vec3 centre =
+      cam->WorldToScreenPoint(sInfo->GetPos() + eng::Vec3(0, 1, 0)) * UI::GetScaleFactor();
   const int n = static_cast<int>(sInfo->GetBuildableList().size());
   const std::vector<eng::Vec3> pos = GetPieMenuPos(n, centre, kPieCutoff, kPieSize);
   for (std::size_t i = 0; i < pos.size() && i < buildButtons.size(); ++i)
@@ -357,7 +358,8 @@ std::vector<eng::Vec3> UIBuildButton::GetPieMenuPos(int n, eng::Vec3 centre, flo
 
 eng::Vec3 UIBuildButton::GetPieMenuTooltipPos() {
   if (buildButtons.empty()) return eng::Vec3(0);
-  const float a = static_cast<float>(eng::Input::screenWidth()) / static_cast<float>(eng::Input::screenHeight());
+  const float a =
+      static_cast<float>(eng::Input::screenWidth()) / static_cast<float>(eng::Input::screenHeight());
   const eng::Vec3 c = UI::GetCorner(buildButtons[0].rectT.get(), 1);
   if (c.x < -4) {
     eng::Log::Info("Sağa gelsin");
@@ -365,7 +367,8 @@ eng::Vec3 UIBuildButton::GetPieMenuTooltipPos() {
   }
   eng::Log::Info("Sola gelsin");
   // Button 3 where the spot offers four towers or more, else the last one shown.
-  std::size_t shown = sInfo ? std::min(sInfo->GetBuildableList().size(), buildButtons.size()) : buildButtons.size();
+  std::size_t shown =
+      sInfo ? std::min(sInfo->GetBuildableList().size(), buildButtons.size()) : buildButtons.size();
   if (shown == 0) shown = 1;
   const std::size_t i = std::min<std::size_t>(3, shown - 1);
   return UI::GetCorner(buildButtons[i].rectT.get(), 1) + eng::Vec3(-4.3f * a, 1.41f * a, 0);

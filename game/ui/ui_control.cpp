@@ -8,10 +8,10 @@
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
-#include "game/units/unit_tower.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui.h"
 #include "game/ui/ui_build_button.h"
+#include "game/units/unit_tower.h"
 
 namespace vorn {
 
@@ -44,9 +44,9 @@ bool AbilityManagerInTargetSelection() {
 void UIControl::VisitFields(eng::FieldVisitor& v) {
   v("isGameScene", isGameScene)("touchMode", touchMode)("buildMode", buildMode)(
       "disableCameraDragOnDragNDrop", disableCameraDragOnDragNDrop)("dragNDropOffset", dragNDropOffset)(
-      "usePieMenuForBuild", usePieMenuForBuild)("targetMode", targetMode)("alwaysShowHPOverlay",
-                                                                           alwaysShowHPOverlay)(
-      "showTextOverlay", showTextOverlay)("scaleReferenceWidth", scaleReferenceWidth);
+      "usePieMenuForBuild", usePieMenuForBuild)("targetMode", targetMode)(
+      "alwaysShowHPOverlay", alwaysShowHPOverlay)("showTextOverlay", showTextOverlay)("scaleReferenceWidth",
+                                                                                      scaleReferenceWidth);
 }
 
 void UIControl::Awake() {
@@ -79,7 +79,8 @@ void UIControl::OnDisable() {
 void UIControl::Start() {
   if (isGameScene && TowerManager::UseFreeFormMode() && buildMode == _BuildMode::PointNBuild) {
     eng::Log::Warning(
-        "PointNBuild mode is not supported when using FreeFormMode in TowerManager, changed to DragNDrop instead");
+        "PointNBuild mode is not supported when using FreeFormMode in TowerManager, changed to DragNDrop "
+        "instead");
     buildMode = _BuildMode::DragNDrop;
   }
 }
@@ -97,7 +98,8 @@ void UIControl::Update() {
   }
 
   const int pointer = PointerID();
-  if (eng::Input::GetMouseButtonDown(0) && !UI::IsCursorOnUI(pointer) && !InTargetSelectionMode()) OnWorldPress();
+  if (eng::Input::GetMouseButtonDown(0) && !UI::IsCursorOnUI(pointer) && !InTargetSelectionMode())
+    OnWorldPress();
 
   if (eng::Input::GetMouseButtonUp(0) && !wasCursorOnUI) {
     if (AbilityManagerInTargetSelection()) {

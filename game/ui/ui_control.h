@@ -86,8 +86,8 @@ class UIControl : public eng::Behaviour {
   void OnDestroy() override;
 
   // --- queries ---
-  static bool IsGameScene();   // safe: false
-  static bool InTouchMode();   // safe: false
+  static bool IsGameScene();  // safe: false
+  static bool InTouchMode();  // safe: false
   static bool UsePointNBuildMode();
   static bool UseDragNDropMode();
   static bool DisableCameraDragOnDragNDrop();

@@ -42,8 +42,8 @@ void UIHUD::VisitFields(eng::FieldVisitor& v) {
   v("waveItem", waveItem.rootObj)("spaceObjWave", spaceObjWave)("lifeItem", lifeItem.rootObj)(
       "spaceObjLife", spaceObjLife)("rscItemList", rscItemRoots_)("spaceObjRsc", spaceObjRsc)(
       "sliderAbilityRsc", sliderAbilityRsc)("lbAbilityRsc", lbAbilityRsc)("imgAbilityRsc", imgAbilityRsc)(
-      "spaceObjAbility", spaceObjAbility)("perkRscItem", perkRscItem.rootObj)("buttonPerk", buttonPerk.rootObj)(
-      "buttonFF", buttonFF.rootObj)("buttonPause", buttonPause.rootObj);
+      "spaceObjAbility", spaceObjAbility)("perkRscItem", perkRscItem.rootObj)(
+      "buttonPerk", buttonPerk.rootObj)("buttonFF", buttonFF.rootObj)("buttonPause", buttonPause.rootObj);
 }
 
 void UIHUD::Awake() {

@@ -24,8 +24,8 @@ std::string OneDecimal(float t) {
 }  // namespace
 
 void UIHUDButton::VisitFields(eng::FieldVisitor& v) {
-  v("buttonSpawn", buttonSpawn.rootObj)("sliderSpawnTimer", sliderSpawnTimer)("buttonPerk", buttonPerk.rootObj)(
-      "buttonFF", buttonFF.rootObj)("buttonPause", buttonPause.rootObj);
+  v("buttonSpawn", buttonSpawn.rootObj)("sliderSpawnTimer", sliderSpawnTimer)(
+      "buttonPerk", buttonPerk.rootObj)("buttonFF", buttonFF.rootObj)("buttonPause", buttonPause.rootObj);
 }
 
 void UIHUDButton::OnEnable() {

@@ -268,7 +268,8 @@ TEST_F(UIBuildButtonTest, TheRingFollowsTheSpotAndItsTooltipNeedsNoFourthButton)
   EXPECT_EQ(panels.tooltipPivot[0], 1);
   EXPECT_TRUE(w.log().Contains("Sola gelsin"));
   const float a = 1366.f / 768.f;
-  const eng::Vec3 expect = UI::GetCorner(menu->buildButtons[1].rectT.get(), 1) + eng::Vec3(-4.3f * a, 1.41f * a, 0);
+  const eng::Vec3 expect =
+      UI::GetCorner(menu->buildButtons[1].rectT.get(), 1) + eng::Vec3(-4.3f * a, 1.41f * a, 0);
   EXPECT_NEAR(eng::math::Distance(panels.tooltipPos[0], expect), 0, 1e-3) << "the last button shown";
 }
 

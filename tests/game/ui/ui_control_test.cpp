@@ -142,9 +142,9 @@ TEST_F(UIControlTest, WhileATowerIsDraggedOnlyTheOffsetIsHandedOver) {
 TEST_F(UIControlTest, AFreeFormLevelSwitchesPointAndBuildToDragAndDrop) {
   Build({.freeForm = true});
   Start();
-  EXPECT_TRUE(w.log().Contains(
-      eng::LogLevel::Warning,
-      "PointNBuild mode is not supported when using FreeFormMode in TowerManager, changed to DragNDrop instead"));
+  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning,
+                               "PointNBuild mode is not supported when using FreeFormMode in TowerManager, "
+                               "changed to DragNDrop instead"));
   EXPECT_TRUE(UIControl::UseDragNDropMode());
   EXPECT_TRUE(MenuOpen()) << "the menu set up as the drag-and-drop bar";
 }
@@ -210,6 +210,50 @@ TEST_F(UIControlTest, SelectNDeployArmsOnlyAfterTheChoosingReleaseAndFiresOnTheN
   EXPECT_EQ(panels.activated[0].first, 2);
   EXPECT_EQ(UIControl::GetPendingAbilityIdx(), -1);
   EXPECT_TRUE(panels.selected.empty()) << "SelectNDeploy does not arm the ability manager";
+}
+
+TEST_F(UIControlTest, AReleaseThatFollowsAFrameOverTheInterfaceFiresNothing) {
+  Build({.buildMode = Mode::DragNDrop});  // the bar stands on screen
+  Start();
+  panels.InstallAbilityManager();
+  UIControl::pendingAbilityIdx = 0;
+  // Pressed on the world, dragged onto the bar, released there.
+  MoveTo(NodeScreen(12));
+  eng::Input::InjectMouseButton(0, true);
+  Step(1);
+  MoveTo(ButtonScreen(2));
+  eng::Input::InjectMouseButton(0, false);
+  Step(1);
+  EXPECT_TRUE(panels.activated.empty());
+  EXPECT_EQ(UIControl::GetPendingAbilityIdx(), 0);
+  // A release back over the world fires.
+  Click(NodeScreen(12));
+  ASSERT_EQ(panels.activated.size(), 1u);
+  EXPECT_NEAR(panels.activated[0].second.x, NodeScreen(12).x, 1e-3) << "at the pointer";
+}
+
+TEST_F(UIControlTest, DragNDropTargetingArmsTheAbilityManagerAndFiresItsAbility) {
+  Build();
+  Start();
+  panels.InstallAbilityManager();
+  static bool armed = false;
+  armed = false;
+  UIControl::hooks.abilityInTargetSelection = [] { return armed; };
+  UIControl::hooks.abilitySelect = [](int idx) {
+    PanelLog::current->selected.push_back(idx);
+    armed = true;
+  };
+  UIControl::hooks.abilityClearSelect = [] { armed = false; };
+  UIControl::SelectAbility(3);
+  EXPECT_EQ(panels.selected, (std::vector<int>{3})) << "armed at once";
+  EXPECT_TRUE(UIControl::InTargetSelectionMode());
+  EXPECT_EQ(UIControl::GetPendingAbilityIdx(), -1);
+  Click(NodeScreen(12));
+  ASSERT_EQ(panels.activated.size(), 1u);
+  EXPECT_EQ(panels.activated[0].first, -1) << "the ability armed in the manager";
+  EXPECT_FALSE(MenuOpen()) << "the press aimed, it did not build";
+  UIControl::ClearSelectedAbility();
+  EXPECT_FALSE(armed);
 }
 
 TEST_F(UIControlTest, AnArmedAbilityThatIsNoLongerReadyIsRefusedAndDisarmed) {

@@ -83,8 +83,9 @@ class UIHUDTest : public UILevel {
     return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
   }
 
-  eng::GameObject *wave = nullptr, *spaceWave = nullptr, *life = nullptr, *spaceLife = nullptr, *rsc = nullptr,
-                  *spaceRsc = nullptr, *energy = nullptr, *spaceAbility = nullptr, *perk = nullptr;
+  eng::GameObject *wave = nullptr, *spaceWave = nullptr, *life = nullptr, *spaceLife = nullptr,
+                  *rsc = nullptr, *spaceRsc = nullptr, *energy = nullptr, *spaceAbility = nullptr,
+                  *perk = nullptr;
   eng::Slider* energySlider = nullptr;
   eng::GameObject *spawnButton = nullptr, *ffButton = nullptr, *perkButton = nullptr;
   eng::Slider* timerSlider = nullptr;
@@ -110,6 +111,9 @@ TEST_F(UIHUDTest, LifeShowsItsCapAndWavesTheirTotal) {
   EXPECT_EQ(Label(life), "6") << "without a cap the number alone";
   VORN::OnNewWave(2);
   EXPECT_EQ(Label(wave), "2 / 3");
+  spawner->endlessMode = true;
+  VORN::OnNewWave(12);
+  EXPECT_EQ(Label(wave), "12") << "an endless level has no total";
 }
 
 TEST_F(UIHUDTest, EachCurrencyGetsAnItemClonedFromTheFirst) {
@@ -153,7 +157,8 @@ TEST_F(UIHUDTest, OutsideALevelOnlyTheButtonsRemain) {
   control->isGameScene = false;
   AddHUD();
   Start();
-  for (eng::GameObject* go : {wave, life, spaceWave, spaceLife, rsc, spaceRsc}) EXPECT_FALSE(go->activeSelf());
+  for (eng::GameObject* go : {wave, life, spaceWave, spaceLife, rsc, spaceRsc})
+    EXPECT_FALSE(go->activeSelf());
   EXPECT_EQ(hud->rscItemList.size(), 1u) << "no currency clones";
   EXPECT_TRUE(ffButton->activeSelf());
 }

@@ -245,12 +245,14 @@ class UILevel : public TowerWorld {
       const UIButton& b = menu->buildButtons[i];
       if (!b.rootObj || !b.rootObj->activeSelf()) continue;
       const auto& list = UIControl::UsePointNBuildMode() && menu->sInfo ? menu->sInfo->GetBuildableList()
-                                                                          : menu->buildableList;
+                                                                        : menu->buildableList;
       ids.push_back(i < list.size() && list[i] ? list[i]->prefabID : -1);
     }
     return ids;
   }
-  std::string CostLabel(int i) const { return menu->buildButtons.at(static_cast<std::size_t>(i)).lbMain->text; }
+  std::string CostLabel(int i) const {
+    return menu->buildButtons.at(static_cast<std::size_t>(i)).lbMain->text;
+  }
   bool Highlighted(int i) const {
     return menu->buildButtons.at(static_cast<std::size_t>(i)).imgHighlight->gameObject()->activeSelf();
   }

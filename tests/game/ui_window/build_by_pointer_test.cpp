@@ -73,8 +73,9 @@ class BuildByPointerTest : public ::testing::Test {
     pixels_ = device_->ReadPixels(&width_, &height_);
   }
   eng::Vec3 PixelAt(eng::Vec2 s) const {
-    const std::size_t i = (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) +
-                           static_cast<std::size_t>(s.x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(s.x)) *
+        4;
     return eng::Vec3(pixels_[i], pixels_[i + 1], pixels_[i + 2]) / 255.0f;
   }
 
