@@ -26,7 +26,11 @@ def gallery():
                 "material": mat("Grass", (0.45, 0.62, 0.36), 0.05, texture="builtin:checker", tex_scale=(15, 10))}])]
     cs = creeps.creeps()
     for i, (key, _) in enumerate(cs):
-        objs.append(instance(creeps.P(key), pos=(-8.25 + 1.5 * i, 0, -1.5), rot=(0, 180, 0)))
+        # Standing creeps would turn to face the origin as their walking target. The Wisp's
+        # sprite faces the camera unturned.
+        yaw = 0 if key == "wisp" else 180
+        objs.append(instance(creeps.P(key), pos=(-8.25 + 1.5 * i, 0, -1.5), rot=(0, yaw, 0),
+                             overrides={"UnitCreep": {"faceTravelingDir": False}}))
     for i, (key, _) in enumerate(towers.towers()):
         objs.append(instance(towers.P(key), pos=(-8.45 + 1.3 * i, 0, 2), rot=(0, 180, 0)))
     return {"name": "combat_gallery", "objects": objs}
