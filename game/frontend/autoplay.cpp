@@ -14,6 +14,7 @@
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
 #include "game/spawning/spawn_manager.h"
+#include "game/units/damage_table.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
 
@@ -113,6 +114,11 @@ void Autoplay::ObserveCreeps() {
     now[c->instanceID] = p;
     auto it = creepPath_.find(c->instanceID);
     if (it == creepPath_.end() || it->second != p) ++traffic_[p];
+    if (seen_.insert(c->instanceID).second) {
+      const float hp = c->GetFullHP() + c->GetFullSH();
+      armourHP_[c->GetArmorType()] += hp;
+      (c->IsFlying() ? flyingHP_ : walkingHP_) += hp;
+    }
   }
   creepPath_ = std::move(now);
 }
@@ -212,7 +218,16 @@ void Autoplay::MeasureDefence() {
   }
 }
 
-Autoplay::Profile Autoplay::ProfileOf(const UnitTower& t, const Stats& s) {
+float Autoplay::ArmourFactor(int damageType) const {
+  float total = 0, factor = 0;
+  for (const auto& [armour, hp] : armourHP_) {
+    total += hp;
+    factor += hp * DamageTable::GetModifier(armour, damageType);
+  }
+  return total > 0 ? factor / total : 1.0f;
+}
+
+Autoplay::Profile Autoplay::ProfileOf(const UnitTower& t, const Stats& s) const {
   Profile p;
   if (t.isTurret && s.cooldown > 0) {
     const float targets = static_cast<float>(std::max(1, t.targetCountPerAttack));
@@ -223,7 +238,7 @@ Autoplay::Profile Autoplay::ProfileOf(const UnitTower& t, const Stats& s) {
     p.dps += (s.damageMin_AOE + s.damageMax_AOE) / 2 / s.cooldown_AOE * kAreaTargets;
     p.range = std::max(p.range, s.attackRange_AOE);
   }
-  p.dps = std::max(0.0f, p.dps * std::clamp(s.hit, 0.0f, 1.0f));
+  p.dps = std::max(0.0f, p.dps * std::clamp(s.hit, 0.0f, 1.0f) * ArmourFactor(s.damageType));
   p.hitsAir = t.targetGroup != UnitTower::_TargetGroup::Ground;
   return p;
 }
@@ -243,7 +258,10 @@ float Autoplay::Worth(const eng::Vec3& pos, const Profile& p, const Profile* wit
     if (without && d < without->range) cover = std::max(0.0f, cover - without->dps);
     if (d < p.range) worth += samples_[i].weight * p.dps / (1 + cover / defenceScale);
   }
-  return worth * (p.hitsAir ? 1 : groundOnlyFactor);
+  if (p.hitsAir) return worth;
+  // Flyers seen so far make a tower that cannot reach them worth less still.
+  const float seen = flyingHP_ + walkingHP_;
+  return worth * groundOnlyFactor * (seen > 0 ? walkingHP_ / seen : 1.0f);
 }
 
 // --- choosing ---------------------------------------------------------------------------------

@@ -8,8 +8,9 @@
 // Strategy, re-thought every `thinkInterval` seconds of game time (at most one action each):
 // the creeps' walking lines are sampled every half unit; each sample weighs more where more
 // routes run through it, where creeps were actually seen, and toward the end of the route. A
-// build is valued by the damage per second it would bring to those samples, with diminishing
-// returns where towers already cover them, per unit of price. Builds come first; upgrades are
+// build is valued by the damage per second it would bring to those samples (through the damage
+// table, against the armour of the creeps seen so far; less for a tower that cannot hit the
+// flyers seen), with diminishing returns where towers already cover them, per unit of price. Builds come first; upgrades are
 // weighed when the stock would still pay for a build afterwards, or when no site is left. The
 // best option is bought when affordable, else a nearly as good affordable one, else the player
 // saves. It calls the next wave when nothing is alive, nothing is being built and it has
@@ -22,6 +23,7 @@
 // the query would have made.
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -44,7 +46,7 @@ class Autoplay : public eng::Behaviour {
 
   float thinkInterval = 0.25f;   // game seconds between decisions
   float endEmphasis = 0.5f;      // extra weight of a route's last stretch (0 at its start)
-  float defenceScale = 40;       // tower dps on a sample at which a new tower's worth there halves
+  float defenceScale = 60;       // tower dps on a sample at which a new tower's worth there halves
   float groundOnlyFactor = 0.7f;  // worth of a tower that cannot shoot flyers
   float otherRscPrice = 25;      // gold a unit of every other resource is worth
   float settleFactor = 0.75f;    // an affordable option this close to the best is bought instead of saving
@@ -89,7 +91,10 @@ class Autoplay : public eng::Behaviour {
     int upgradeIdx = 0;
   };
 
-  static Profile ProfileOf(const UnitTower& t, const Stats& s);
+  // Damage per second on the creeps seen so far: the damage table's factor for the damage
+  // type, averaged over their armour by hit points (1 before any creep was seen).
+  Profile ProfileOf(const UnitTower& t, const Stats& s) const;
+  float ArmourFactor(int damageType) const;
   float Price(const std::vector<float>& cost) const;
   void ObserveCreeps();
   void SampleRoutes();
@@ -113,6 +118,9 @@ class Autoplay : public eng::Behaviour {
   std::vector<float> defence_;                 // dps of the standing towers on each sample
   std::map<const Path*, int> traffic_;         // creeps seen entering each path
   std::map<int, const Path*> creepPath_;       // each live creep's path at the last look
+  std::set<int> seen_;                         // creeps seen, by instance number
+  std::map<int, float> armourHP_;              // hit points seen per armour type
+  float flyingHP_ = 0, walkingHP_ = 0;
 };
 
 }  // namespace vorn
