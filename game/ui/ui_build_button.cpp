@@ -53,6 +53,7 @@ bool UIBuildButton::PointNBuild() const {
 }
 
 void UIBuildButton::Start() {
+  UIControl::FitBuildModeToPlacement();
   if (buildButtons.empty())
     for (const eng::Ref<eng::GameObject>& obj : authoredButtons_) buildButtons.emplace_back(obj.get());
   if (buildButtons.empty() || !buildButtons[0].rootObj) {

@@ -27,6 +27,9 @@ std::span<const char* const> EnumNames(UIControl::_TargetMode*) {
 
 namespace {
 
+constexpr const char* kPointNBuildInFreeForm =
+    "PointNBuild mode is not supported when using FreeFormMode in TowerManager, changed to DragNDrop instead";
+
 void HideTowerPanel() {
   if (UIControl::hooks.hideTowerPanel) UIControl::hooks.hideTowerPanel();
 }
@@ -77,12 +80,15 @@ void UIControl::OnDisable() {
 }
 
 void UIControl::Start() {
-  if (isGameScene && TowerManager::UseFreeFormMode() && buildMode == _BuildMode::PointNBuild) {
-    eng::Log::Warning(
-        "PointNBuild mode is not supported when using FreeFormMode in TowerManager, changed to DragNDrop "
-        "instead");
-    buildMode = _BuildMode::DragNDrop;
-  }
+  FitBuildModeToPlacement();
+}
+
+void UIControl::FitBuildModeToPlacement() {
+  UIControl* c = instance.get();
+  if (!c || !c->isGameScene || c->buildMode != _BuildMode::PointNBuild || !TowerManager::UseFreeFormMode())
+    return;
+  eng::Log::Warning(kPointNBuildInFreeForm);
+  c->buildMode = _BuildMode::DragNDrop;
 }
 
 int UIControl::PointerID() {

@@ -80,7 +80,6 @@ class UIControl : public eng::Behaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  // A free-form level cannot use point-and-build: it is switched to drag-and-drop here.
   void Start() override;
   void Update() override;
   void OnDestroy() override;
@@ -103,6 +102,10 @@ class UIControl : public eng::Behaviour {
   // --- commands ---
   static void SelectAbility(int idx);
   static void ClearSelectedAbility();
+  // A free-form level cannot use point-and-build: it is switched to drag-and-drop (with a
+  // warning) on the first frame of the controller or of the build menu, whichever comes first,
+  // so the menu is set up for the mode that holds.
+  static void FitBuildModeToPlacement();
   static void BlurFadeIn() {}
   static void BlurFadeOut() {}
 

@@ -140,11 +140,14 @@ TEST_F(UIControlTest, WhileATowerIsDraggedOnlyTheOffsetIsHandedOver) {
 }
 
 TEST_F(UIControlTest, AFreeFormLevelSwitchesPointAndBuildToDragAndDrop) {
-  Build({.freeForm = true});
+  Build({.freeForm = true, .controllerLast = true});  // the menu's first frame comes first
   Start();
-  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning,
-                               "PointNBuild mode is not supported when using FreeFormMode in TowerManager, "
-                               "changed to DragNDrop instead"));
+  int warnings = 0;
+  for (const auto& line : w.log().Lines())
+    warnings += line.text ==
+                "PointNBuild mode is not supported when using FreeFormMode in TowerManager, changed to "
+                "DragNDrop instead";
+  EXPECT_EQ(warnings, 1);
   EXPECT_TRUE(UIControl::UseDragNDropMode());
   EXPECT_TRUE(MenuOpen()) << "the menu set up as the drag-and-drop bar";
 }

@@ -95,6 +95,7 @@ class UILevel : public TowerWorld {
     bool pie = false;
     std::vector<int> stock = {100, 0};
     bool freeForm = false;
+    bool controllerLast = false;  // after the interface in the scene
   };
 
   UILevel() {
@@ -142,11 +143,7 @@ class UILevel : public TowerWorld {
     select->rIndicator = ring;
     select->nIndicator = marker;
 
-    // The controller first: its first frame settles the build mode the menu reads.
-    control = Building().CreateObject("UIControl")->AddComponent<UIControl>();
-    control->buildMode = o.buildMode;
-    control->touchMode = o.touchMode;
-    control->usePieMenuForBuild = o.pie;
+    if (!o.controllerLast) Controller(o);
 
     canvasObj = Building().CreateObject("Canvas");
     canvas = canvasObj->AddComponent<eng::Canvas>();
@@ -170,8 +167,16 @@ class UILevel : public TowerWorld {
     menu = menuObj->AddComponent<UIBuildButton>();
     menu->buttonLayoutGroup = layout;
     menu->buildButtons = {UIButton(tmpl)};
+    if (o.controllerLast) Controller(o);
 
     panels.Install();
+  }
+
+  void Controller(const Options& o) {
+    control = Building().CreateObject("UIControl")->AddComponent<UIControl>();
+    control->buildMode = o.buildMode;
+    control->touchMode = o.touchMode;
+    control->usePieMenuForBuild = o.pie;
   }
 
   void Start() {
