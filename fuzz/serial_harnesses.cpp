@@ -144,9 +144,34 @@ void UseUnits() {
   DB::GetItem(0);
 }
 
+// Refs are written as the template paths they came from; anything else is not written.
+const eng::WriteContext kTemplatePaths{[](eng::Object* o) {
+                                         auto* go = dynamic_cast<eng::GameObject*>(o);
+                                         if (auto* k = dynamic_cast<eng::Component*>(o)) go = k->gameObject();
+                                         return eng::Resources::TemplatePathOf(go);
+                                       },
+                                       {}};
+
+// The catalogue as the game holds it after use, written, reads back as the same.
+template <class DB>
+void WritesBack() {
+  DB& db = DB::Init();
+  auto visit = [&db](eng::FieldVisitor& v) { db.VisitFields(v); };
+  ExpectReadsBack("catalogue", eng::WriteFields(visit, kTemplatePaths, "DB"),
+                  [](const Json& w, eng::ReadContext rc) {
+                    eng::TemplateRefResolver refs(rc);
+                    rc.refs = &refs;
+                    DB back;
+                    auto backVisit = [&back](eng::FieldVisitor& v) { back.VisitFields(v); };
+                    eng::ReadFields(w, backVisit, rc, "", "DB");
+                    return eng::WriteFields(backVisit, kTemplatePaths, "DB");
+                  });
+}
+
 struct CatalogueKind {
   const char* path;
   void (*use)();
+  void (*writesBack)();
 };
 
 const CatalogueKind kCatalogues[] = {
@@ -157,18 +182,20 @@ const CatalogueKind kCatalogues[] = {
          Rsc_DB::GetIcon(i);
        }
        Rsc_DB::UpdateLabel();
-     }},
+     },
+     &WritesBack<Rsc_DB>},
     {DamageTable_DB::kPath,
      [] {
        DamageTable_DB::GetArmorList();
        DamageTable_DB::GetDamageList();
        DamageTable_DB::UpdateLabel();
-     }},
-    {TowerDBKind::kPath, &UseUnits<Tower_DB>},
-    {CreepDBKind::kPath, &UseUnits<Creep_DB>},
-    {Ability_DB::kPath, &UseItems<Ability_DB>},
-    {Perk_DB::kPath, &UseItems<Perk_DB>},
-    {Effect_DB::kPath, &UseItems<Effect_DB>},
+     },
+     &WritesBack<DamageTable_DB>},
+    {TowerDBKind::kPath, &UseUnits<Tower_DB>, &WritesBack<Tower_DB>},
+    {CreepDBKind::kPath, &UseUnits<Creep_DB>, &WritesBack<Creep_DB>},
+    {Ability_DB::kPath, &UseItems<Ability_DB>, &WritesBack<Ability_DB>},
+    {Perk_DB::kPath, &UseItems<Perk_DB>, &WritesBack<Perk_DB>},
+    {Effect_DB::kPath, &UseItems<Effect_DB>, &WritesBack<Effect_DB>},
 };
 
 // <scratch>/catalogue: resources/DB/<file> written per run, templates/ the shipped ones, so
@@ -198,6 +225,7 @@ int Catalogue(const std::uint8_t* data, std::size_t size) {
   }
   eng::Resources::SetRoot(root);
   kind.use();
+  kind.writesBack();
   return 0;
 }
 
@@ -226,21 +254,14 @@ int Fields(const std::uint8_t* data, std::size_t size) {
   const std::unique_ptr<eng::Component> comp = type.create();
   auto visit = [&comp](eng::FieldVisitor& v) { comp->VisitFields(v); };
   eng::ReadFields(j, visit, ctx, "", type.name);
-  // Refs are written as the template paths they came from; anything else is not written.
-  const eng::WriteContext wctx{[](eng::Object* o) {
-                                 auto* go = dynamic_cast<eng::GameObject*>(o);
-                                 if (auto* k = dynamic_cast<eng::Component*>(o)) go = k->gameObject();
-                                 return eng::Resources::TemplatePathOf(go);
-                               },
-                               {}};
-  ExpectReadsBack("fields", eng::WriteFields(visit, wctx, type.name),
+  ExpectReadsBack("fields", eng::WriteFields(visit, kTemplatePaths, type.name),
                   [&](const Json& w, eng::ReadContext rc) {
                     eng::TemplateRefResolver backRefs(rc);
                     rc.refs = &backRefs;
                     const std::unique_ptr<eng::Component> back = type.create();
                     auto backVisit = [&back](eng::FieldVisitor& v) { back->VisitFields(v); };
                     eng::ReadFields(w, backVisit, rc, "", type.name);
-                    return eng::WriteFields(backVisit, wctx, type.name);
+                    return eng::WriteFields(backVisit, kTemplatePaths, type.name);
                   });
   return 0;
 }
