@@ -16,7 +16,7 @@ namespace {
 TEST(Options, GoodCommandLines) {
   auto r =
       ParseOptions({"--headless", "--scene", "level1", "--frames", "120", "--max-seconds", "30.5", "--seed",
-                    "9", "--assets", "a", "--data-dir", "d", "--no-analytics", "--mouse-as-touch"});
+                    "9", "--assets", "a", "--data-dir", "d", "--no-analytics", "--mouse-as-touch", "--autoplay"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.scene, "level1");
@@ -25,8 +25,9 @@ TEST(Options, GoodCommandLines) {
   EXPECT_EQ(r.options.seed, 9u);
   EXPECT_EQ(r.options.assetsDir, "a");
   EXPECT_EQ(r.options.dataDir, "d");
-  EXPECT_TRUE(r.options.noAnalytics && r.options.mouseAsTouch);
+  EXPECT_TRUE(r.options.noAnalytics && r.options.mouseAsTouch && r.options.autoplay);
   EXPECT_EQ(ParseOptions({}).error, "");
+  EXPECT_FALSE(ParseOptions({}).options.autoplay);
   EXPECT_TRUE(ParseOptions({"--validate"}).options.validate);
 }
 

@@ -1,0 +1,52 @@
+// `vorn --headless --autoplay` on the shipped combat demo: the built-in player is there, plays,
+// and the summary line carries its figures; without the option nobody builds.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+namespace {
+
+std::string Summary(const std::string& extra) {
+  const char* src = std::getenv("VORN_SOURCE_DIR");
+  char pattern[] = "/tmp/vorn_autoplay_XXXXXX";
+  const std::string data = mkdtemp(pattern);
+  const std::string cmd = std::string(VORN_EXE) + " --headless --scene combat_demo --seed 3 --no-analytics" +
+                          " --assets " + (src ? std::string(src) : std::string(".")) + "/assets --data-dir " +
+                          data + " " + extra + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) out = buf;  // the summary is the last line
+    pclose(p);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  return out;
+}
+
+std::string Field(const std::string& summary, const std::string& name) {
+  std::smatch m;
+  return std::regex_search(summary, m, std::regex("\"" + name + R"(":(\[[^\]]*\]|[^,}]+))")) ? m[1].str() : "";
+}
+
+TEST(AutoplayCommand, ThePlayerWinsAndTheSummaryCarriesItsFigures) {
+  const std::string played = Summary("--autoplay");
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(Field(played, "autoplay"), "true") << played;
+  EXPECT_EQ(Field(played, "won"), "true") << played;
+  EXPECT_EQ(Field(played, "life_total"), "20") << played;
+  EXPECT_GT(std::stoi(Field(played, "builds")), 0) << played;
+  EXPECT_NE(Field(played, "upgrades"), "") << played;
+  EXPECT_TRUE(std::regex_match(Field(played, "rsc_left"), std::regex(R"(\[\d+,\d+\])"))) << played;
+
+  const std::string alone = Summary("--max-seconds 30");
+  EXPECT_EQ(Field(alone, "autoplay"), "false") << alone;
+  EXPECT_EQ(Field(alone, "builds"), "0") << alone;
+}
+
+}  // namespace
