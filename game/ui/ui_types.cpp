@@ -9,8 +9,11 @@
 #include "game/ui/ui_hud.h"
 #include "game/ui/ui_hud_button.h"
 #include "game/ui/ui_item_callback.h"
+#include "game/ui/ui_overlay.h"
 #include "game/ui/ui_screen.h"
 #include "game/ui/ui_tooltip.h"
+#include "game/ui/ui_tower_info_tooltip.h"
+#include "game/ui/ui_tower_select.h"
 
 namespace vorn {
 
@@ -27,6 +30,12 @@ void RegisterUITypes() {
   eng::RegisterType<UIHUD>("UIHUD");
   eng::RegisterType<UIHUDButton>("UIHUDButton");
   eng::RegisterType<UIBuildButton>("UIBuildButton");
+  eng::RegisterType<UITowerSelect>("UITowerSelect");
+  eng::RegisterType<UITowerInfoTooltip>("UITowerInfoTooltip");
+  eng::RegisterType<UIOverlayHP>("UIOverlayHP");
+  eng::RegisterType<UIOverlayText>("UIOverlayText");
+  eng::RegisterType<UIOverlayConstruct>("UIOverlayConstruct");
+  eng::RegisterType<UIDnDStatusOverlay>("UIDnDStatusOverlay");
   eng::Statics::OnReset(&ResetUIStatics);
 }
 
@@ -37,6 +46,8 @@ void ResetUIStatics() {
   UIControl::ResetStatics();
   UIHUD::ResetStatics();
   UIBuildButton::ResetStatics();
+  UITowerSelect::ResetStatics();
+  UITowerInfoTooltip::ResetStatics();
 }
 
 }  // namespace vorn

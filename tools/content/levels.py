@@ -9,6 +9,7 @@ import math
 
 import creeps
 import interface
+import overlays
 import towers
 from lib import instance, mat, node, part
 
@@ -365,8 +366,9 @@ def level2():
     objs.append(node("Scenery", children=scatter(TREE, L2_TREES) + scatter(PINE, L2_PINES) + scatter(ROCK, L2_ROCKS) +
                      [instance(TORCH, pos=(x, 0, z)) for x, z in L2_TORCHES]))
     objs += interface.input_control(touchMode=False, buildMode="PointNBuild", usePieMenuForBuild=True,
-                                    targetMode="SelectNDeploy")
+                                    targetMode="SelectNDeploy", showTextOverlay=True)
     objs += interface.level_interface()
+    objs.append(instance(overlays.OVERLAYS))
     return {"name": "level2", "objects": objs}
 
 

@@ -6,6 +6,7 @@ import json
 import os
 
 import creeps
+import overlays
 import towers
 from lib import ASSETS, instance, mat, node
 
@@ -115,6 +116,9 @@ def combat_demo(demo_paths):
     objs.append(node("SpawnManager", components=[{
         "type": "SpawnManager", "spawnCDType": "Spawned", "skippable": True, "autoStart": True, "startTimer": 1.0,
         "waveList": DEMO_WAVES}]))
+    # Bars and damage numbers over the fight; no level interface, so no pointer handling.
+    objs.append(node("UIControl", components=[{"type": "UIControl", "isGameScene": False, "showTextOverlay": True}]))
+    objs.append(instance(overlays.OVERLAYS))
     return {"name": "combat_demo", "objects": objs}
 
 
