@@ -17,8 +17,9 @@
 // nothing to buy; otherwise the countdown runs.
 //
 // The player draws no random numbers and breaks ties in scene order, so a run is decided by the
-// seed of the game alone. Towers it does not understand (no attack: walls, mines, support,
-// resource towers) are not built. Where the pointer cannot reach a node (no collider on its
+// seed of the game alone. Limits: it builds on grid nodes only (nothing in free-form levels,
+// which build by dragging), never sells, casts no abilities and buys no perks; towers it does
+// not understand (no attack: walls, mines, support, resource towers) are not built. Where the pointer cannot reach a node (no collider on its
 // platform, or another platform in front), it selects the node through the same grid record
 // the query would have made.
 
