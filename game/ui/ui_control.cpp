@@ -92,7 +92,8 @@ void UIControl::FitBuildModeToPlacement() {
 }
 
 int UIControl::PointerID() {
-  return eng::Input::touchCount() > 0 ? 0 : -1;
+  // With touches the toolkit reads -1 as the first finger of this frame, whatever its id.
+  return -1;
 }
 
 void UIControl::Update() {

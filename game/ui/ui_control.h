@@ -112,8 +112,8 @@ class UIControl : public eng::Behaviour {
   static void ResetStatics();
 
  private:
-  // Pointer id of this frame for the over-the-interface tests: finger 0 with touches, else
-  // the mouse.
+  // Pointer id of this frame for the over-the-interface tests: the first finger with
+  // touches (the one that drives the primary button), else the mouse.
   static int PointerID();
   void OnWorldPress();
   // Fires the armed ability (-1: the one armed in the ability manager) at the pointer. An

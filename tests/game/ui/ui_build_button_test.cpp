@@ -138,6 +138,19 @@ TEST_F(UIBuildButtonTest, TouchModeBuildsOnTheSecondTapOfTheSameButton) {
   EXPECT_EQ(SampleShown(), nullptr);
 }
 
+TEST_F(UIBuildButtonTest, ATapOnAButtonIsNoWorldPressWhateverTheFinger) {
+  Build({.touchMode = true});
+  Start();
+  const int finger = 3;  // touch ids need not start at 0
+  Tap(NodeScreen(12), finger);
+  ASSERT_TRUE(MenuOpen());
+  Tap(ButtonScreen(0), finger);
+  EXPECT_TRUE(MenuOpen()) << "the tap stayed on the interface";
+  EXPECT_TRUE(Highlighted(0));
+  Tap(ButtonScreen(0), finger);
+  EXPECT_EQ(Standing().size(), 1u);
+}
+
 TEST_F(UIBuildButtonTest, ClosingTheMenuDropsTheTouchHighlight) {
   Build({.touchMode = true});
   Start();

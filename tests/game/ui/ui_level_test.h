@@ -227,10 +227,10 @@ class UILevel : public TowerWorld {
     eng::Input::InjectMouseButton(button, false);
     Step(1);
   }
-  void Tap(eng::Vec2 p) {
-    eng::Input::InjectTouchBegin(0, p);
+  void Tap(eng::Vec2 p, int finger = 0) {
+    eng::Input::InjectTouchBegin(finger, p);
     Step(1);
-    eng::Input::InjectTouchEnd(0);
+    eng::Input::InjectTouchEnd(finger);
     Step(1);
   }
 
