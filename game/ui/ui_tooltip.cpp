@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ui/ui_tower_info_tooltip.h"
 
 namespace vorn {
 
@@ -53,8 +54,9 @@ void UITooltip::_Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng
 }
 
 void UITooltip::Hide() {
-  // The tower tooltip joins this once the tower panel exists.
+  // Both tooltips share the hover spots (build, ability and panel buttons): one hide for both.
   if (UITooltip* t = instance.get()) t->canvasGroup->alpha = 0;
+  UITowerInfoTooltip::Hide();
 }
 
 }  // namespace vorn

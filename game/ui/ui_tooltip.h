@@ -32,6 +32,7 @@ class UITooltip : public UIScreen {
   // At pos + offset with the pivot at corner pivotCorner (0 bottom-left, 1 top-left,
   // 2 top-right, 3 bottom-right).
   static void Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
+  // Hides the tower tooltip too.
   static void Hide();
 
   void _Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);

@@ -1,0 +1,190 @@
+#include "game/ui/ui_tower_info_tooltip.h"
+
+#include <algorithm>
+
+#include "engine/math/math.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/building/tower_manager.h"
+#include "game/ui/ui_control.h"
+#include "game/units/damage_table.h"
+#include "game/units/unit_tower.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kBlank = "         ";  // nine spaces: keeps the line's height
+
+bool Contains(const std::string& s, const char* part) {
+  return s.find(part) != std::string::npos;
+}
+
+void SetText(const eng::Ref<eng::Text>& t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+void ShowTooltipHook(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+  UITowerInfoTooltip::Show(tower, pos, pivotCorner, offset);
+}
+
+}  // namespace
+
+void UITowerInfoTooltip::VisitFields(eng::FieldVisitor& v) {
+  v("labelName", labelName)("labelDesp", labelDesp)("labelAttack", labelAttack)("labelType", labelType)(
+      "labelRange", labelRange)("labelSpeed", labelSpeed)("minHeight", minHeight);
+}
+
+void UITowerInfoTooltip::Awake() {
+  UIScreen::Awake();
+  instance = this;
+  UIControl::hooks.showTowerTooltip = &ShowTooltipHook;
+  UIControl::hooks.hideTowerTooltip = &UITowerInfoTooltip::Hide;
+}
+
+void UITowerInfoTooltip::OnDestroy() {
+  if (instance.get() != this) return;
+  instance = nullptr;
+  if (UIControl::hooks.showTowerTooltip == &ShowTooltipHook) UIControl::hooks.showTowerTooltip = nullptr;
+  if (UIControl::hooks.hideTowerTooltip == &UITowerInfoTooltip::Hide) UIControl::hooks.hideTowerTooltip = nullptr;
+}
+
+void UITowerInfoTooltip::Start() {
+  canvasGroup->alpha = 0;
+  canvasGroup->interactable = false;
+  canvasGroup->blocksRaycasts = false;
+}
+
+void UITowerInfoTooltip::Update() {
+  const float nameH = labelName ? labelName->preferredHeight() : 0;
+  // The compact variants hide the description: it adds nothing then.
+  const bool despShown = labelDesp && labelDesp->gameObject()->activeSelf();
+  const float despH = despShown ? labelDesp->preferredHeight() : 0;
+  const float content = nameH + 43 + despH;
+  rectT->SetHeight(minHeight <= 0 ? content : std::max(minHeight, content));
+}
+
+// --- static operations --------------------------------------------------------------------------
+
+void UITowerInfoTooltip::Show(UnitTower* tower) {
+  UITowerInfoTooltip* t = instance.get();
+  if (!t) return;
+  t->rectT->SetLocalPosition({10, 10, 0});
+  t->_Show(tower, t->rectT->position(), 0, eng::Vec3(0));
+}
+
+void UITowerInfoTooltip::Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+  if (UITowerInfoTooltip* t = instance.get()) t->_Show(tower, pos, pivotCorner, offset);
+}
+
+void UITowerInfoTooltip::ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+  if (UITowerInfoTooltip* t = instance.get()) t->_ShowSell(tower, pos, pivotCorner, offset);
+}
+
+void UITowerInfoTooltip::ShowUpgrade(UnitTower* tower, int uIdx, eng::Vec3 pos, int pivotCorner,
+                                     eng::Vec3 offset) {
+  if (UITowerInfoTooltip* t = instance.get()) t->_ShowUpgrade(tower, uIdx, pos, pivotCorner, offset);
+}
+
+void UITowerInfoTooltip::Hide() {
+  if (UITowerInfoTooltip* t = instance.get(); t && t->canvasGroup) t->canvasGroup->alpha = 0;
+}
+
+// --- the variants -------------------------------------------------------------------------------
+
+void UITowerInfoTooltip::_Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+  if (!tower) return;
+  SetPivot(pivotCorner);
+  SetText(labelName, tower->unitName);
+  SetText(labelDesp, tower->desp);
+  SetDespShown(true);
+  UpdateStats(tower);
+  minHeight = 120;
+  Place(pos, offset);
+}
+
+void UITowerInfoTooltip::_ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+  if (!tower) return;
+  SetPivot(pivotCorner);
+  SetText(labelName, "Sell " + tower->unitName);
+  SetDespShown(false);
+  minHeight = -1;
+  Place(pos, offset);
+}
+
+void UITowerInfoTooltip::_ShowUpgrade(UnitTower* tower, int uIdx, eng::Vec3 pos, int pivotCorner,
+                                      eng::Vec3 offset) {
+  if (!tower) return;
+  SetPivot(pivotCorner);
+  const bool intoOther = tower->GetUpgradeType() != 0;
+  // A level upgrade stays the same type, so its stats are this tower's type.
+  UnitTower* target = intoOther ? tower->GetUpgradeTower(uIdx) : tower;
+  if (!target) return;
+  SetText(labelName, intoOther ? "Upgrade to " + target->unitName : "Upgrade");
+  SetDespShown(false);
+  UpdateStats(target);
+  minHeight = -1;
+  Place(pos, offset);
+}
+
+void UITowerInfoTooltip::SetPivot(int pivotCorner) {
+  static constexpr eng::Vec2 kPivots[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  if (pivotCorner >= 0 && pivotCorner <= 3) rectT->SetPivot(kPivots[pivotCorner]);
+}
+
+void UITowerInfoTooltip::Place(eng::Vec3 pos, eng::Vec3 offset) {
+  rectT->SetPosition(pos + offset);
+  canvasGroup->alpha = 1;
+  thisObj->SetActive(true);
+}
+
+void UITowerInfoTooltip::SetDespShown(bool shown) {
+  if (labelDesp) labelDesp->gameObject()->SetActive(shown);
+}
+
+// --- stats --------------------------------------------------------------------------------------
+
+UnitTower* UITowerInfoTooltip::StatsSource(UnitTower* tower) {
+  if (!tower) return nullptr;
+  UnitTower* copy = TowerManager::FindFromInstantinatedTowers(tower->prefabID);
+  return copy ? copy : tower;
+}
+
+std::string UITowerInfoTooltip::SlowRateText(const std::string& objName, bool* isSlow) {
+  *isSlow = Contains(objName, "slow") || Contains(objName, "SLOW");
+  if (!*isSlow) return "";
+  const std::string head = "<color=#E0AB45>Slow Rate</color>  ";
+  if (Contains(objName, "slow1") || Contains(objName, "SLOW1")) return head + "%35";
+  if (Contains(objName, "slow2") || Contains(objName, "SLOW2")) return head + "%45";
+  if (Contains(objName, "slow3") || Contains(objName, "SLOW3")) return head + "%55";
+  return "";
+}
+
+std::string UITowerInfoTooltip::SpeedWord(float cooldown) {
+  if (cooldown > 2.5f) return "Slow";
+  if (cooldown > 1.4f) return "Avg";
+  return "Fast";
+}
+
+void UITowerInfoTooltip::UpdateStats(UnitTower* tower) {
+  UnitTower* src = StatsSource(tower);
+  if (!src) return;
+  using eng::math::FormatGeneral;
+  bool slow = false;
+  const std::string slowRate = SlowRateText(src->GetObj()->name(), &slow);
+  if (slow) {
+    if (!slowRate.empty()) SetText(labelAttack, slowRate);
+    SetText(labelRange, "<color=#E0AB45>Range</color>  " + FormatGeneral(src->GetAttackRange()));
+    SetText(labelSpeed, kBlank);
+    SetText(labelType, kBlank);
+    return;
+  }
+  SetText(labelAttack, "<color=#E0AB45>Attack</color> " + FormatGeneral(src->GetDamageMin()) + "-" +
+                           FormatGeneral(src->GetDamageMax()));
+  SetText(labelRange, "<color=#E0AB45>Range</color> " + FormatGeneral(src->GetAttackRange()));
+  SetText(labelType, "<color=#E0AB45>Type</color> " + DamageTable::GetDamageName(src->GetDamageType()));
+  SetText(labelSpeed, "<color=#E0AB45>Speed</color>  " + SpeedWord(src->GetCooldown()));
+}
+
+}  // namespace vorn
