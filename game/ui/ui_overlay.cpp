@@ -142,8 +142,9 @@ void UIOverlayHP::LateUpdate() {
   eng::Camera* cam = CameraControl::GetMainCam();
   const float scale = UI::GetScaleFactor();
   const bool always = UIControl::AlwaysShowHPOverlay();
+  // Also the free items still shown: the unit of one was destroyed since its last frame.
   for (UIHPOverlayItem& item : overlayItemList)
-    if (!item.IsFree()) item.Step(cam, scale, always);
+    if (!item.IsFree() || (item.thisObj && item.thisObj->activeSelf())) item.Step(cam, scale, always);
 }
 
 int UIOverlayHP::BusyCount() const {
