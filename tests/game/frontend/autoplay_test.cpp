@@ -10,9 +10,11 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/audio/audio_types.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/register_ui_types.h"
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
@@ -53,9 +55,12 @@ std::ostream& operator<<(std::ostream& os, const Figures& f) {
 class AutoplayTest : public ::testing::Test {
  protected:
   AutoplayTest() {
-    RegisterGameTypes();
+    // Every type the executable knows: shipped scenes carry interface and sound objects too.
     eng::RegisterPhysicsTypes();
+    eng::RegisterAudioTypes();
     eng::RegisterRenderTypes();
+    eng::RegisterUiTypes();
+    RegisterGameTypes();
   }
 
   // Loads a scene under the asset root and adds the player, as `vorn --autoplay` does.
