@@ -3,6 +3,8 @@
 #include "engine/assets/resources.h"
 #include "engine/scene/statics.h"
 #include "engine/scene/type_registry.h"
+#include "game/abilities/ability_manager.h"
+#include "game/abilities/ability_perk_query.h"
 #include "game/audio/audio_manager.h"
 #include "game/building/select_control.h"
 #include "game/content/ability_db.h"
@@ -50,6 +52,7 @@ void RegisterGameTypes() {
   eng::RegisterType<RangeIndicator>("RangeIndicator");
   eng::RegisterType<ShootObject>("ShootObject");
   eng::RegisterType<SelectControl>("SelectControl");
+  eng::RegisterType<AbilityManager>("AbilityManager");
   RegisterPathTypes();  // paths, platforms, grid settings, tower manager; resets its own statics
   RegisterSpawningTypes();  // spawn manager, creeps and the creep catalogue; resets its own statics
   RegisterUITypes();  // interface toolkit; resets its own statics
@@ -73,6 +76,8 @@ void ResetGameStatics() {
   AudioManager::ResetStatics();
   SelectControl::ResetStatics();
   UnitPerkQuery::Reset();
+  AbilityPerkQuery::Reset();
+  AbilityManager::ResetStatics();
   Unit::isBetweenWaves = nullptr;
   Tower_DB::ResetStatics();
   Ability_DB::ResetStatics();

@@ -1,14 +1,12 @@
 #pragma once
-// The ability catalogue ("DB/AbilityDB").
-//
-// Entries are read as their identity records (TDItem) until the ability record type exists; it
-// derives from TDItem, so Ability_DBItem is the one name to change and authored files stay valid.
+// The ability catalogue ("DB/AbilityDB"): the ability templates the ability manager clones.
 
+#include "game/abilities/ability.h"
 #include "game/content/item_db.h"
 
 namespace vorn {
 
-using Ability_DBItem = TDItem;
+using Ability_DBItem = Ability;
 
 struct AbilityDBKind {
   static constexpr const char* kPath = "DB/AbilityDB";

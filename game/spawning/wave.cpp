@@ -1,5 +1,6 @@
 #include "game/spawning/wave.h"
 
+#include "game/abilities/ability_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 
@@ -20,9 +21,10 @@ float Wave::GetSpawnDuration() const {
 void Wave::Cleared() {
   cleared = true;
   // The perk manager's life and energy bonuses on a cleared wave, its perk currency and its
-  // wave-cleared grants, and the ability energy, are paid here once those managers exist.
+  // wave-cleared grants are paid here once that manager exists.
   GameControl::GainLife(lifeGainOnCleared);
   RscManager::GainRsc(rscGainOnCleared, RscManager::_GainType::WaveCleared);
+  AbilityManager::GainRsc(abilityRscGainOnCleared);
 }
 
 }  // namespace vorn

@@ -9,6 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/abilities/ability_manager.h"
+#include "game/content/ability_db.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
@@ -58,12 +60,14 @@ void UIHUD::OnEnable() {
   VORN::onLifeChangedE.Subscribe(this, &UIHUD::UpdateLifeDisplay);
   VORN::onRscChangedE.Subscribe(this, &UIHUD::UpdateRscDisplay);
   VORN::onNewWaveE.Subscribe(this, &UIHUD::UpdateWaveDisplay);
+  VORN::onAbilityRscChangedE.Subscribe(this, &UIHUD::UpdateAbilityRscDisplay);
 }
 
 void UIHUD::OnDisable() {
   VORN::onLifeChangedE.Unsubscribe(this, &UIHUD::UpdateLifeDisplay);
   VORN::onRscChangedE.Unsubscribe(this, &UIHUD::UpdateRscDisplay);
   VORN::onNewWaveE.Unsubscribe(this, &UIHUD::UpdateWaveDisplay);
+  VORN::onAbilityRscChangedE.Unsubscribe(this, &UIHUD::UpdateAbilityRscDisplay);
 }
 
 void UIHUD::Start() {
@@ -107,9 +111,19 @@ void UIHUD::Start() {
     SetActive(spaceObjRsc, false);
   }
 
-  // The energy slot waits for an ability manager.
-  if (sliderAbilityRsc) sliderAbilityRsc->gameObject()->SetActive(false);
-  SetActive(spaceObjAbility, false);
+  // Ability energy, unless the level's abilities are paid with its currencies.
+  if (level && AbilityManager::IsEnabled() && !AbilityManager::UseRscManagerForCost()) {
+    if (imgAbilityRsc) {
+      eng::Sprite s;
+      s.name = s.texture = Ability_DB::GetRscIcon();
+      if (!s.texture.empty()) imgAbilityRsc->SetSprite(&s);
+      UpdateAbilityRscDisplay(AbilityManager::GetRsc());
+      lastSpace = spaceObjAbility.get();
+    }
+  } else {
+    if (sliderAbilityRsc) sliderAbilityRsc->gameObject()->SetActive(false);
+    SetActive(spaceObjAbility, false);
+  }
 
   // No perk manager: no perk currency.
   if (perkRscItem.rootObj) {
@@ -141,6 +155,13 @@ void UIHUD::UpdateRscDisplay(const std::vector<int>& rscList) {
   if (!started_) return;
   for (std::size_t i = 0; i < rscItemList.size() && i < rscList.size(); ++i)
     SetLabel(rscItemList[i], std::to_string(rscList[i]));
+}
+
+void UIHUD::UpdateAbilityRscDisplay(int /*rsc*/) {
+  // The manager's figures, not the event's: the cap changes without its own event.
+  if (lbAbilityRsc)
+    lbAbilityRsc->text = std::to_string(AbilityManager::GetRsc()) + "/" + std::to_string(AbilityManager::GetRscCap());
+  if (sliderAbilityRsc) sliderAbilityRsc->SetValueWithoutNotify(AbilityManager::GetRscRatio());
 }
 
 void UIHUD::OnFFButton(UIButton& button) {

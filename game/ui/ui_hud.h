@@ -10,8 +10,8 @@
 // (each may be left unset). Items: children "Image" (icon) and "Text" (the value). The
 // fast-forward button's "Text" reads ">" or ">>".
 //
-// Until the level has an ability manager the energy slot stays hidden, and without a perk
-// manager the perk item and perk button do.
+// Without an ability manager (or when its abilities are paid with the currencies) the energy
+// slot stays hidden, and without a perk manager the perk item and perk button do.
 
 #include <vector>
 
@@ -58,6 +58,8 @@ class UIHUD : public eng::Behaviour {
   void UpdateLifeDisplay(int life);
   void UpdateWaveDisplay(int wave);
   void UpdateRscDisplay(const std::vector<int>& rscList);
+  // "energy/cap" and the slider's fill.
+  void UpdateAbilityRscDisplay(int rsc);
 
   // 1 -> 3, anything else -> 1; the label shows ">>" while fast.
   static void OnFFButton(UIButton& button);

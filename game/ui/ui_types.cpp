@@ -4,6 +4,7 @@
 #include "engine/scene/type_registry.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui.h"
+#include "game/ui/ui_ability_button.h"
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_control.h"
 #include "game/ui/ui_hud.h"
@@ -30,6 +31,7 @@ void RegisterUITypes() {
   eng::RegisterType<UIHUD>("UIHUD");
   eng::RegisterType<UIHUDButton>("UIHUDButton");
   eng::RegisterType<UIBuildButton>("UIBuildButton");
+  eng::RegisterType<UIAbilityButton>("UIAbilityButton");
   eng::RegisterType<UITowerSelect>("UITowerSelect");
   eng::RegisterType<UITowerInfoTooltip>("UITowerInfoTooltip");
   eng::RegisterType<UIOverlayHP>("UIOverlayHP");
@@ -46,6 +48,7 @@ void ResetUIStatics() {
   UIControl::ResetStatics();
   UIHUD::ResetStatics();
   UIBuildButton::ResetStatics();
+  UIAbilityButton::ResetStatics();
   UITowerSelect::ResetStatics();
   UITowerInfoTooltip::ResetStatics();
 }
