@@ -1,5 +1,5 @@
 // Scenes, templates, catalogues and the field reader: what any bytes do to the readers, and
-// that whatever was read writes out as text that reads back without a fault.
+// that whatever was read writes out as text that reads back without a fault as the same.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
