@@ -14,6 +14,7 @@
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
 #include "game/spawning/spawn_manager.h"
+#include "game/ui/camera_control.h"
 #include "game/units/damage_table.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
@@ -270,8 +271,8 @@ SelectInfoPtr Autoplay::Select(BuildPlatform* platform, int nodeID, bool& pointe
   pointed = false;
   NodeTD* node = platform->GetNode(nodeID);
   if (!node) return nullptr;
-  // Camera::main, not the camera control's look-up, which warns every time there is none.
-  if (eng::Camera* cam = eng::Camera::main()) {
+  // The query's own camera; asked only when there is one, as its look-up warns otherwise.
+  if (eng::Camera* cam = eng::Camera::main() ? CameraControl::GetMainCam() : nullptr) {
     const eng::Vec3 sp = cam->WorldToScreenPoint(node->pos);
     if (sp.z > cam->nearClipPlane) {
       SelectInfoPtr info = TowerManager::GetSelectInfo(eng::Vec3(sp.x, sp.y, 0), -1, 1);
