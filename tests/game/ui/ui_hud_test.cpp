@@ -6,6 +6,7 @@
 
 #include "engine/time/clock.h"
 #include "engine/ui/slider.h"
+#include "game/abilities/ability_manager.h"
 #include "game/content/rsc_db.h"
 #include "game/ui/ui_hud.h"
 #include "game/ui/ui_hud_button.h"
@@ -28,6 +29,9 @@ class UIHUDTest : public UILevel {
     spaceRsc = Box("SpaceRsc", {0, 0}, {10, 10}, bar, false);
     energy = Box("Energy", {0, 0}, {100, 20}, bar);
     energySlider = energy->AddComponent<eng::Slider>();
+    energyIcon = Box("Image", {0, 0}, {20, 20}, energy);
+    energyLabel = Box("Text", {20, 0}, {80, 20}, energy, false);
+    energyLabel->AddComponent<eng::Text>();
     spaceAbility = Box("SpaceAbility", {0, 0}, {10, 10}, bar, false);
     perk = Item("Perk", bar);
 
@@ -39,6 +43,8 @@ class UIHUDTest : public UILevel {
     hud->rscItemList = {UIObject(rsc)};
     hud->spaceObjRsc = spaceRsc;
     hud->sliderAbilityRsc = energySlider;
+    hud->imgAbilityRsc = energyIcon->GetComponent<eng::Image>();
+    hud->lbAbilityRsc = energyLabel->GetComponent<eng::Text>();
     hud->spaceObjAbility = spaceAbility;
     hud->perkRscItem.rootObj = perk;
 
@@ -87,6 +93,7 @@ class UIHUDTest : public UILevel {
                   *rsc = nullptr, *spaceRsc = nullptr, *energy = nullptr, *spaceAbility = nullptr,
                   *perk = nullptr;
   eng::Slider* energySlider = nullptr;
+  eng::GameObject *energyIcon = nullptr, *energyLabel = nullptr;
   eng::GameObject *spawnButton = nullptr, *ffButton = nullptr, *perkButton = nullptr;
   eng::Slider* timerSlider = nullptr;
   UIHUD* hud = nullptr;
@@ -150,6 +157,34 @@ TEST_F(UIHUDTest, SectionsWithoutTheirManagerAreHidden) {
   EXPECT_FALSE(spaceRsc->activeSelf()) << "the spacer before the hidden perk item";
   EXPECT_TRUE(spaceLife->activeSelf());
   EXPECT_FALSE(perkButton->activeSelf());
+}
+
+TEST_F(UIHUDTest, AbilityEnergyShowsItsAmountAndCap) {
+  Build();
+  auto* abilities = Building().CreateObject("AbilityManager")->AddComponent<AbilityManager>();
+  abilities->startWithFullRsc = false;
+  abilities->rsc = 30;
+  abilities->rscCap = 120;
+  abilities->rscRegenRate = 0;
+  AddHUD();
+  Start();
+  EXPECT_TRUE(energy->activeSelf());
+  EXPECT_TRUE(spaceRsc->activeSelf()) << "the energy follows the currencies";
+  EXPECT_FALSE(spaceAbility->activeSelf()) << "nothing follows the energy without a perk item";
+  EXPECT_EQ(hud->lbAbilityRsc->text, "30/120");
+  EXPECT_NEAR(energySlider->value(), 0.25f, 1e-4);
+  AbilityManager::GainRsc(30);
+  EXPECT_EQ(hud->lbAbilityRsc->text, "60/120");
+  EXPECT_NEAR(energySlider->value(), 0.5f, 1e-4);
+}
+
+TEST_F(UIHUDTest, AbilitiesPaidWithTheCurrenciesShowNoEnergy) {
+  Build();
+  Building().CreateObject("AbilityManager")->AddComponent<AbilityManager>()->useRscManagerForCost = true;
+  AddHUD();
+  Start();
+  EXPECT_FALSE(energy->activeSelf());
+  EXPECT_FALSE(spaceAbility->activeSelf());
 }
 
 TEST_F(UIHUDTest, OutsideALevelOnlyTheButtonsRemain) {
