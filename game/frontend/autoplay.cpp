@@ -99,7 +99,9 @@ void Autoplay::Think() {
     }
   }
   if (!acted && ReadyForNextWave()) {
+    // As the HUD's button: pressed, it hides until the spawn manager enables it again.
     SpawnManager::Spawn();
+    spawnButtonShown_ = false;
     ++wavesCalled;
   }
 }
