@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/math.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -63,6 +64,23 @@ void UITowerInfoTooltip::Update() {
   const float despH = despShown ? labelDesp->preferredHeight() : 0;
   const float content = nameH + 43 + despH;
   rectT->SetHeight(minHeight <= 0 ? content : std::max(minHeight, content));
+  if (canvasGroup->alpha > 0) KeepOnScreen();
+}
+
+// A button near the screen edge would put the box partly off the screen; it is moved back
+// just enough (after the height is known, hence every frame).
+void UITowerInfoTooltip::KeepOnScreen() {
+  eng::Canvas* canvas = eng::Canvas::RootCanvasOf(gameObject());
+  eng::RectTransform* area = canvas ? eng::RectTransform::Of(canvas->gameObject()) : nullptr;
+  if (!area || area == rectT.get()) return;
+  const auto bounds = area->GetWorldCorners();
+  const auto box = rectT->GetWorldCorners();
+  eng::Vec3 shift(0);
+  for (int axis = 0; axis < 2; ++axis) {
+    if (box[2][axis] > bounds[2][axis]) shift[axis] = bounds[2][axis] - box[2][axis];
+    if (box[0][axis] + shift[axis] < bounds[0][axis]) shift[axis] = bounds[0][axis] - box[0][axis];
+  }
+  if (shift.x != 0 || shift.y != 0) rectT->SetPosition(rectT->position() + shift);
 }
 
 // --- static operations --------------------------------------------------------------------------

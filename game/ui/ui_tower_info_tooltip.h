@@ -2,8 +2,8 @@
 // The floating tower tooltip: over a build button it describes the tower (name, stats,
 // description); over an upgrade button it names what the tower becomes and that tower's
 // stats; over the sell button it only names the sale. Hidden by opacity only, so it stays
-// active and never takes pointer hits. It installs itself as the input controller's tower
-// tooltip.
+// active and never takes pointer hits. Placed where asked, but moved back onto the screen
+// when the box would leave it. It installs itself as the input controller's tower tooltip.
 //
 // Stats come from the tower manager's preview copy of the tower's type (level 0, no perks);
 // a type without a copy (a pre-placed tower the level does not offer, a perk-granted upgrade
@@ -75,6 +75,7 @@ class UITowerInfoTooltip : public UIScreen {
   void SetPivot(int pivotCorner);
   void Place(eng::Vec3 pos, eng::Vec3 offset);
   void SetDespShown(bool shown);
+  void KeepOnScreen();
 };
 
 }  // namespace vorn

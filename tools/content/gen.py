@@ -17,12 +17,13 @@ import fx  # noqa: E402
 import interface  # noqa: E402
 import levels  # noqa: E402
 import overlays  # noqa: E402
+import panel  # noqa: E402
 import scenes  # noqa: E402
 import shots  # noqa: E402
 import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
-MODULES = [fx, creeps, shots, towers, scenes, interface, overlays, levels]
+MODULES = [fx, creeps, shots, towers, scenes, interface, overlays, panel, levels]
 # Folders whose every file comes from here.
 OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "materials"]
 

@@ -22,7 +22,8 @@ HUD = T + "hud"
 BUILD_MENU = T + "build_menu"
 BUILD_BUTTON = T + "build_button"
 TOOLTIP = T + "tooltip"
-TOWER_TOOLTIP = T + "tower_tooltip"
+TOWER_TOOLTIP = T + "tower_tooltip"  # written by panel.py
+TOWER_PANEL = T + "tower_panel"  # written by panel.py
 RANGE_RING = T + "range_ring"
 NODE_MARKER = T + "node_marker"
 EVENT_SYSTEM = T + "event_system"
@@ -231,31 +232,11 @@ def tooltip_template():
                         align="UpperLeft", id="tipDesp")])
 
 
-def tower_tooltip_template():
-    """The tower tooltip of the build buttons: name, then a 43-unit band of stats (attack,
-    range, speed, type), then the description."""
-    def stat(name, s, x, y, id):
-        return label(name, s, rect((170, 20), pos=(x, y), anchor=(0, 1), pivot=(0, 1)), size=16, color=MUTED,
-                     align="UpperLeft", id=id)
-    return ui("TowerTooltip", rect((360, 150), pivot=(0, 0)), image(PANEL),
-              {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
-              children=[
-                  ui("Edge", rect((360, 3), anchor=(0.5, 1), pivot=(0.5, 1)), image(PANEL_EDGE)),
-                  label("Name", "Tower", rect((336, 30), pos=(12, -8), anchor=(0, 1), pivot=(0, 1)), size=24,
-                        color=GOLD_TEXT, align="UpperLeft", bold=True, id="towerTipName"),
-                  stat("Attack", "Damage: 0", 12, -40, "towerTipAttack"),
-                  stat("Range", "Range: 0", 186, -40, "towerTipRange"),
-                  stat("Speed", "Speed: Fast", 12, -61, "towerTipSpeed"),
-                  stat("Type", "Turret", 186, -61, "towerTipType"),
-                  label("Desp", "", rect((336, 60), pos=(12, -84), anchor=(0, 1), pivot=(0, 1)), size=18,
-                        align="UpperLeft", id="towerTipDesp")])
-
-
 def level_ui_template():
-    """The whole in-level interface on one canvas, drawn in this order: HUD, build menu,
-    tooltips on top."""
+    """The whole in-level interface on one canvas, drawn in this order: HUD, build menu, tower
+    panel, tooltips on top."""
     return node("LevelUI", components=[{"type": "Canvas", "sortingOrder": 10}], children=[
-        instance(HUD, name="HUD"), instance(BUILD_MENU, name="BuildMenu"),
+        instance(HUD, name="HUD"), instance(BUILD_MENU, name="BuildMenu"), instance(TOWER_PANEL, name="TowerPanel"),
         instance(TOWER_TOOLTIP, name="TowerTooltip"), instance(TOOLTIP, name="Tooltip")])
 
 
@@ -287,7 +268,7 @@ def event_system_template():
 
 def templates():
     return {HUD: hud_template(), BUILD_BUTTON: build_button_template(), BUILD_MENU: build_menu_template(),
-            TOOLTIP: tooltip_template(), TOWER_TOOLTIP: tower_tooltip_template(), LEVEL_UI: level_ui_template(),
+            TOOLTIP: tooltip_template(), LEVEL_UI: level_ui_template(),
             RANGE_RING: range_ring_template(), NODE_MARKER: node_marker_template(),
             EVENT_SYSTEM: event_system_template()}
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ class UITowerSelectTest : public UILevel {
     for (UnitTower* t : {bolt, locked}) Tower_DB::instance->unitList.emplace_back(t);
     cannon->upgradeTowerList = {archer, solo};
 
-    eng::GameObject* root = Box("TowerPanel", {1000, 200}, {340, 420}, canvasObj);
+    eng::GameObject* root = Box("TowerPanel", {700, 200}, {340, 420}, canvasObj);
     auto text = [&](const std::string& name, eng::Vec2 at, eng::GameObject* parent) {
       eng::GameObject* go = Box(name, at, {200, 24}, parent, false);
       return go->AddComponent<eng::Text>();
@@ -400,6 +401,29 @@ TEST_F(UITowerSelectTest, HoveringTheButtonsShowsTheCompactTooltips) {
   EXPECT_EQ(tip->labelName->text, "Sell Bolt");
   MoveTo(Nowhere());
   EXPECT_FALSE(TipShown());
+
+  // Beside a button at the screen's edge the box is moved back onto the screen, and only as
+  // far as needed.
+  const auto screen = eng::RectTransform::Of(canvasObj)->GetWorldCorners();
+  const eng::Vec3 span = screen[2] - screen[0];
+  const auto inside = tr->GetWorldCorners();
+  const float width = inside[2].x - inside[0].x;
+  for (const eng::Vec3 at : {screen[2] - 0.01f * span, screen[0] - 0.05f * span}) {
+    UITowerInfoTooltip::Show(t, at, 0, eng::Vec3(0));
+    Step(1);
+    const auto c = tr->GetWorldCorners();
+    const float tol = 1e-4f * span.x;
+    EXPECT_GE(c[0].x, screen[0].x - tol);
+    EXPECT_GE(c[0].y, screen[0].y - tol);
+    EXPECT_LE(c[2].x, screen[2].x + tol);
+    EXPECT_LE(c[2].y, screen[2].y + tol);
+    EXPECT_TRUE(std::abs(c[0].x - screen[0].x) < tol || std::abs(c[2].x - screen[2].x) < tol)
+        << "against the edge it crossed";
+    EXPECT_NEAR(c[2].x - c[0].x, width, tol) << "moved, not resized";
+  }
+  UITowerInfoTooltip::Show(t, screen[0] + 0.3f * span, 0, eng::Vec3(0));
+  Step(1);
+  EXPECT_NEAR(tr->GetWorldCorners()[0].x, screen[0].x + 0.3f * span.x, 1e-4f * span.x) << "placed as asked when it fits";
 
   // The ability tooltip's hide takes the tower tooltip with it.
   UITowerInfoTooltip::Show(t);

@@ -1,0 +1,190 @@
+// The tower panel on level2 under the real renderer: a click on a standing tower opens the
+// panel on it, drawn at the right edge over the world, with the tower's name, stat lines, its
+// upgrade options and the refund; a click on sell sells it and closes the panel. Skips without
+// a display; set VORN_SCREENSHOT to a PNG path to keep the picture of the open panel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/audio/audio_types.h"
+#include "engine/backend/gl/gl_render_device.h"
+#include "engine/backend/glfw/glfw_window.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_types.h"
+#include "engine/ui/text.h"
+#include "game/building/select_control.h"
+#include "game/building/tower_manager.h"
+#include "game/core/rsc_manager.h"
+#include "game/paths/build_platform.h"
+#include "game/register_types.h"
+#include "game/ui/ui_tower_info_tooltip.h"
+#include "game/ui/ui_tower_select.h"
+#include "game/units/unit_tower.h"
+#include "tests/support/test_world.h"
+
+namespace vorn {
+namespace {
+
+class TowerPanelWindowTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 1366;
+  static constexpr int kHeight = 768;
+
+  void SetUp() override {
+    eng::RegisterPhysicsTypes();
+    eng::RegisterAudioTypes();
+    eng::RegisterRenderTypes();
+    eng::RegisterUiTypes();
+    RegisterGameTypes();
+    world_ = std::make_unique<eng::TestWorld>();
+    std::string error;
+    eng::GlfwWindowOptions options;
+    options.visible = false;
+    options.vsync = false;
+    window_ = eng::GlfwWindow::Create(kWidth, kHeight, "tower panel", options, &error);
+    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
+    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
+    ASSERT_TRUE(device_) << error;
+    eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());
+    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
+  }
+  void TearDown() override {
+    eng::SceneManager::Shutdown();
+    device_.reset();
+    window_.reset();
+    world_.reset();
+  }
+
+  void RenderFrame() {
+    device_->Render(*eng::SceneManager::Active(), window_->framebufferWidth(), window_->framebufferHeight());
+    pixels_ = device_->ReadPixels(&width_, &height_);
+  }
+  eng::Vec3 PixelAt(eng::Vec2 s) const {
+    const std::size_t i =
+        (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(s.x)) *
+        4;
+    return eng::Vec3(pixels_[i], pixels_[i + 1], pixels_[i + 2]) / 255.0f;
+  }
+  static eng::Vec2 Screen(const eng::Vec3& world) {
+    const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
+    return eng::Vec2(s.x, s.y);
+  }
+  static eng::Vec2 Centre(eng::RectTransform* r) {
+    eng::Canvas::ForceUpdateCanvases();
+    const auto c = r->GetWorldCorners();
+    eng::Canvas* canvas = eng::Canvas::RootCanvasOf(r->gameObject());
+    return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  }
+  void Click(eng::Vec2 p) {
+    eng::Input::InjectMousePosition(p);
+    world_->StepFrames(1);
+    eng::Input::InjectMouseButton(0, true);
+    world_->StepFrames(1);
+    eng::Input::InjectMouseButton(0, false);
+    world_->StepFrames(1);
+  }
+
+  std::unique_ptr<eng::TestWorld> world_;
+  std::unique_ptr<eng::GlfwWindow> window_;
+  std::unique_ptr<eng::GlRenderDevice> device_;
+  std::vector<unsigned char> pixels_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
+  std::vector<std::string> errors;
+  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/level2.json", &errors);
+  ASSERT_TRUE(scene);
+  for (const std::string& e : errors) ADD_FAILURE() << e;
+  eng::Scene& s = world_->Use(std::move(scene));
+  world_->StepSeconds(0.5);
+  ASSERT_TRUE(UITowerSelect::instance) << "level2 has no tower panel";
+  UITowerSelect* panel = UITowerSelect::instance.get();
+  EXPECT_FALSE(UITowerSelect::IsOpen());
+
+  BuildPlatform* terrace = nullptr;
+  for (BuildPlatform* p : s.FindObjectsOfType<BuildPlatform>())
+    if (p->gameObject()->name() == "P_C") terrace = p;
+  ASSERT_NE(terrace, nullptr);
+  // A turret with a limited field of view when the level offers one (the panel then shows the
+  // direction too), else the first tower; given for free so that prices do not matter.
+  const std::vector<eng::Ref<UnitTower>>& buildable = TowerManager::GetBuildableList();
+  ASSERT_FALSE(buildable.empty());
+  UnitTower* tmpl = buildable[0].get();
+  for (const eng::Ref<UnitTower>& t : buildable)
+    if (t && t->IsTurret() && t->UseDirectionalTargeting()) tmpl = t.get();
+  UnitTower* tower = TowerManager::BuildTower(tmpl, terrace, 0, false, false, -1);
+  ASSERT_NE(tower, nullptr);
+  world_->StepSeconds(tower->GetBuildDuration(0) + 0.5);
+  ASSERT_FALSE(tower->InConstruction());
+
+  RenderFrame();
+  eng::RectTransform* panelRect = eng::RectTransform::Of(panel->gameObject());
+  const eng::Vec2 inPanel = Centre(panelRect);
+  const eng::Vec3 before = PixelAt(inPanel);
+
+  Click(Screen(tower->GetPos()));
+  ASSERT_TRUE(UITowerSelect::IsOpen()) << "a click on the tower opens the panel";
+  EXPECT_EQ(panel->sTower.get(), tower);
+  EXPECT_EQ(SelectControl::GetSelectedUnit(), tower);
+  world_->StepSeconds(0.4);  // the fade in
+  EXPECT_EQ(panel->lbTowerName->text.rfind(tower->unitName, 0), 0u) << panel->lbTowerName->text;
+  EXPECT_NE(panel->labelAttack->text.find("Attack"), std::string::npos) << panel->labelAttack->text;
+  EXPECT_EQ(panel->targetModeObj->activeSelf(), tower->IsTurret());
+  EXPECT_EQ(panel->targetDirObj->activeSelf(), tower->IsTurret() && tower->UseDirectionalTargeting());
+  ASSERT_TRUE(panel->buttonSell.rootObj->activeSelf());
+  const int refund = static_cast<int>(std::lround(tower->GetSellValue().at(0)));
+  EXPECT_EQ(panel->buttonSell.lbMain->text, std::to_string(refund));
+
+  eng::Canvas::ForceUpdateCanvases();
+  const auto corners = panelRect->GetWorldCorners();
+  eng::Canvas* canvas = eng::Canvas::RootCanvasOf(panel->gameObject());
+  const eng::Vec2 lowLeft = canvas->WorldToScreenPoint(corners[0]), upRight = canvas->WorldToScreenPoint(corners[2]);
+  EXPECT_TRUE(lowLeft.x >= 0 && lowLeft.y >= 0 && upRight.x <= kWidth && upRight.y <= kHeight)
+      << "the panel lies on the screen: " << lowLeft.x << "," << lowLeft.y << " - " << upRight.x << "," << upRight.y;
+  EXPECT_LT(upRight.x, kWidth - 1) << "clear of the right edge";
+  RenderFrame();
+  EXPECT_GT(eng::math::Distance(before, PixelAt(inPanel)), 0.05f) << "the panel is drawn over the world";
+  const char* out = std::getenv("VORN_SCREENSHOT");
+  if (out) EXPECT_TRUE(device_->SaveScreenshot(out));
+
+  // Hovering the first upgrade button shows the compact tooltip beside it, on the screen.
+  const UIButton& upgrade = panel->upgradeButtons.at(0);
+  ASSERT_TRUE(upgrade.rootObj->activeSelf());
+  eng::Input::InjectMousePosition(Centre(upgrade.rectT.get()));
+  world_->StepFrames(2);
+  UITowerInfoTooltip* tip = UITowerInfoTooltip::instance.get();
+  ASSERT_NE(tip, nullptr) << "level2 has no tower tooltip";
+  EXPECT_GT(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
+  const auto tc = eng::RectTransform::Of(tip->gameObject())->GetWorldCorners();
+  const eng::Vec2 tipLow = canvas->WorldToScreenPoint(tc[0]), tipHigh = canvas->WorldToScreenPoint(tc[2]);
+  EXPECT_GT(tipLow.x, 0);
+  EXPECT_LE(tipHigh.y, kHeight + 1) << "the tooltip stays on the screen";
+  RenderFrame();
+  if (out) EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + ".hover.png"));
+  eng::Input::InjectMousePosition(eng::Vec2(10, 10));
+  world_->StepFrames(2);
+
+  const int gold = RscManager::GetResourceList().at(0);
+  const eng::Ref<UnitTower> ref(tower);
+  Click(Centre(panel->buttonSell.rectT.get()));
+  EXPECT_FALSE(UITowerSelect::IsOpen());
+  world_->StepSeconds(2);
+  EXPECT_FALSE(ref) << "sold";
+  EXPECT_EQ(RscManager::GetResourceList().at(0), gold + refund);
+}
+
+}  // namespace
+}  // namespace vorn
