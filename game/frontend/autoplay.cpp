@@ -71,16 +71,20 @@ void Autoplay::Think() {
   SampleRoutes();
   MeasureDefence();
 
-  std::vector<Option> options = BuildOptions();
-  const bool siteLeft = !options.empty();
-  // Rich: an upgrade would leave enough for the cheapest build on offer.
-  float cheapestBuild = std::numeric_limits<float>::infinity();
-  for (const Option& o : options) cheapestBuild = std::min(cheapestBuild, o.cost.empty() ? 0.0f : o.cost[0]);
-  const std::vector<int>& stock = RscManager::GetResourceList();
-  const float gold = stock.empty() ? 0.0f : static_cast<float>(stock[0]);
-  for (Option& o : UpgradeOptions()) {
-    const float first = o.cost.empty() ? 0.0f : o.cost[0];
-    if (!siteLeft || gold - first >= cheapestBuild) options.push_back(std::move(o));
+  // Without a bank nothing can be paid (and every look-up would warn): only waves are called.
+  std::vector<Option> options;
+  if (RscManager::instance) {
+    options = BuildOptions();
+    const bool siteLeft = !options.empty();
+    // Rich: an upgrade would leave enough for the cheapest build on offer.
+    float cheapestBuild = std::numeric_limits<float>::infinity();
+    for (const Option& o : options) cheapestBuild = std::min(cheapestBuild, o.cost.empty() ? 0.0f : o.cost[0]);
+    const std::vector<int>& stock = RscManager::GetResourceList();
+    const float gold = stock.empty() ? 0.0f : static_cast<float>(stock[0]);
+    for (Option& o : UpgradeOptions()) {
+      const float first = o.cost.empty() ? 0.0f : o.cost[0];
+      if (!siteLeft || gold - first >= cheapestBuild) options.push_back(std::move(o));
+    }
   }
   // Best first; equal values keep scene order (stable sort).
   std::stable_sort(options.begin(), options.end(),
