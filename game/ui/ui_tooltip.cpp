@@ -31,18 +31,18 @@ void UITooltip::Update() {
   rectT->SetHeight(minHeight <= 0 ? content : std::max(minHeight, content));
 }
 
-void UITooltip::Show(const TDItem& ability) {
+void UITooltip::Show(const Ability& ability) {
   UITooltip* t = instance.get();
   if (!t) return;
   t->rectT->SetLocalPosition({10, 10, 0});
   t->_Show(ability, t->rectT->position(), 0, eng::Vec3(0));
 }
 
-void UITooltip::Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+void UITooltip::Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
   if (UITooltip* t = instance.get()) t->_Show(ability, pos, pivotCorner, offset);
 }
 
-void UITooltip::_Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
+void UITooltip::_Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
   static constexpr eng::Vec2 kPivots[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
   rectT->SetPivot(kPivots[std::clamp(pivotCorner, 0, 3)]);
   if (labelName) labelName->text = ability.name;

@@ -4,7 +4,7 @@
 
 #include "engine/math/math.h"
 #include "engine/ui/text.h"
-#include "game/content/td_item.h"
+#include "game/abilities/ability.h"
 #include "game/ui/ui_screen.h"
 
 namespace vorn {
@@ -28,14 +28,14 @@ class UITooltip : public UIScreen {
   void OnDestroy() override;
 
   // At local position (10, 10, 0), pivot corner 0.
-  static void Show(const TDItem& ability);
+  static void Show(const Ability& ability);
   // At pos + offset with the pivot at corner pivotCorner (0 bottom-left, 1 top-left,
   // 2 top-right, 3 bottom-right).
-  static void Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
+  static void Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   // Hides the tower tooltip too.
   static void Hide();
 
-  void _Show(const TDItem& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
+  void _Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
 
   static void ResetStatics() { instance = nullptr; }
 };

@@ -145,7 +145,7 @@ TEST_F(UIToolkit, TooltipHeightFollowsItsTexts) {
   EXPECT_FLOAT_EQ(tip->GetComponent<CanvasGroup>()->alpha, 0);
   EXPECT_FALSE(tip->GetComponent<CanvasGroup>()->blocksRaycasts);
 
-  TDItem ability;
+  Ability ability;
   ability.name = "Meteor";
   ability.desp = std::string(600, 'x');  // wraps over many lines
   UITooltip::Show(ability);
