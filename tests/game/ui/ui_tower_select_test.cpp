@@ -218,20 +218,35 @@ TEST_F(UITowerSelectTest, UnderConstructionNoButtonsUntilItIsBuilt) {
   EXPECT_TRUE(Shown(panel->buttonSell));
 }
 
-TEST_F(UITowerSelectTest, UpgradingToTheNextLevelPaysAndCloses) {
-  Options o;
-  o.stock = {100, 0};
-  BuildPanel(o);
+TEST_F(UITowerSelectTest, UpgradingToTheNextLevelIsPaidOrRefusedBeforeAnythingChanges) {
+  BuildPanel();
   Start();
   UnitTower* t = OpenOn(bolt, 6);
-  const int gold = Gold();
+  RscManager::SpendRsc(std::vector<float>{static_cast<float>(Gold() - 39), 0});  // one short of 40
+  events.popups.clear();
   Click(UpgradeScreen(0));
-  EXPECT_EQ(Gold(), gold - 40);
+  EXPECT_EQ(events.popups, (std::vector<std::string>{"Insufficient Gold"}));
+  EXPECT_EQ(Gold(), 39);
+  EXPECT_FALSE(t->InConstruction());
+  EXPECT_TRUE(UITowerSelect::IsOpen());
+
+  RscManager::GainRsc(std::vector<int>{1, 0});
+  Click(UpgradeScreen(0));
+  EXPECT_EQ(Gold(), 0);
   EXPECT_TRUE(t->InConstruction()) << "the level upgrade is under way";
   EXPECT_FALSE(UITowerSelect::IsOpen());
   EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr);
   ASSERT_TRUE(StepUntil([&] { return !t->InConstruction(); }));
   EXPECT_EQ(t->level, 1);
+
+  // Reopened at its last level: nothing further, and the name carries no level unless asked.
+  Click(NodeScreen(6));
+  EXPECT_EQ(UpgradeLabels(), std::vector<std::string>{});
+  EXPECT_TRUE(Shown(panel->buttonLocked));
+  EXPECT_EQ(panel->buttonSell.lbMain->text, "35");
+  panel->showTowerLevel = true;
+  UITowerSelect::Show(t);
+  EXPECT_EQ(panel->lbTowerName->text, "Bolt lvl-2");
 }
 
 TEST_F(UITowerSelectTest, AnUpgradeIntoATowerThePlayerCannotPayIsRefusedAndTheTowerStays) {
@@ -397,8 +412,10 @@ TEST_F(UITowerSelectTest, HoveringTheButtonsShowsTheCompactTooltips) {
   EXPECT_NEAR(tr->position().x, corner.x, 1e-3);
   EXPECT_NEAR(tr->position().y, corner.y + 0.5f, 1e-3);
 
+  tip->labelAttack->text = "left from before";
   MoveTo(SellScreen());
   EXPECT_EQ(tip->labelName->text, "Sell Bolt");
+  EXPECT_EQ(tip->labelAttack->text, "left from before") << "the sell tooltip keeps the last stat lines";
   MoveTo(Nowhere());
   EXPECT_FALSE(TipShown());
 
