@@ -6,8 +6,9 @@
 // queries. One per level scene; a scene with isGameScene off gets no pointer handling. The
 // queries marked safe answer without a controller; the others need one.
 //
-// Panels and managers that do not exist yet are reached through `hooks` (each unset entry is
-// skipped): the tower panel and tower tooltip, the ability bar, the ability manager, the
+// Panels and managers are reached through `hooks` (each unset entry is skipped), so a scene
+// may leave any of them out: the tower panel and tower tooltip (each installs its entries when
+// it wakes and removes them when it goes), the ability bar, the ability manager, the
 // game-over, pause and perk screens. Whoever adds one of them installs its entries.
 
 #include <span>
