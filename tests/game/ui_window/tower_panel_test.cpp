@@ -29,6 +29,7 @@
 #include "game/core/rsc_manager.h"
 #include "game/paths/build_platform.h"
 #include "game/register_types.h"
+#include "game/ui/ui_build_button.h"
 #include "game/ui/ui_tower_info_tooltip.h"
 #include "game/ui/ui_tower_select.h"
 #include "game/units/unit_tower.h"
@@ -130,6 +131,24 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
   world_->StepSeconds(tower->GetBuildDuration(0) + 0.5);
   ASSERT_FALSE(tower->InConstruction());
 
+  // The build ring's buttons describe their towers in the same tooltip.
+  const char* out = std::getenv("VORN_SCREENSHOT");
+  Click(Screen(terrace->GetNode(1)->pos));
+  ASSERT_TRUE(UIBuildButton::IsActive());
+  world_->StepSeconds(0.4);
+  UIBuildButton* menu = UIBuildButton::instance.get();
+  eng::Input::InjectMousePosition(Centre(menu->buildButtons.at(0).rectT.get()));
+  world_->StepFrames(2);
+  UITowerInfoTooltip* tip = UITowerInfoTooltip::instance.get();
+  ASSERT_NE(tip, nullptr) << "level2 has no tower tooltip";
+  EXPECT_GT(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
+  EXPECT_EQ(tip->labelName->text, menu->sInfo->GetBuildableList().at(0)->unitName);
+  RenderFrame();
+  if (out) EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + ".ring.png"));
+  Click(eng::Vec2(700, 740));  // on open ground: closes the ring
+  EXPECT_FALSE(UIBuildButton::IsActive());
+  EXPECT_EQ(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
+
   RenderFrame();
   eng::RectTransform* panelRect = eng::RectTransform::Of(panel->gameObject());
   const eng::Vec2 inPanel = Centre(panelRect);
@@ -157,7 +176,6 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
   EXPECT_LT(upRight.x, kWidth - 1) << "clear of the right edge";
   RenderFrame();
   EXPECT_GT(eng::math::Distance(before, PixelAt(inPanel)), 0.05f) << "the panel is drawn over the world";
-  const char* out = std::getenv("VORN_SCREENSHOT");
   if (out) EXPECT_TRUE(device_->SaveScreenshot(out));
 
   // Hovering the first upgrade button shows the compact tooltip beside it, on the screen.
@@ -165,8 +183,6 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
   ASSERT_TRUE(upgrade.rootObj->activeSelf());
   eng::Input::InjectMousePosition(Centre(upgrade.rectT.get()));
   world_->StepFrames(2);
-  UITowerInfoTooltip* tip = UITowerInfoTooltip::instance.get();
-  ASSERT_NE(tip, nullptr) << "level2 has no tower tooltip";
   EXPECT_GT(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
   const auto tc = eng::RectTransform::Of(tip->gameObject())->GetWorldCorners();
   const eng::Vec2 tipLow = canvas->WorldToScreenPoint(tc[0]), tipHigh = canvas->WorldToScreenPoint(tc[2]);
