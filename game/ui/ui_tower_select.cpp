@@ -313,8 +313,9 @@ void UITowerSelect::OnUpgradeButton(eng::GameObject* butObj) {
   HideTooltips();
 }
 
+// Not while the panel fades out: the tooltip would outlive it.
 void UITowerSelect::OnHoverUpgradeButton(eng::GameObject* butObj) {
-  UnitTower* t = sTower.get();
+  UnitTower* t = showing ? LiveTower() : nullptr;
   if (!t) return;
   const int idx = UI::GetItemIndex(butObj, upgradeButtons);
   if (static_cast<std::size_t>(idx) >= upgradeButtons.size()) return;
@@ -351,7 +352,7 @@ void UITowerSelect::OnSellButton() {
 }
 
 void UITowerSelect::OnHoverSellButton() {
-  UnitTower* t = sTower.get();
+  UnitTower* t = showing ? LiveTower() : nullptr;
   if (!t || !buttonSell.rectT) return;
   UITowerInfoTooltip::ShowSell(t, UI::GetCorner(buttonSell.rectT.get(), 2), 0, eng::Vec3(0, 0.25f, 0));
 }
