@@ -4,6 +4,7 @@
 // VORN_SCREENSHOT to a PNG path to keep the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -72,11 +73,26 @@ class BuildByPointerTest : public ::testing::Test {
     device_->Render(*eng::SceneManager::Active(), window_->framebufferWidth(), window_->framebufferHeight());
     pixels_ = device_->ReadPixels(&width_, &height_);
   }
-  eng::Vec3 PixelAt(eng::Vec2 s) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(s.x)) *
-        4;
-    return eng::Vec3(pixels_[i], pixels_[i + 1], pixels_[i + 2]) / 255.0f;
+  // The colours of the pixels within r of s, row by row.
+  std::vector<eng::Vec3> Patch(eng::Vec2 s, int r) const {
+    std::vector<eng::Vec3> out;
+    for (int y = static_cast<int>(s.y) - r; y <= static_cast<int>(s.y) + r; ++y) {
+      for (int x = static_cast<int>(s.x) - r; x <= static_cast<int>(s.x) + r; ++x) {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) continue;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) *
+            4;
+        out.push_back(eng::Vec3(pixels_[i], pixels_[i + 1], pixels_[i + 2]) / 255.0f);
+      }
+    }
+    return out;
+  }
+  // The largest change of one pixel between two patches of the same place.
+  static float MostChanged(const std::vector<eng::Vec3>& a, const std::vector<eng::Vec3>& b) {
+    float most = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+      most = std::max(most, eng::math::Distance(a[i], b[i]));
+    return most;
   }
 
   static eng::Vec2 Screen(const eng::Vec3& world) {
@@ -128,7 +144,7 @@ TEST_F(BuildByPointerTest, AClickOnATerraceAndOneOnTheRingBuildsAndPays) {
   const int gold = RscManager::GetResourceList().at(0);
 
   RenderFrame();
-  const eng::Vec3 bare = PixelAt(Screen(spot + eng::Vec3(0, 0.3f, 0)));
+  const std::vector<eng::Vec3> bare = Patch(Screen(spot), 8);
 
   Click(Screen(spot));
   ASSERT_TRUE(UIBuildButton::IsActive()) << "the ring opens on the terrace";
@@ -152,14 +168,18 @@ TEST_F(BuildByPointerTest, AClickOnATerraceAndOneOnTheRingBuildsAndPays) {
   const int cost = static_cast<int>(std::lround(offered->GetCost(-1).at(0)));
   EXPECT_EQ(RscManager::GetResourceList().at(0), gold - cost);
   EXPECT_FALSE(UIBuildButton::IsActive());
-  if (UIHUD* hud = UIHUD::instance.get(); hud && !hud->rscItemList.empty() && hud->rscItemList[0].lbMain)
-    EXPECT_EQ(hud->rscItemList[0].lbMain->text, std::to_string(gold - cost)) << "the HUD shows the payment";
+  UIHUD* hud = UIHUD::instance.get();
+  ASSERT_TRUE(hud && !hud->rscItemList.empty() && hud->rscItemList[0].lbMain);
+  EXPECT_EQ(hud->rscItemList[0].lbMain->text, std::to_string(gold - cost)) << "the HUD shows the payment";
 
   world_->StepSeconds(built->GetBuildDuration(0) + 0.5);
   RenderFrame();
-  const eng::Vec3 now = PixelAt(Screen(spot + eng::Vec3(0, 0.3f, 0)));
-  EXPECT_GT(eng::math::Distance(bare, now), 0.05f) << "the tower is drawn on the terrace";
-  if (const char* out = std::getenv("VORN_SCREENSHOT")) EXPECT_TRUE(device_->SaveScreenshot(out));
+  ASSERT_NEAR(eng::Camera::main()->WorldToScreenPoint(spot).x, Screen(spot).x, 1e-3);
+  const float changed = MostChanged(bare, Patch(Screen(spot), 8));
+  EXPECT_GT(changed, 0.3f) << "the tower is drawn on the terrace";
+  if (const char* out = std::getenv("VORN_SCREENSHOT")) {
+    EXPECT_TRUE(device_->SaveScreenshot(out));
+  }
 }
 
 }  // namespace
