@@ -9,10 +9,18 @@
 //
 // --screenshot saves the frame of the 200-mesh run, for looking at the renderer's output;
 // --scene=FILE.json renders another scene file instead of the showcase.
+//
+// BM_Overlays: 3,000 standing creeps (the game's units) with and without the shipped world
+// overlays, and then a burst of 500 damage texts every 0.75 s (so 500 are always up). The
+// counters give, per frame, the CPU time of the scene's late update (where the overlays move
+// and fill their items), of the canvas layout, and of the render call (the 3D pass, the
+// interface batch and whatever of llvmpipe's rasterising the driver waits for), and the draw
+// calls of the frame.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,7 +42,13 @@
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/core/vorn.h"
+#include "game/register_types.h"
+#include "game/ui/ui_control.h"
+#include "game/ui/ui_overlay.h"
+#include "game/units/unit_creep.h"
 
 namespace {
 
@@ -169,6 +183,101 @@ BENCHMARK(BM_RenderFrame)
     ->UseRealTime()
     ->MinTime(1.0);
 
+void BM_Overlays(benchmark::State& state) {
+  Gl& gl = Context();
+  if (!gl.device) {
+    state.SkipWithError(("no OpenGL window: " + gl.error + " (run under xvfb-run)").c_str());
+    return;
+  }
+  // 0: no overlays, 1: bars only, 2: bars and texts, 3: the bars of unhurt creeps (hidden).
+  const bool overlays = state.range(0) != 0;
+  constexpr int kCreeps = 3000, kTextLife = 45;  // frames a text lives at 60 fps
+  const int kBurst = state.range(0) == 2 ? 500 : 0;
+  std::string base;
+  LoadBaseScene(&base);
+  Scene* scene = SceneManager::Active();
+  auto material = std::make_shared<Material>("Crowd");
+  material->color = Color(0.75f, 0.3f, 0.25f);
+  std::vector<vorn::UnitCreep*> creeps;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(kCreeps))));
+  const float spacing = 24.0f / static_cast<float>(side);
+  for (int i = 0; i < kCreeps; ++i) {
+    GameObject* go = scene->CreateObject("Creep");
+    go->transform()->SetLocalScale(Vec3(0.25f));
+    go->transform()->SetPosition(Vec3((i % side - side * 0.5f) * spacing, 0.3f, (i / side - side * 0.5f) * spacing));
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = PrimitiveType::Cube;
+    r->SetSharedMaterial(material);
+    auto* c = go->AddComponent<vorn::UnitCreep>();
+    c->faceTravelingDir = false;
+    // Hit, so every bar shows; every other one with a shield.
+    c->statsList[0].hp = 100;
+    c->hp = state.range(0) == 3 ? 100 : 40 + (i % 60);
+    c->statsList[0].sh = i % 2 ? 20 : 0;
+    c->sh = i % 2 ? (state.range(0) == 3 ? 20 : 10) : 0;
+    creeps.push_back(c);
+  }
+  const int w = gl.window->framebufferWidth(), h = gl.window->framebufferHeight();
+  Input::SetScreenSize(w, h);
+  if (overlays) {
+    GameObject* ctl = scene->CreateObject("UIControl");
+    auto* control = ctl->AddComponent<vorn::UIControl>();
+    control->isGameScene = false;
+    control->showTextOverlay = true;
+    if (GameObject* tmpl = Resources::LoadTemplate("templates/ui/overlays")) scene->Instantiate(*tmpl);
+    else state.SkipWithError("templates/ui/overlays did not load");
+  }
+  auto tick = [&] {
+    Time::clock().BeginFrame(1.0 / 60.0);
+    scene->RunPendingStarts();
+    scene->Update();
+  };
+  tick();
+  if (overlays)
+    for (vorn::UnitCreep* c : creeps) vorn::VORN::OnNewUnit(c);
+  int frameNo = 0;
+  double lateMs = 0, layoutMs = 0, renderMs = 0;
+  int measured = 0;
+  auto frame = [&](bool measure) {
+    if (frameNo++ % kTextLife == 0 && overlays)
+      for (int i = 0; i < kBurst; ++i)
+        vorn::VORN::TextOverlay(std::to_string(10 + i % 90), creeps[(i * 7) % kCreeps]->GetPos(), i % 3 - 1);
+    tick();
+    const auto t0 = std::chrono::steady_clock::now();
+    scene->LateUpdate();
+    const auto t1 = std::chrono::steady_clock::now();
+    scene->EndOfFrame();
+    const auto t2 = std::chrono::steady_clock::now();
+    Canvas::ForceUpdateCanvases();  // the render call's own pass then finds nothing to lay out
+    const auto t3 = std::chrono::steady_clock::now();
+    gl.device->Render(*scene, w, h);
+    const auto t4 = std::chrono::steady_clock::now();
+    gl.window->SwapBuffers();
+    glFinish();
+    if (measure) {
+      lateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+      layoutMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+      renderMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
+      ++measured;
+    }
+  };
+  for (int i = 0; i < kTextLife; ++i) frame(false);  // pools grown, glyphs rasterised
+  for (auto _ : state) frame(true);
+  state.counters["creeps"] = kCreeps;
+  state.counters["late_update_ms"] = measured ? lateMs / measured : 0;
+  state.counters["canvas_layout_ms"] = measured ? layoutMs / measured : 0;
+  state.counters["render_cpu_ms"] = measured ? renderMs / measured : 0;
+  state.counters["draw_calls"] = gl.device->lastDrawCalls();
+  state.SetLabel(!overlays              ? "no overlays"
+                 : kBurst                ? "bars and 500 texts"
+                 : state.range(0) == 3 ? "hidden bars (full health)"
+                                         : "bars only");
+  if (kBurst && !g_screenshot.empty()) gl.device->SaveScreenshot(g_screenshot + ".overlays.png");
+  SceneManager::Shutdown();
+}
+
+BENCHMARK(BM_Overlays)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +299,7 @@ int main(int argc, char** argv) {
   RegisterRenderTypes();
   RegisterUiTypes();
   RegisterPhysicsTypes();
+  vorn::RegisterGameTypes();
   bool listOnly = false;  // listing the cases needs no window
   for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;
   benchmark::Initialize(&n, args.data());

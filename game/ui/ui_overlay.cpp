@@ -1,5 +1,7 @@
 #include "game/ui/ui_overlay.h"
 
+#include <cmath>
+
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
@@ -18,12 +20,6 @@
 namespace vorn {
 
 namespace {
-
-// The screen point of `world` in interface units, as a local position (depth dropped).
-eng::Vec3 ScreenPos(eng::Camera* cam, const eng::Vec3& world, float scale) {
-  const eng::Vec3 s = cam->WorldToScreenPoint(world);
-  return eng::Vec3(s.x * scale, s.y * scale, 0);
-}
 
 void Place(eng::GameObject* obj, const eng::Vec3& local) {
   if (obj) obj->transform()->SetLocalPosition(local);
@@ -50,6 +46,25 @@ eng::GameObject* PoolObject(eng::GameObject* root, bool first) {
 
 }  // namespace
 
+OverlayView::OverlayView(eng::Camera* cam, float scale) : scale_(scale) {
+  if (!cam) return;
+  valid_ = true;
+  worldToClip_ = cam->projectionMatrix() * cam->worldToCameraMatrix();
+  screen_ = eng::Vec2(static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()));
+}
+
+OverlayView OverlayView::Current() {
+  return OverlayView(CameraControl::GetMainCam(), UI::GetScaleFactor());
+}
+
+eng::Vec3 OverlayView::Local(const eng::Vec3& world, eng::Vec2 pixels) const {
+  const eng::Vec4 clip = worldToClip_ * eng::Vec4(world, 1);
+  const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+  const float x = (clip.x / w + 1) * 0.5f * screen_.x + pixels.x;
+  const float y = (clip.y / w + 1) * 0.5f * screen_.y + pixels.y;
+  return eng::Vec3(x * scale_, y * scale_, 0);
+}
+
 // --- health bars --------------------------------------------------------------------------------
 
 void UIHPOverlayItem::Init(eng::GameObject* obj) {
@@ -65,7 +80,7 @@ void UIHPOverlayItem::SetUnit(Unit* u) {
   unit = u;
 }
 
-void UIHPOverlayItem::Step(eng::Camera* cam, float scale, bool alwaysShow) {
+void UIHPOverlayItem::Step(const OverlayView& view, bool alwaysShow) {
   Unit* u = unit.get();
   eng::GameObject* obj = thisObj.get();
   if (!obj) return;
@@ -74,13 +89,15 @@ void UIHPOverlayItem::Step(eng::Camera* cam, float scale, bool alwaysShow) {
     if (obj->activeSelf()) obj->SetActive(false);
     return;
   }
-  if (cam) Place(obj, ScreenPos(cam, u->GetPos() + eng::Vec3(0, UIOverlayHP::kHeightOffset, 0), scale));
   const float hpRatio = u->GetHPRatio();
   const float shRatio = u->GetSHRatio();
   SetBar(slider.get(), hpRatio);
   SetBar(sliderSH.get(), shRatio);
   const bool full = hpRatio >= 1 && (shRatio <= 0 || shRatio >= 1);
-  SetAlpha(canvasG.get(), !alwaysShow && full ? 0.0f : 1.0f);
+  const bool shown = alwaysShow || !full || !canvasG;
+  SetAlpha(canvasG.get(), shown ? 1.0f : 0.0f);
+  // Most units are unhurt: a hidden bar is placed when it shows again.
+  if (shown && view.valid()) Place(obj, view.Local(u->GetPos() + eng::Vec3(0, UIOverlayHP::kHeightOffset, 0)));
 }
 
 void UIOverlayHP::VisitFields(eng::FieldVisitor& v) {
@@ -133,18 +150,17 @@ void UIOverlayHP::AddUnit(Unit* unit) {
   UIHPOverlayItem* item = FreeItem(unit);
   if (!item) return;
   item->SetUnit(unit);
-  item->Step(CameraControl::GetMainCam(), UI::GetScaleFactor(), UIControl::AlwaysShowHPOverlay());
+  item->Step(OverlayView::Current(), UIControl::AlwaysShowHPOverlay());
   // A unit announced already dead is not shown.
   if (!item->IsFree()) item->thisObj->SetActive(true);
 }
 
 void UIOverlayHP::LateUpdate() {
-  eng::Camera* cam = CameraControl::GetMainCam();
-  const float scale = UI::GetScaleFactor();
+  const OverlayView view = OverlayView::Current();
   const bool always = UIControl::AlwaysShowHPOverlay();
   // Also the free items still shown: the unit of one was destroyed since its last frame.
   for (UIHPOverlayItem& item : overlayItemList)
-    if (!item.IsFree() || (item.thisObj && item.thisObj->activeSelf())) item.Step(cam, scale, always);
+    if (!item.IsFree() || (item.thisObj && item.thisObj->activeSelf())) item.Step(view, always);
 }
 
 int UIOverlayHP::BusyCount() const {
@@ -171,13 +187,13 @@ bool UITextOverlayItem::IsActive() const {
   return thisObj && thisObj->activeSelf();
 }
 
-void UITextOverlayItem::Place(eng::Camera* cam, float scale) {
-  if (cam) vorn::Place(thisObj.get(), ScreenPos(cam, targetPos, scale));
+void UITextOverlayItem::Place(const OverlayView& view) {
+  if (view.valid()) vorn::Place(thisObj.get(), view.Local(targetPos));
 }
 
-void UITextOverlayItem::Step(eng::Camera* cam, float scale, float dt) {
+void UITextOverlayItem::Step(const OverlayView& view, float dt) {
   targetPos.y += 0.4f * dt;
-  Place(cam, scale);
+  Place(view);
   duration -= dt;
   const float alpha = duration > 0.25f ? 1.0f : 4 * duration;
   SetAlpha(canvasG.get(), alpha);
@@ -261,16 +277,15 @@ void UIOverlayText::Show(const std::string& text, eng::Vec3 pos, int attackType)
     }
   }
   SetAlpha(item->canvasG.get(), 1);
-  item->Place(CameraControl::GetMainCam(), UI::GetScaleFactor());
+  item->Place(OverlayView::Current());
   item->thisObj->SetActive(true);
 }
 
 void UIOverlayText::LateUpdate() {
-  eng::Camera* cam = CameraControl::GetMainCam();
-  const float scale = UI::GetScaleFactor();
+  const OverlayView view = OverlayView::Current();
   const float dt = eng::Time::deltaTime();
   for (UITextOverlayItem& item : overlayItemList)
-    if (item.IsActive()) item.Step(cam, scale, dt);
+    if (item.IsActive()) item.Step(view, dt);
 }
 
 int UIOverlayText::ActiveCount() const {
@@ -287,7 +302,7 @@ void UIConstructOverlayItem::Init(eng::GameObject* obj) {
   slider = obj->GetComponent<eng::Slider>();
 }
 
-void UIConstructOverlayItem::Step(eng::Camera* cam, float scale) {
+void UIConstructOverlayItem::Step(const OverlayView& view) {
   eng::GameObject* obj = thisObj.get();
   if (!obj) return;
   UnitTower* t = tower.get();
@@ -297,10 +312,7 @@ void UIConstructOverlayItem::Step(eng::Camera* cam, float scale) {
     return;
   }
   SetBar(slider.get(), t->GetConstructionStatus());
-  if (cam) {
-    const eng::Vec3 s = cam->WorldToScreenPoint(t->GetPos());
-    Place(obj, eng::Vec3(s.x * scale, (s.y - UIOverlayConstruct::kPixelsBelow) * scale, 0));
-  }
+  if (view.valid()) Place(obj, view.Local(t->GetPos(), eng::Vec2(0, -UIOverlayConstruct::kPixelsBelow)));
 }
 
 void UIOverlayConstruct::VisitFields(eng::FieldVisitor& v) {
@@ -350,16 +362,15 @@ void UIOverlayConstruct::_AddTower(UnitTower* tower) {
     item->Init(obj);
   }
   item->tower = tower;
-  item->Step(CameraControl::GetMainCam(), UI::GetScaleFactor());
+  item->Step(OverlayView::Current());
   if (item->tower) item->thisObj->SetActive(true);
 }
 
 void UIOverlayConstruct::LateUpdate() {
-  eng::Camera* cam = CameraControl::GetMainCam();
-  const float scale = UI::GetScaleFactor();
+  const OverlayView view = OverlayView::Current();
   for (UIConstructOverlayItem& item : overlayItemList) {
     if (item.tower)
-      item.Step(cam, scale);
+      item.Step(view);
     else if (item.thisObj && item.thisObj->activeSelf())
       item.thisObj->SetActive(false);
   }
@@ -393,8 +404,8 @@ void UIDnDStatusOverlay::LateUpdate() {
     label->text.clear();
     return;
   }
-  if (eng::Camera* cam = CameraControl::GetMainCam())
-    Place(obj, ScreenPos(cam, tower->GetPos(), UI::GetScaleFactor()) + eng::Vec3(0, kPixelsAbove, 0));
+  const OverlayView view = OverlayView::Current();
+  if (view.valid()) Place(obj, view.Local(tower->GetPos()) + eng::Vec3(0, kPixelsAbove, 0));
   if (TowerManager::DnDHasValidPos()) {
     label->text.clear();
   } else {

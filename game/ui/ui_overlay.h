@@ -34,6 +34,25 @@ class Text;
 
 namespace vorn {
 
+// The main camera's screen projection for one frame, times the interface scale: taken once per
+// frame because the camera rebuilds both of its matrices on every WorldToScreenPoint. Follows
+// that call's formula.
+class OverlayView {
+ public:
+  // Without a camera nothing is placed.
+  OverlayView(eng::Camera* cam, float scale);
+  static OverlayView Current();
+  bool valid() const { return valid_; }
+  // The local position of an item over `world`, moved by `pixels` on screen before scaling.
+  eng::Vec3 Local(const eng::Vec3& world, eng::Vec2 pixels = eng::Vec2(0)) const;
+
+ private:
+  bool valid_ = false;
+  eng::Mat4 worldToClip_{1};
+  eng::Vec2 screen_{0};
+  float scale_ = 1;
+};
+
 class UIHPOverlayItem {
  public:
   eng::Ref<Unit> unit;  // none: free
@@ -46,7 +65,7 @@ class UIHPOverlayItem {
   void Init(eng::GameObject* obj);
   void SetUnit(Unit* u);
   // Frees the item when its unit is gone, out of hit points or inactive; else places it.
-  void Step(eng::Camera* cam, float scale, bool alwaysShow);
+  void Step(const OverlayView& view, bool alwaysShow);
   bool IsFree() const { return !unit; }
 };
 
@@ -90,8 +109,8 @@ class UITextOverlayItem {
   void Init(eng::GameObject* obj);
   bool IsActive() const;
   // Rises, fades over the last quarter second and frees itself at opacity 0.
-  void Step(eng::Camera* cam, float scale, float dt);
-  void Place(eng::Camera* cam, float scale);
+  void Step(const OverlayView& view, float dt);
+  void Place(const OverlayView& view);
 };
 
 class UIOverlayText : public eng::Behaviour {
@@ -129,7 +148,7 @@ class UIConstructOverlayItem {
   eng::Ref<eng::RectTransform> rectT;
 
   void Init(eng::GameObject* obj);
-  void Step(eng::Camera* cam, float scale);
+  void Step(const OverlayView& view);
 };
 
 class UIOverlayConstruct : public eng::Behaviour {

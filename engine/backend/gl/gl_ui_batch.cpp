@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -61,8 +62,26 @@ void GlUiBatch::Quad(GLuint texture, const Vec2 p[4], const Vec2 uv[4], const Co
   Polygon(texture, {p[0], p[1], p[2], p[3]}, {uv[0], uv[1], uv[2], uv[3]}, c);
 }
 
-void GlUiBatch::AddImage(Image& image, const Mat4& toScreen, GlTextures& textures) {
-  const Color c = image.drawColor();
+float GlUiBatch::GroupAlpha(const GameObject* go) {
+  if (!go) return 1;
+  auto it = groupAlpha_.find(go);
+  if (it != groupAlpha_.end()) return it->second;
+  float a = 1;
+  bool stop = false;
+  for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    a *= math::Clamp01(g->alpha);
+    stop = stop || g->ignoreParentGroups;
+  }
+  const Transform* parent = go->transform()->parent();
+  if (!stop && parent && a > 0) a *= GroupAlpha(parent->gameObject());
+  groupAlpha_.emplace(go, a);
+  return a;
+}
+
+void GlUiBatch::AddImage(Image& image, const Mat4& toScreen, float groupAlpha, GlTextures& textures) {
+  Color c = image.color;
+  c.a *= groupAlpha;
   if (c.a <= 0) return;
   const GlTexture& texture = image.sprite.empty() ? textures.white() : textures.Get(image.sprite.texture);
   const GLuint tex = texture.id;
@@ -113,14 +132,14 @@ void GlUiBatch::AddImage(Image& image, const Mat4& toScreen, GlTextures& texture
   Quad(tex, p, uv, c);
 }
 
-void GlUiBatch::AddText(Text& text, const Mat4& toScreen, GLuint atlas, bool rasterOnly) {
-  if (text.text.empty()) return;
+void GlUiBatch::AddText(Text& text, const Mat4& toScreen, float groupAlpha, GLuint atlas, bool rasterOnly) {
+  // Hidden texts are skipped in both passes, so they do not grow the atlas either.
+  if (text.text.empty() || groupAlpha <= 0) return;
   const TextLayout& layout = text.Layout();
   Font& font = text.GetFont();
   // Screen pixels per local unit: glyphs are rasterised at the size they appear on screen.
   const float scale = glm::length(Vec2(toScreen * Vec4(1, 0, 0, 0)));
   if (scale <= 0) return;
-  const float groupAlpha = text.color.a > 0 ? text.drawColor().a / text.color.a : 0.0f;
   int lastGlyph = static_cast<int>(layout.glyphs.size());
   if (layout.visibleLines < static_cast<int>(layout.lines.size()))
     lastGlyph = layout.visibleLines > 0 ? layout.lines[layout.visibleLines - 1].firstGlyph +
@@ -166,27 +185,35 @@ int GlUiBatch::Draw(Scene& scene, int width, int height, GlTextures& textures) {
   // Glyphs are rasterised on demand and the atlas may grow (which moves every uv), so every
   // glyph of the frame is requested first, the atlas uploaded, and then the quads are built.
   struct Item {
-    Graphic* graphic;
+    Image* image;
+    Text* text;
+    float alpha;
     Mat4 toScreen;
   };
   std::vector<Item> items;
+  groupAlpha_.clear();
   for (Canvas* c : canvases) {
     const Mat4 canvasToScreen = c->WorldToScreenMatrix();
-    for (Graphic* g : c->GraphicsInDrawOrder())
-      items.push_back(Item{g, canvasToScreen * g->transform()->localToWorldMatrix()});
+    for (Graphic* g : c->GraphicsInDrawOrder()) {
+      const float alpha = GroupAlpha(g->gameObject());
+      if (alpha <= 0 || g->color.a <= 0) continue;  // drawn by neither kind
+      auto* img = dynamic_cast<Image*>(g);
+      auto* txt = img ? nullptr : dynamic_cast<Text*>(g);
+      if (img || txt) items.push_back(Item{img, txt, alpha, canvasToScreen * g->transform()->localToWorldMatrix()});
+    }
   }
   std::unordered_map<Font*, GLuint> atlases;
   for (Item& it : items)
-    if (auto* t = dynamic_cast<Text*>(it.graphic)) AddText(*t, it.toScreen, 0, true);
+    if (it.text) AddText(*it.text, it.toScreen, it.alpha, 0, true);
   for (Item& it : items)
-    if (auto* t = dynamic_cast<Text*>(it.graphic))
-      if (!atlases.count(&t->GetFont())) atlases[&t->GetFont()] = AtlasFor(t->GetFont(), textures);
+    if (it.text && !atlases.count(&it.text->GetFont()))
+      atlases[&it.text->GetFont()] = AtlasFor(it.text->GetFont(), textures);
 
   verts_.clear();
   runs_.clear();
   for (Item& it : items) {
-    if (auto* img = dynamic_cast<Image*>(it.graphic)) AddImage(*img, it.toScreen, textures);
-    if (auto* t = dynamic_cast<Text*>(it.graphic)) AddText(*t, it.toScreen, atlases[&t->GetFont()], false);
+    if (it.image) AddImage(*it.image, it.toScreen, it.alpha, textures);
+    if (it.text) AddText(*it.text, it.toScreen, it.alpha, atlases[&it.text->GetFont()], false);
   }
   if (verts_.empty()) return 0;
 

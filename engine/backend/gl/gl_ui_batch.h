@@ -1,7 +1,9 @@
 #pragma once
 // Draws every canvas of a scene on top of the 3D image: images (colour or sprite, filled
 // horizontally, vertically or radially) and text glyphs from the font's atlas, as screen-space
-// quads in canvas draw order. Consecutive quads with the same texture share one draw call.
+// quads in canvas draw order. Consecutive quads with the same texture share one draw call, so
+// plain-colour images (the white texture) and texts of one font batch however many there are,
+// as long as nothing with another texture is drawn between them.
 
 #include <epoxy/gl.h>
 
@@ -16,6 +18,7 @@
 namespace eng {
 
 class Font;
+class GameObject;
 class GlTextures;
 class Image;
 class Scene;
@@ -44,8 +47,12 @@ class GlUiBatch {
   };
   void Quad(GLuint texture, const Vec2 p[4], const Vec2 uv[4], const Color& c);
   void Polygon(GLuint texture, const std::vector<Vec2>& p, const std::vector<Vec2>& uv, const Color& c);
-  void AddImage(Image& image, const Mat4& toScreen, GlTextures& textures);
-  void AddText(Text& text, const Mat4& toScreen, GLuint atlas, bool rasterOnly);
+  void AddImage(Image& image, const Mat4& toScreen, float groupAlpha, GlTextures& textures);
+  void AddText(Text& text, const Mat4& toScreen, float groupAlpha, GLuint atlas, bool rasterOnly);
+  // The opacity of the canvas groups on go and above it (CanvasGroup::EffectiveAlpha's rule),
+  // kept for the frame: thousands of world overlay parts share a few ancestors, and walking
+  // every chain per graphic cost more than drawing them.
+  float GroupAlpha(const GameObject* go);
   GLuint AtlasFor(Font& font, GlTextures& textures);
 
   GlProgram program_;
@@ -53,6 +60,7 @@ class GlUiBatch {
   std::vector<Vertex> verts_;
   std::vector<Run> runs_;
   std::unordered_map<const Font*, std::uint32_t> atlasVersions_;  // uploaded atlas versions
+  std::unordered_map<const GameObject*, float> groupAlpha_;       // this frame's, by object
 };
 
 }  // namespace eng
