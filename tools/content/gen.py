@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import abilities  # noqa: E402
 import creeps  # noqa: E402
 import fx  # noqa: E402
 import interface  # noqa: E402
@@ -23,9 +24,10 @@ import shots  # noqa: E402
 import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
-MODULES = [fx, creeps, shots, towers, scenes, interface, overlays, panel, levels]
+MODULES = [fx, abilities, creeps, shots, towers, scenes, interface, overlays, panel, levels]
 # Folders whose every file comes from here.
-OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "materials"]
+OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "templates/abilities",
+         "materials"]
 
 
 def main(argv):

@@ -6,6 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/validate.h"
+#include "engine/audio/audio_types.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/component.h"
@@ -68,6 +69,7 @@ TEST_F(CatalogueTest, GameContentLoadsWithoutErrors) {
   UseRealAssets();
   eng::RegisterPhysicsTypes();  // the unit templates carry colliders, meshes and particles
   eng::RegisterRenderTypes();
+  eng::RegisterAudioTypes();  // the abilities name their sound clips
   ASSERT_EQ(Rsc_DB::GetCount(), 2);
   EXPECT_NE(Rsc_DB::GetItem(0)->enableCarry, Rsc_DB::GetItem(1)->enableCarry)
       << "one resource is carried across a won level, the other is not";
