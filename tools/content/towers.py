@@ -77,7 +77,6 @@ def tower(obj_name, key, unit, model, height, plinth=None, shoot_points=(), turr
     u = {"type": "UnitTower"}
     u.update(unit)
     u.setdefault("unitRadius", 0.4)
-    u.setdefault("icon", "textures/icons/" + key)  # drawn at build time by tools/icons
     u["targetPoint"] = "#" + key + "Target"
     u["animatorT"] = "#" + key
     if turret:
@@ -307,7 +306,11 @@ def plinth_template():
 def towers():
     """Build-list order: (file key, template)."""
     out = []
-    T = lambda key, t: out.append((key, t))  # noqa: E731
+
+    def T(key, t):
+        # Icons are drawn at build time by tools/icons under the template's file name.
+        t["components"][0].setdefault("icon", "textures/icons/" + key)
+        out.append((key, t))
 
     T("cannon", tower("Cannon", "cannon", {
         "prefabID": 10, "unitName": "Cannon", "towerType": "Turret", "targetGroup": "Ground",
