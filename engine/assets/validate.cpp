@@ -67,7 +67,8 @@ class TextureChecker {
     }
   }
 
-  // Every string under a "texture" key of a JSON file (materials' texture slots, sprites).
+  // Every string under a "texture" key of a JSON file (materials' texture slots, sprites), and
+  // the catalogues' and units' icons, which name textures the same way.
   void CheckReferences(const std::string& file) {
     Json j;
     if (!ReadJsonFile(file, j, ReadContext{file, {}})) return;  // its own load reported it
@@ -95,7 +96,8 @@ class TextureChecker {
     if (!j.is_object()) return;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string p = pointer + "/" + JsonPointerToken(it.key());
-      if (it.key() == "texture" && it->is_string()) {
+      const bool names = it.key() == "texture" || it.key() == "icon" || it.key() == "rscIcon";
+      if (names && it->is_string()) {
         CheckReference(it->get<std::string>(), p, ctx);
       } else {
         Walk(it.value(), p, ctx);

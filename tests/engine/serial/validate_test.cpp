@@ -271,7 +271,8 @@ TEST_F(ValidateTest, TheValidatorReportsEachBadImageOnceAndEachBadReference) {
       R"({"name": "level", "objects": [{"name": "A", "components": [{"type": "Gate",
           "note": {"texture": "textures/ok"}}]}],
           "extra": [{"texture": "textures/cut"}, {"texture": "textures/huge"}, {"texture": "builtin:nosuch"},
-                    {"texture": "textures/none"}, {"texture": ")" + outside + R"("}, {"texture": ""}]})");
+                    {"texture": "textures/none"}, {"texture": ")" + outside + R"("}, {"texture": ""},
+                    {"icon": "textures/ok"}, {"icon": "textures/noicon"}, {"rscIcon": "textures/nocoin"}]})");
   const auto errors = ValidateAssets(root.path());
   auto count = [&errors](const std::string& what) {
     int n = 0;
@@ -283,6 +284,8 @@ TEST_F(ValidateTest, TheValidatorReportsEachBadImageOnceAndEachBadReference) {
   EXPECT_EQ(count(scene + ": /extra/2/texture: no built-in texture \"builtin:nosuch\""), 1);
   EXPECT_EQ(count(scene + ": /extra/3/texture: texture \"textures/none\" not found"), 1);
   EXPECT_EQ(count(scene + ": /extra/4/texture: " + outside + " is not an image"), 1);
+  EXPECT_EQ(count(scene + ": /extra/7/icon: texture \"textures/noicon\" not found"), 1);
+  EXPECT_EQ(count(scene + ": /extra/8/rscIcon: texture \"textures/nocoin\" not found"), 1);
   EXPECT_EQ(count("ok.png"), 0);
   EXPECT_EQ(count("big.png"), 0);
   std::error_code ec;
