@@ -300,7 +300,8 @@ TEST_F(UITowerSelectTest, ThePanelClosesWhenItsTowerIsGoneAndIgnoresPressesMeanw
       t->Destroyed(true, true);
     } else {
       ASSERT_TRUE(t->Sell());
-      ASSERT_TRUE(StepUntil([&] { return t->IsRemoved(); }));
+      const eng::Ref<UnitTower> sold = t;  // the sale may end with the tower's object gone
+      ASSERT_TRUE(StepUntil([&] { return !sold || sold->IsRemoved(); }));
     }
     // A press landing before the panel's next frame must not act on the tower.
     panel->OnSellButton();
