@@ -22,6 +22,8 @@ HUD = T + "hud"
 BUILD_MENU = T + "build_menu"
 BUILD_BUTTON = T + "build_button"
 TOOLTIP = T + "tooltip"
+ABILITY_BAR = T + "ability_bar"
+ABILITY_BUTTON = T + "ability_button"
 TOWER_TOOLTIP = T + "tower_tooltip"  # written by panel.py
 TOWER_PANEL = T + "tower_panel"  # written by panel.py
 RANGE_RING = T + "range_ring"
@@ -218,6 +220,40 @@ def build_menu_template():
     return menu
 
 
+def ability_button_template():
+    """One ability button of the ability bar (cloned as "Button0", "Button1", ...): the first
+    child is its cooldown bar, "Image" the icon, "Text" the uses left ("2/3"), "ImageAlt" the
+    "used" overlay while it cools down or once used up, "Highlight" armed or first-tapped, and
+    the tutorial's hidden "TrainingArrow"."""
+    return ui("AbilityButton", rect((70, 70)), image(BUTTON, ICON_TEX, raycast=True), {"type": "Button"},
+              {"type": "CanvasGroup"}, children=[
+                  bar("Cooldown", [0.4, 0.72, 1, 1], None, id="cooldown",
+                      rect_c=rect((62, 6), pos=(0, 3), anchor=(0.5, 0), pivot=(0.5, 0))),
+                  ui("Image", rect((48, 48), pos=(0, 5)), image([1, 1, 1, 1], ICON_TEX)),
+                  label("Text", "", rect((64, 24), pos=(0, -1), anchor=(0.5, 1), pivot=(0.5, 1)), size=16,
+                        color=GOLD_TEXT, bold=True),
+                  overlay("ImageAlt", [0.05, 0.05, 0.1, 0.55], texture=ICON_TEX),
+                  overlay("Hovered", [1, 1, 1, 0.18], texture=ICON_TEX),
+                  overlay("Highlight", [1, 0.8, 0.25, 0.45], texture=ICON_TEX, inset=-4),
+                  ui("TrainingArrow", rect((40, 40), pos=(0, 60)), image([1, 0.65, 0, 1], "builtin:particle"),
+                     active=False)])
+
+
+def ability_bar_template():
+    """The ability bar at the bottom left: a row of ability buttons made from the template, and
+    the clear-selection button above it (shown while an ability waits for its target). Hides
+    itself in a level without an ability manager."""
+    row = ui("Row", rect((420, 70), pos=(16, 16), anchor=(0, 0), pivot=(0, 0)),
+             {"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": "LowerLeft"},
+             children=[instance(ABILITY_BUTTON, name="AbilityTemplate", id="abilityTemplate")])
+    clear = hud_button("ButtonClearSelect", "X", 48, id="clearSelect",
+                       rect_c=rect((48, 40), pos=(16, 96), anchor=(0, 0), pivot=(0, 0)))
+    # Full screen: a panel is placed at anchored position (0, 0) when it is made.
+    return ui("AbilityBar", rect(fill=True, pivot=(0, 0)), {"type": "CanvasGroup", "alpha": 0},
+              {"type": "UIAbilityButton", "abilityButtons": ["#abilityTemplate"], "buttonClearSelect": "#clearSelect"},
+              children=[row, clear])
+
+
 def tooltip_template():
     """The ability tooltip: name and description; the box grows with the text (at least
     minHeight). Hidden by opacity only."""
@@ -233,10 +269,11 @@ def tooltip_template():
 
 
 def level_ui_template():
-    """The whole in-level interface on one canvas, drawn in this order: HUD, build menu, tower
-    panel, tooltips on top."""
+    """The whole in-level interface on one canvas, drawn in this order: HUD, build menu, ability
+    bar, tower panel, tooltips on top."""
     return node("LevelUI", components=[{"type": "Canvas", "sortingOrder": 10}], children=[
-        instance(HUD, name="HUD"), instance(BUILD_MENU, name="BuildMenu"), instance(TOWER_PANEL, name="TowerPanel"),
+        instance(HUD, name="HUD"), instance(BUILD_MENU, name="BuildMenu"), instance(ABILITY_BAR, name="AbilityBar"),
+        instance(TOWER_PANEL, name="TowerPanel"),
         instance(TOWER_TOOLTIP, name="TowerTooltip"), instance(TOOLTIP, name="Tooltip")])
 
 
@@ -268,7 +305,8 @@ def event_system_template():
 
 def templates():
     return {HUD: hud_template(), BUILD_BUTTON: build_button_template(), BUILD_MENU: build_menu_template(),
-            TOOLTIP: tooltip_template(), LEVEL_UI: level_ui_template(),
+            TOOLTIP: tooltip_template(), ABILITY_BUTTON: ability_button_template(),
+            ABILITY_BAR: ability_bar_template(), LEVEL_UI: level_ui_template(),
             RANGE_RING: range_ring_template(), NODE_MARKER: node_marker_template(),
             EVENT_SYSTEM: event_system_template()}
 

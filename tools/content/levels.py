@@ -7,6 +7,7 @@ level at the next generation.
 
 import math
 
+import abilities
 import creeps
 import interface
 import overlays
@@ -363,6 +364,10 @@ def level2():
     # The wall's crossbow: placed on its node at the start and never sold.
     objs.append(instance(towers.P("crossbow"), name="WallCrossbow", pos=(2.5, 0.3, -8), overrides={
         "UnitTower": {"prebuilt": True, "disableSelling": True}}))
+    # Energy pays the abilities; the flare, overclock and cataclysm are kept for later levels.
+    objs.append(node("AbilityManager", components=[{
+        "type": "AbilityManager", "rscCap": 100, "rscRegenRate": 1.5, "unavailablePrefabIDList": [5, 6, 7],
+        "tgtSelectIndicator": abilities.MARKER}]))
     objs.append(node("Scenery", children=scatter(TREE, L2_TREES) + scatter(PINE, L2_PINES) + scatter(ROCK, L2_ROCKS) +
                      [instance(TORCH, pos=(x, 0, z)) for x, z in L2_TORCHES]))
     objs += interface.input_control(touchMode=False, buildMode="PointNBuild", usePieMenuForBuild=True,

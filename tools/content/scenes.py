@@ -5,6 +5,7 @@ looking at them side by side), and the combat demo level.
 import json
 import os
 
+import abilities
 import creeps
 import overlays
 import towers
@@ -116,6 +117,10 @@ def combat_demo(demo_paths):
     objs.append(node("SpawnManager", components=[{
         "type": "SpawnManager", "spawnCDType": "Spawned", "skippable": True, "autoStart": True, "startTimer": 1.0,
         "waveList": DEMO_WAVES}]))
+    # Abilities cost gold and crystals here, not energy; the flare is of no use in a fight.
+    objs.append(node("AbilityManager", components=[{
+        "type": "AbilityManager", "useRscManagerForCost": True, "unavailablePrefabIDList": [7],
+        "tgtSelectIndicator": abilities.MARKER}]))
     # Bars and damage numbers over the fight; no level interface, so no pointer handling.
     objs.append(node("UIControl", components=[{"type": "UIControl", "isGameScene": False, "showTextOverlay": True}]))
     objs.append(instance(overlays.OVERLAYS))
