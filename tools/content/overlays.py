@@ -40,19 +40,21 @@ def fill_area(fill_id, color, inset=1):
 def hp_item():
     """Child 0 the frame, child 1 the health fill, child 2 the shield bar: a strip along the
     top without a background, so that a unit without a shield shows none."""
-    shield = ui("Shield", rect((54, 3), pos=(0, 1), anchor=(0.5, 1), pivot=(0.5, 0)), slider("hpShieldFill", 0),
+    shield = ui("Shield", rect((62, 4), pos=(0, 1), anchor=(0.5, 1), pivot=(0.5, 0)), slider("hpShieldFill", 0),
                 children=[fill_area("hpShieldFill", SH_FILL, inset=0)])
-    return ui("HPItem", rect((54, 8), anchor=(0, 0), pivot=(0.5, 0)), slider("hpFill"), {"type": "CanvasGroup"},
+    # A few units clear above its point, so that the damage numbers starting there leave it seen.
+    return ui("HPItem", rect((62, 9), anchor=(0, 0), pivot=(0.5, -0.6)), slider("hpFill"), {"type": "CanvasGroup"},
               id="hpItem", children=[ui("Background", rect(fill=True), image(BAR_BACK)),
                                      fill_area("hpFill", HP_FILL), shield])
 
 
 def text_item():
-    """"Shadow" repeats the text one unit down-right in black, for reading over bright ground."""
+    """"Shadow" repeats the text two units down-right in black, for reading over bright ground.
+    The number hangs below its point (where the health bar sits) and rises towards it."""
     def label(name, color, offset=(0, 0), id=None):
         return ui(name, rect(fill=True) | ({"anchoredPosition": list(offset)} if offset != (0, 0) else {}),
                   text("0", 34, color, bold=True, horizontalOverflow="Overflow", verticalOverflow="Overflow"), id=id)
-    return ui("TextItem", rect((160, 44), anchor=(0, 0), pivot=(0.5, 0.5)), {"type": "CanvasGroup"}, id="textItem",
+    return ui("TextItem", rect((160, 40), anchor=(0, 0), pivot=(0.5, 1)), {"type": "CanvasGroup"}, id="textItem",
               children=[label("Shadow", [0, 0, 0, 0.8], (2, -2)), label("Text", [1, 1, 1, 1])])
 
 
