@@ -1,6 +1,6 @@
 // The shipped world overlays under the real renderer: hurt creeps get their health bars drawn
 // over them, and thirty or three thousand bars with their damage texts cost the same few draw
-// calls. Skips without a display.
+// calls; a tower being built shows its progress under it. Skips without a display.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +22,7 @@
 #include "game/ui/ui_control.h"
 #include "game/ui/ui_overlay.h"
 #include "game/units/unit_creep.h"
+#include "game/units/unit_tower.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {
@@ -115,11 +116,33 @@ TEST_F(OverlayDrawTest, ThousandsOfBarsAndTextsDrawInAFewCalls) {
 
   // The first bar: its health fill (green, left half) just above the unit's screen point.
   const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(creeps_[0]->GetPos() + eng::Vec3(0, 0.5f, 0));
-  const eng::Color fill = PixelAt(eng::Vec2(s.x - 10, s.y + 4));
+  const eng::Color fill = PixelAt(eng::Vec2(s.x - 10, s.y + 10));
   EXPECT_GT(fill.g, 0.6f) << "health fill drawn";
   EXPECT_LT(fill.r, 0.5f);
-  const eng::Color empty = PixelAt(eng::Vec2(s.x + 18, s.y + 4));
+  const eng::Color empty = PixelAt(eng::Vec2(s.x + 18, s.y + 10));
   EXPECT_LT(empty.g, 0.3f) << "the lost half shows the dark background";
+}
+
+TEST_F(OverlayDrawTest, ATowerUnderConstructionShowsItsProgressBarBelowIt) {
+  eng::GameObject* go = world_->scene().CreateObject("Tower");
+  go->transform()->SetPosition(eng::Vec3(5, 0, 5));
+  auto* t = go->AddComponent<UnitTower>();
+  t->statsList[0].buildDuration = 10;
+  t->Build(false);
+  world_->StepSeconds(5);
+  Frame();
+  ASSERT_TRUE(t->InConstruction());
+  const float done = t->GetConstructionStatus();
+  ASSERT_GT(done, 0.3f);
+  ASSERT_LT(done, 0.7f);
+  const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(t->GetPos());
+  // The bar hangs from 20 pixels below the tower: filled in orange on its left, dark on its right.
+  const eng::Color fill = PixelAt(eng::Vec2(s.x - 25, s.y - 25));
+  EXPECT_GT(fill.r, 0.8f) << "progress drawn";
+  EXPECT_GT(fill.g, 0.5f);
+  EXPECT_LT(fill.b, 0.4f);
+  const eng::Color rest = PixelAt(eng::Vec2(s.x + 25, s.y - 25));
+  EXPECT_LT(rest.r, 0.3f) << "the part still to build is dark";
 }
 
 }  // namespace
