@@ -219,29 +219,46 @@ void main() {
 }
 )";
 
-// Interface: pixel positions (origin bottom-left). Font atlases are single-channel textures
-// swizzled to white with alpha, so text and images share the program.
+// Interface: pixel positions (origin bottom-left). A draw call binds up to 8 textures (sprites,
+// the white texture, font atlases) and each vertex names its unit; font atlases are
+// single-channel textures swizzled to white with alpha, so text and images share the program.
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aUnit;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vUnit;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vUnit = int(aUnit + 0.5);
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Sampler arrays take only constant indices in ES 3.00, hence the chain; textureGrad with the
+// derivatives taken outside it keeps mipmapped sprites right in the branches.
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTex;
+flat in int vUnit;
+uniform sampler2D uTex[8];
 out vec4 fragColor;
 void main() {
-  fragColor = vColor * texture(uTex, vUv);
+  vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+  vec4 t;
+  if (vUnit == 0) t = textureGrad(uTex[0], vUv, dx, dy);
+  else if (vUnit == 1) t = textureGrad(uTex[1], vUv, dx, dy);
+  else if (vUnit == 2) t = textureGrad(uTex[2], vUv, dx, dy);
+  else if (vUnit == 3) t = textureGrad(uTex[3], vUv, dx, dy);
+  else if (vUnit == 4) t = textureGrad(uTex[4], vUv, dx, dy);
+  else if (vUnit == 5) t = textureGrad(uTex[5], vUv, dx, dy);
+  else if (vUnit == 6) t = textureGrad(uTex[6], vUv, dx, dy);
+  else t = textureGrad(uTex[7], vUv, dx, dy);
+  fragColor = vColor * t;
 }
 )";
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <unordered_map>
 
 #include "engine/backend/gl/gl_textures.h"
@@ -36,24 +37,43 @@ bool GlUiBatch::Init(std::string* error) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, unit)));
   glBindVertexArray(0);
   return true;
+}
+
+float GlUiBatch::UnitFor(GLuint texture) {
+  if (!runs_.empty()) {
+    Run& r = runs_.back();
+    for (int u = 0; u < r.used; ++u)
+      if (r.textures[u] == texture) return static_cast<float>(u);
+    if (r.used < kUnits) {
+      r.textures[r.used] = texture;
+      return static_cast<float>(r.used++);
+    }
+  }
+  Run r{};
+  r.textures[0] = texture;
+  r.used = 1;
+  r.first = static_cast<GLint>(verts_.size());
+  runs_.push_back(r);
+  return 0;
 }
 
 void GlUiBatch::Polygon(GLuint texture, const std::vector<Vec2>& p, const std::vector<Vec2>& uv,
                         const Color& c) {
   if (p.size() < 3) return;
-  if (runs_.empty() || runs_.back().texture != texture)
-    runs_.push_back(Run{texture, static_cast<GLint>(verts_.size()), 0});
+  const float unit = UnitFor(texture);
   for (size_t i = 1; i + 1 < p.size(); ++i) {
-    verts_.push_back(Vertex{p[0], uv[0], c});
-    verts_.push_back(Vertex{p[i], uv[i], c});
-    verts_.push_back(Vertex{p[i + 1], uv[i + 1], c});
+    verts_.push_back(Vertex{p[0], uv[0], c, unit});
+    verts_.push_back(Vertex{p[i], uv[i], c, unit});
+    verts_.push_back(Vertex{p[i + 1], uv[i + 1], c, unit});
     runs_.back().count += 3;
   }
 }
@@ -224,16 +244,27 @@ int GlUiBatch::Draw(Scene& scene, int width, int height, GlTextures& textures) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
   program_.Set("uScreen", Vec2(static_cast<float>(width), static_cast<float>(height)));
-  program_.Set("uTex", 0);
+  static const GLint kUnitIds[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
+  glUniform1iv(program_.Location("uTex"), kUnits, kUnitIds);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
+  // Units a run leaves unused keep the white texture, so nothing samples a stale or deleted one.
+  GLuint bound[kUnits];
+  for (int u = 0; u < kUnits; ++u) {
+    glActiveTexture(GL_TEXTURE0 + u);
+    glBindTexture(GL_TEXTURE_2D, bound[u] = textures.white().id);
+  }
   for (const Run& r : runs_) {
-    glBindTexture(GL_TEXTURE_2D, r.texture);
+    for (int u = 0; u < r.used; ++u) {
+      if (bound[u] == r.textures[u]) continue;
+      glActiveTexture(GL_TEXTURE0 + u);
+      glBindTexture(GL_TEXTURE_2D, bound[u] = r.textures[u]);
+    }
     glDrawArrays(GL_TRIANGLES, r.first, r.count);
   }
+  glActiveTexture(GL_TEXTURE0);  // the 3D pass binds on unit 0 without selecting it
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   return static_cast<int>(runs_.size());

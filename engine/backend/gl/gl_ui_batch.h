@@ -1,9 +1,10 @@
 #pragma once
 // Draws every canvas of a scene on top of the 3D image: images (colour or sprite, filled
 // horizontally, vertically or radially) and text glyphs from the font's atlas, as screen-space
-// quads in canvas draw order. Consecutive quads with the same texture share one draw call, so
-// plain-colour images (the white texture) and texts of one font batch however many there are,
-// as long as nothing with another texture is drawn between them.
+// quads in canvas draw order. A draw call binds up to kUnits textures and every vertex names
+// the unit it samples, so consecutive quads share one call until a ninth distinct texture
+// comes up: plain images (the white texture), the texts of a few fonts and a handful of icon
+// sprites interleave freely in one call. Draw order is kept as it is; nothing is sorted.
 
 #include <epoxy/gl.h>
 
@@ -35,16 +36,21 @@ class GlUiBatch {
   int Draw(Scene& scene, int width, int height, GlTextures& textures);
 
  private:
+  static constexpr int kUnits = 8;  // the shader's sampler array; GL guarantees 16 units
   struct Vertex {
     Vec2 position;
     Vec2 uv;
     Color color;
+    float unit;  // which of the run's textures
   };
   struct Run {
-    GLuint texture;
+    GLuint textures[kUnits];
+    int used;
     GLint first;
     GLsizei count;
   };
+  // The unit of `texture` in the last run, opening a new run when that one is full.
+  float UnitFor(GLuint texture);
   void Quad(GLuint texture, const Vec2 p[4], const Vec2 uv[4], const Color& c);
   void Polygon(GLuint texture, const std::vector<Vec2>& p, const std::vector<Vec2>& uv, const Color& c);
   void AddImage(Image& image, const Mat4& toScreen, float groupAlpha, GlTextures& textures);
