@@ -20,17 +20,24 @@ void Drop(std::vector<eng::Ref<eng::GameObject>>& list, const eng::GameObject* o
   if (it != list.end()) list.erase(it);
 }
 
-// Copies destroyed by someone else are forgotten rather than handed out again.
-void Prune(std::vector<eng::Ref<eng::GameObject>>& list) {
-  list.erase(std::remove_if(list.begin(), list.end(), [](const eng::Ref<eng::GameObject>& r) { return !r; }),
-             list.end());
-}
-
 }  // namespace
+
+// Copies destroyed by someone else are forgotten rather than handed out again.
+void Pool::Prune(std::vector<eng::Ref<eng::GameObject>>& list) {
+  const auto gone =
+      std::remove_if(list.begin(), list.end(), [](const eng::Ref<eng::GameObject>& r) { return !r; });
+  if (gone == list.end()) return;
+  list.erase(gone, list.end());
+  members_.clear();
+  for (const auto* l : {&inactiveList, &activeList})
+    for (const eng::Ref<eng::GameObject>& r : *l) members_.insert(r.get());
+}
 
 eng::GameObject* Pool::MakeCopy(const eng::Vec3& pos, const eng::Quat& rot) {
   if (!prefab) return nullptr;
-  return eng::Instantiate(*prefab, pos, rot);
+  eng::GameObject* obj = eng::Instantiate(*prefab, pos, rot);
+  if (obj) members_.insert(obj);
+  return obj;
 }
 
 eng::GameObject* Pool::Spawn(const eng::Vec3& pos, const eng::Quat& rot) {
@@ -51,7 +58,7 @@ eng::GameObject* Pool::Spawn(const eng::Vec3& pos, const eng::Quat& rot) {
 }
 
 bool Pool::Unspawn(eng::GameObject* obj) {
-  if (!obj) return false;
+  if (!obj || !members_.count(obj)) return false;
   if (Holds(activeList, obj)) {
     obj->SetActive(false);
     obj->transform()->SetParent(ObjectPoolManager::GetOPMTransform());
@@ -86,6 +93,7 @@ void Pool::Clear() {
     if (r) eng::Destroy(r.get());
   inactiveList.clear();
   activeList.clear();
+  members_.clear();
 }
 
 }  // namespace vorn

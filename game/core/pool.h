@@ -2,6 +2,7 @@
 // The deactivated copies of one template, ready for reuse, and the copies in use. A copy is
 // in at most one of the two lists; inactive copies are children of the pool manager's object.
 
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -31,6 +32,13 @@ class Pool {
 
  private:
   eng::GameObject* MakeCopy(const eng::Vec3& pos, const eng::Quat& rot);
+  void Prune(std::vector<eng::Ref<eng::GameObject>>& list);
+
+  // Every copy of either list, so that the manager's search of all pools for the one an
+  // object came from rejects the other pools at once (thousands of copies go back together
+  // when a strike kills a wave). An address may outlive its copy: membership is confirmed in
+  // the lists.
+  std::unordered_set<const eng::GameObject*> members_;
 };
 
 }  // namespace vorn
