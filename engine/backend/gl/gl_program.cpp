@@ -7,9 +7,15 @@
 namespace eng {
 
 namespace {
+// The one version line of every shader. The sources keep to what GLSL 3.30 and GLSL ES 3.00
+// share, so a WebGL2 build swaps only this line (and adds its precision statement). Each source
+// starts with the newline that ends it.
+constexpr const char* kGlslVersion = "#version 330 core";
+
 GLuint Compile(const char* name, GLenum kind, const char* src) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[] = {kGlslVersion, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -68,7 +74,7 @@ GLint GlProgram::Location(const char* uniform) {
 
 namespace shaders {
 
-const char* kLitVertex = R"(#version 330 core
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -99,7 +105,7 @@ void main() {
 // One directional light with a 3x3 filtered shadow map, hemisphere ambient and a soft
 // highlight. Colours stay linear: what a material says is what an unshadowed face lit head-on
 // shows (times the light), which keeps screenshots predictable.
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -156,7 +162,7 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 330 core
+const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
@@ -168,12 +174,12 @@ void main() {
 }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
+const char* kDepthFragment = R"(
 void main() {}
 )";
 
 // Lines, trails, particles and sprites: world-space vertices built on the CPU.
-const char* kEffectVertex = R"(#version 330 core
+const char* kEffectVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -188,7 +194,7 @@ void main() {
 }
 )";
 
-const char* kEffectFragment = R"(#version 330 core
+const char* kEffectFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -200,7 +206,7 @@ void main() {
 )";
 
 // Background: a soft vertical gradient around the camera's background colour.
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 out float vHeight;
 void main() {
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
@@ -209,7 +215,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in float vHeight;
 uniform vec4 uTop;
 uniform vec4 uBottom;
@@ -222,7 +228,7 @@ void main() {
 // Interface: pixel positions (origin bottom-left). A draw call binds up to 8 textures (sprites,
 // the white texture, font atlases) and each vertex names its unit; font atlases are
 // single-channel textures swizzled to white with alpha, so text and images share the program.
-const char* kUiVertex = R"(#version 330 core
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -241,7 +247,7 @@ void main() {
 
 // Sampler arrays take only constant indices in ES 3.00, hence the chain; textureGrad with the
 // derivatives taken outside it keeps mipmapped sprites right in the branches.
-const char* kUiFragment = R"(#version 330 core
+const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in int vUnit;
