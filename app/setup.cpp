@@ -115,6 +115,7 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   HeadlessRunner::AddSummaryField("builds", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->builds : 0); });
   HeadlessRunner::AddSummaryField("upgrades",
                                   [] { return std::to_string(Autoplay::instance ? Autoplay::instance->upgrades : 0); });
+  HeadlessRunner::AddSummaryField("casts", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->casts : 0); });
 }
 
 int RunWindowed(const Options& o, const std::string& firstScene) {

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
+#include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
@@ -73,11 +74,11 @@ void Autoplay::Think() {
 
   // Without a bank nothing can be paid (and every look-up would warn): only waves are called.
   std::vector<Option> options;
+  float cheapestBuild = std::numeric_limits<float>::infinity();
   if (RscManager::instance) {
     options = BuildOptions();
     const bool siteLeft = !options.empty();
     // Rich: an upgrade would leave enough for the cheapest build on offer.
-    float cheapestBuild = std::numeric_limits<float>::infinity();
     for (const Option& o : options) cheapestBuild = std::min(cheapestBuild, o.cost.empty() ? 0.0f : o.cost[0]);
     const std::vector<int>& stock = RscManager::GetResourceList();
     const float gold = stock.empty() ? 0.0f : static_cast<float>(stock[0]);
@@ -102,12 +103,97 @@ void Autoplay::Think() {
       }
     }
   }
+  const bool bought = acted;
+  if (AbilityManager::IsEnabled() && GameControl::IsGamePlaying()) acted = CastAbility(bought) || acted;
   if (!acted && ReadyForNextWave()) {
     // As the HUD's button: pressed, it hides until the spawn manager enables it again.
     SpawnManager::Spawn();
     spawnButtonShown_ = false;
     ++wavesCalled;
   }
+}
+
+// --- abilities ---------------------------------------------------------------------------------
+
+bool Autoplay::CastAbility(bool boughtThisThink) {
+  const std::vector<Unit*>& creeps = SpawnManager::GetActiveUnitList();
+  if (creeps.empty()) return false;
+  const bool paidWithStock = AbilityManager::UseRscManagerForCost();
+  // The stock goes to towers first.
+  if (paidWithStock && (boughtThisThink || !RscManager::instance)) return false;
+  std::vector<Unit*> towers = TowerManager::GetActiveUnitList();
+  // The price of the cheapest tower on the build list, which a paid cast must leave.
+  float cheapestBuild = 0;
+  if (paidWithStock)
+    for (const eng::Ref<UnitTower>& t : TowerManager::GetBuildableList()) {
+      const std::vector<float> cost = t ? t->GetCost(-1) : std::vector<float>{};
+      const float first = cost.empty() ? 0.0f : cost[0];
+      if (t && (cheapestBuild == 0 || first < cheapestBuild)) cheapestBuild = first;
+    }
+
+  // The live creep with the most others within r of it (itself included), first on ties.
+  auto densest = [&](float r, int* count) -> Unit* {
+    Unit* best = nullptr;
+    *count = 0;
+    for (Unit* c : creeps) {
+      int n = 0;
+      for (Unit* o : creeps) n += eng::math::Distance(c->GetPos(), o->GetPos()) < r + o->GetRadius();
+      if (n > *count) *count = n, best = c;
+    }
+    return best;
+  };
+
+  const int n = static_cast<int>(AbilityManager::GetAbilityList()->size());
+  for (int i = 0; i < n; ++i) {
+    const Ability& a = *AbilityManager::GetAbility(i);
+    if (a.effectType != Ability::_EffectType::Default) continue;
+    if (AbilityManager::IsReady(i) != Ability::_Status::Ready) continue;
+    if (paidWithStock) {
+      const std::vector<float> cost = a.GetCostRsc();
+      const std::vector<int>& stock = RscManager::GetResourceList();
+      const float left = (stock.empty() ? 0.0f : static_cast<float>(stock[0])) - (cost.empty() ? 0.0f : cost[0]);
+      if (left < cheapestBuild) continue;
+    }
+    const float radius = a.stats.aoeRange;  // what the strike reaches (radius perks only grow the marker)
+    const bool heals = a.stats.damageMax < 0;
+    bool cast = false;
+    eng::Vec3 at(0);
+    if (a.MustTargetFriendly()) {
+      if (heals) {
+        Unit* worst = nullptr;
+        for (Unit* t : towers)
+          if (t->GetHPRatio() < 0.5f && (!worst || t->GetHPRatio() < worst->GetHPRatio())) worst = t;
+        cast = worst != nullptr;
+        if (worst) at = worst->GetPos();
+        if (!a.requireTargetSelection) at = eng::Vec3(0);
+      } else {
+        // A buff for every tower (or those round a spot): worth it in a crowd.
+        cast = !towers.empty() && static_cast<int>(creeps.size()) >= castCrowd;
+        if (cast && a.requireTargetSelection) at = towers.front()->GetPos();
+      }
+    } else if (!a.requireTargetSelection) {
+      cast = static_cast<int>(creeps.size()) >= castCrowd && !a.CanTargetAll();
+    } else if (a.requireUnitAsTarget) {
+      Unit* strongest = nullptr;
+      for (Unit* c : creeps)
+        if (!strongest || c->hp + c->sh > strongest->hp + strongest->sh) strongest = c;
+      cast = strongest && strongest->hp + strongest->sh >= a.GetDamageMin();
+      if (strongest) at = strongest->GetPos();
+    } else {
+      int count = 0;
+      Unit* centre = densest(radius, &count);
+      cast = centre && count >= castCluster;
+      if (cast) at = centre->GetPos();
+      if (cast && a.CanTargetAll())
+        for (Unit* t : towers)
+          if (eng::math::Distance(at, t->GetPos()) < radius + t->GetRadius()) cast = false;
+    }
+    if (!cast) continue;
+    AbilityManager::ActivateAbility(i, at);
+    ++casts;
+    return true;
+  }
+  return false;
 }
 
 // --- what the player sees ---------------------------------------------------------------------

@@ -17,8 +17,19 @@
 // nothing to buy; otherwise the countdown runs.
 //
 // The player draws no random numbers and breaks ties in scene order, so a run is decided by the
-// seed of the game alone. Limits: it builds on grid nodes only (nothing in free-form levels,
-// which build by dragging), never sells, casts no abilities and buys no perks; towers it does
+// seed of the game alone.
+//
+// Abilities: after its decision it casts at most one ability that is ready, at the spot the
+// ability strikes best: a map strike when at least `castCrowd` creeps are alive, a spot strike
+// on the densest cluster of creeps (at least `castCluster` within its radius), a unit strike on
+// the creep with the most hit points, a repair on the most damaged tower (below half), a
+// strike on both sides only where no tower of its own stands in the radius. Abilities paid
+// with the level's resources are cast only on a think that bought nothing, and when the stock
+// would still pay for the cheapest tower of the build list. It fires them with the ability manager's operation
+// the input controller uses for a picked point.
+//
+// Limits: it builds on grid nodes only (nothing in free-form levels,
+// which build by dragging), never sells, casts no custom abilities and buys no perks; towers it does
 // not understand (no attack: walls, mines, support, resource towers) are not built. Where the pointer cannot reach a node (no collider on its
 // platform, or another platform in front), it selects the node through the same grid record
 // the query would have made.
@@ -51,12 +62,15 @@ class Autoplay : public eng::Behaviour {
   float groundOnlyFactor = 0.7f;  // worth of a tower that cannot shoot flyers
   float otherRscPrice = 25;      // gold a unit of every other resource is worth
   float settleFactor = 0.75f;    // an affordable option this close to the best is bought instead of saving
+  int castCrowd = 8;             // live creeps for a map strike
+  int castCluster = 3;           // creeps within the radius for a spot strike
 
   // What the player did (read by the run summary).
   int builds = 0;
   int pointedBuilds = 0;  // of those, on a node the pointer query answered for
   int upgrades = 0;
   int wavesCalled = 0;    // presses of the spawn button
+  int casts = 0;          // abilities fired
 
   void Awake() override;
   void Update() override;
@@ -109,6 +123,8 @@ class Autoplay : public eng::Behaviour {
   std::vector<Option> UpgradeOptions();
   bool Act(const Option& o);
   bool ReadyForNextWave() const;
+  // Fires one ready ability where it is useful; false when none was.
+  bool CastAbility(bool boughtThisThink);
 
   void OnNewWave(int wave);
   void OnEnableSpawn();
