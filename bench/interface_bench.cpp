@@ -67,6 +67,8 @@ std::string OpenLevel2WithBuildMenu(Application& app) {
   std::vector<std::string> errors;
   auto scene = LoadSceneFile(Resources::FilePath("scenes/level2.json"), &errors);
   if (!scene) return "level2 did not load" + (errors.empty() ? std::string() : ": " + errors[0]);
+  // The pointer starts mid-screen: at a corner the camera would scroll away from the framing.
+  Input::InjectMousePosition(Vec2(Input::screenWidth() / 2.0f, Input::screenHeight() / 2.0f));
   SceneManager::SetActiveScene(std::move(scene));
   Step(app, 0.5);
   vorn::BuildPlatform* terrace = nullptr;

@@ -99,21 +99,27 @@ def overlay(name, color, active=False, texture=None, inset=0):
 
 # Pieces -----------------------------------------------------------------------------------------
 
+# The top bar's plates: kept low so that the build ring on level2's upper terraces (its top
+# buttons reach 48 units below the top edge) stays clear of them.
+BAR_H = 40
+BAR_TOP = 6
+
+
 def hud_item(name, icon_name, value, width=120, id=None):
     """A UIObject on its own dark plate: "Image" (the icon, set by code for currencies) and
     "Text" (the value)."""
-    return ui(name, rect((width, 46)), image(PANEL), id=id, children=[
-        ui("Image", rect((36, 36), pos=(22, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], icon(icon_name))),
-        label("Text", value, rect((width - 46, 40), pos=(-6, 0), anchor=(1, 0.5), pivot=(1, 0.5)), size=24,
-              align="MiddleLeft", bold=True)])
+    return ui(name, rect((width, BAR_H)), image(PANEL), id=id, children=[
+        ui("Image", rect((32, 32), pos=(20, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], icon(icon_name))),
+        label("Text", value, rect((width - 44, BAR_H - 4), pos=(-6, 0), anchor=(1, 0.5), pivot=(1, 0.5)),
+              size=22, align="MiddleLeft", bold=True)])
 
 
 def spacer(name, id=None):
     """The gap after a section; hidden with it so that the sections close up."""
-    return ui(name, rect((8, 46)), id=id)
+    return ui(name, rect((8, BAR_H)), id=id)
 
 
-def hud_button(name, caption, width=56, id=None, icon_sprite=None, rect_c=None):
+def hud_button(name, caption, width=56, id=None, icon_sprite=None, rect_c=None, height=48):
     """A UIButton: the button and its opacity group on the root, "Text" the caption (right of
     the icon when there is one), "Hovered" shown while the pointer is over it."""
     kids = []
@@ -125,7 +131,7 @@ def hud_button(name, caption, width=56, id=None, icon_sprite=None, rect_c=None):
     kids += [label("Text", caption, rect(fill=True), size=24, bold=True, align=align),
              overlay("Hovered", [1, 1, 1, 0.12]),
              overlay("Highlight", [1, 0.85, 0.3, 0.25])]
-    return ui(name, rect_c or rect((width, 48)), image(BUTTON, raycast=True), {"type": "Button"},
+    return ui(name, rect_c or rect((width, height)), image(BUTTON, raycast=True), {"type": "Button"},
               {"type": "CanvasGroup"}, children=kids, id=id)
 
 
@@ -145,15 +151,15 @@ def hud_template():
     """The bar along the top: wave, life, currency 0 (the others are cloned after it), ability
     energy and perk currency, each section followed by its spacer (hidden with it); the spawn
     button with its countdown bar in the middle; fast forward, pause and perk at the right."""
-    energy = ui("Energy", rect((200, 46)), image(PANEL), {"type": "Slider", "interactable": False, "value": 1,
-                                                          "fillRect": "#energyFill"}, id="energy", children=[
-        ui("Image", rect((36, 36), pos=(22, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], icon("energy")),
+    energy = ui("Energy", rect((200, BAR_H)), image(PANEL), {"type": "Slider", "interactable": False, "value": 1,
+                                                             "fillRect": "#energyFill"}, id="energy", children=[
+        ui("Image", rect((32, 32), pos=(20, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], icon("energy")),
            id="energyIcon"),
-        label("Text", "100/100", rect((146, 24), pos=(-8, 7), anchor=(1, 0.5), pivot=(1, 0.5)), size=20,
+        label("Text", "100/100", rect((146, 22), pos=(-8, 6), anchor=(1, 0.5), pivot=(1, 0.5)), size=18,
               align="MiddleLeft", bold=True, id="energyLabel"),
-        ui("Background", rect((146, 10), pos=(-8, -13), anchor=(1, 0.5), pivot=(1, 0.5)), image([0, 0, 0, 0.6]),
+        ui("Background", rect((146, 8), pos=(-8, -11), anchor=(1, 0.5), pivot=(1, 0.5)), image([0, 0, 0, 0.6]),
            children=[ui("Fill", rect(fill=True, inset=1), image([0.4, 0.72, 1, 1]), id="energyFill")])])
-    bar_row = ui("Bar", rect((1000, 46), pos=(10, -10), anchor=(0, 1), pivot=(0, 1)),
+    bar_row = ui("Bar", rect((1000, BAR_H), pos=(10, -BAR_TOP), anchor=(0, 1), pivot=(0, 1)),
                  {"type": "HorizontalLayoutGroup", "spacing": 0, "childAlignment": "MiddleLeft"},
                  children=[
                      hud_item("Wave", "wave", "1 / 8", 130, id="wave"), spacer("SpaceWave", "spaceWave"),
@@ -167,11 +173,11 @@ def hud_template():
         hud_button("ButtonSpawn", "Spawn", id="spawnButton", rect_c=rect((230, 52), anchor=(0.5, 1), pivot=(0.5, 1))),
         bar("SpawnTimer", [1, 0.8, 0.3, 1], None, id="spawnTimer",
             rect_c=rect((230, 10), anchor=(0.5, 0), pivot=(0.5, 0)), value=0.6)])
-    right = ui("Buttons", rect((260, 48), pos=(-10, -10), anchor=(1, 1), pivot=(1, 1)),
+    right = ui("Buttons", rect((260, BAR_H), pos=(-10, -BAR_TOP), anchor=(1, 1), pivot=(1, 1)),
                {"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": "MiddleRight"}, children=[
-                   hud_button("ButtonPerk", "Perks", 112, id="perkButton", icon_sprite=icon("perk")),
-                   hud_button("ButtonFF", ">", 56, id="ffButton"),
-                   hud_button("ButtonPause", "II", 56, id="pauseButton")])
+                   hud_button("ButtonPerk", "Perks", 112, id="perkButton", icon_sprite=icon("perk"), height=BAR_H),
+                   hud_button("ButtonFF", ">", 56, id="ffButton", height=BAR_H),
+                   hud_button("ButtonPause", "II", 56, id="pauseButton", height=BAR_H)])
     hud = ui("HUD", rect(fill=True), children=[bar_row, spawn, right])
     if WIRED:
         # The perk, fast-forward and pause buttons belong to UIHUDButton alone: two components
