@@ -53,6 +53,22 @@ TEST_F(AbilityManagerTest, TheEnergyStartsFullOneFrameAfterCreation) {
   EXPECT_EQ(Ab(0).instanceID, 0) << "initialised with its index";
 }
 
+TEST_F(AbilityManagerTest, WithoutADefaultMarkerSelectionWarnsOnceAndGoesOnWithoutOne) {
+  Template(1).stats.cooldown = 0;
+  gc = Control(20);
+  Bank({100, 0});
+  abm = Building().CreateObject("AbilityManager")->AddComponent<AbilityManager>();
+  Wake();
+  Step(2);
+  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning, "no default target marker"));
+  AbilityManager::SelectAbility(0);
+  EXPECT_TRUE(AbilityManager::InTargetSelectionMode());
+  Step(12);
+  AbilityManager::ActivateAbility(-1, eng::Vec3(0));
+  EXPECT_EQ(Ab(0).useCount, 1);
+  EXPECT_FLOAT_EQ(Ab(0).GetCDRatio(), 1) << "a zero cooldown reads as ready, not as a division by 0";
+}
+
 TEST_F(AbilityManagerTest, CapOperationsMoveTheEnergyWithTheCap) {
   Template(1);
   AbilityLevel();
