@@ -11,9 +11,10 @@
 // --scene=FILE.json renders another scene file instead of the showcase.
 //
 // BM_Overlays: 3,000 standing creeps (the game's units) with and without the shipped world
-// overlays, and then a burst of 500 damage texts every 0.75 s (so 500 are always up). The
+// overlays, and then a burst of 500 damage texts every 40 frames (so 500 or more are always up). The
 // counters give, per frame, the CPU time of the scene's late update (where the overlays move
-// and fill their items), of the canvas layout, and of the render call (the 3D pass, the
+// and fill their items, and the canvas lays itself out), of the health bars' step alone, of
+// the canvas layout, and of the render call (the 3D pass, the
 // interface batch and whatever of llvmpipe's rasterising the driver waits for), and the draw
 // calls of the frame.
 
@@ -191,7 +192,8 @@ void BM_Overlays(benchmark::State& state) {
   }
   // 0: no overlays, 1: bars only, 2: bars and texts, 3: the bars of unhurt creeps (hidden).
   const bool overlays = state.range(0) != 0;
-  constexpr int kCreeps = 3000, kTextLife = 45;  // frames a text lives at 60 fps
+  // A text lives 45 frames at 60 fps; a burst every 40 keeps at least 500 up at every frame.
+  constexpr int kCreeps = 3000, kBurstEvery = 40;
   const int kBurst = state.range(0) == 2 ? 500 : 0;
   std::string base;
   LoadBaseScene(&base);
@@ -219,13 +221,15 @@ void BM_Overlays(benchmark::State& state) {
   }
   const int w = gl.window->framebufferWidth(), h = gl.window->framebufferHeight();
   Input::SetScreenSize(w, h);
+  vorn::UIOverlayHP* hpOverlay = nullptr;
   if (overlays) {
     GameObject* ctl = scene->CreateObject("UIControl");
     auto* control = ctl->AddComponent<vorn::UIControl>();
     control->isGameScene = false;
     control->showTextOverlay = true;
-    if (GameObject* tmpl = Resources::LoadTemplate("templates/ui/overlays")) scene->Instantiate(*tmpl);
-    else state.SkipWithError("templates/ui/overlays did not load");
+    if (GameObject* tmpl = Resources::LoadTemplate("templates/ui/overlays"))
+      hpOverlay = scene->Instantiate(*tmpl)->GetComponentInChildren<vorn::UIOverlayHP>();
+    if (!hpOverlay) state.SkipWithError("templates/ui/overlays did not load");
   }
   auto tick = [&] {
     Time::clock().BeginFrame(1.0 / 60.0);
@@ -236,16 +240,19 @@ void BM_Overlays(benchmark::State& state) {
   if (overlays)
     for (vorn::UnitCreep* c : creeps) vorn::VORN::OnNewUnit(c);
   int frameNo = 0;
-  double lateMs = 0, layoutMs = 0, renderMs = 0;
+  double lateMs = 0, layoutMs = 0, renderMs = 0, barsMs = 0;
   int measured = 0;
   auto frame = [&](bool measure) {
-    if (frameNo++ % kTextLife == 0 && overlays)
+    if (frameNo++ % kBurstEvery == 0 && overlays)
       for (int i = 0; i < kBurst; ++i)
         vorn::VORN::TextOverlay(std::to_string(10 + i % 90), creeps[(i * 7) % kCreeps]->GetPos(), i % 3 - 1);
     tick();
     const auto t0 = std::chrono::steady_clock::now();
     scene->LateUpdate();
     const auto t1 = std::chrono::steady_clock::now();
+    // The bars' own step once more, alone (it only places and fills them again).
+    if (hpOverlay && measure) hpOverlay->LateUpdate();
+    const auto t1b = std::chrono::steady_clock::now();
     scene->EndOfFrame();
     const auto t2 = std::chrono::steady_clock::now();
     Canvas::ForceUpdateCanvases();  // the render call's own pass then finds nothing to lay out
@@ -256,15 +263,17 @@ void BM_Overlays(benchmark::State& state) {
     glFinish();
     if (measure) {
       lateMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+      barsMs += std::chrono::duration<double, std::milli>(t1b - t1).count();
       layoutMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
       renderMs += std::chrono::duration<double, std::milli>(t4 - t3).count();
       ++measured;
     }
   };
-  for (int i = 0; i < kTextLife; ++i) frame(false);  // pools grown, glyphs rasterised
+  for (int i = 0; i < 2 * kBurstEvery; ++i) frame(false);  // pools grown, glyphs rasterised
   for (auto _ : state) frame(true);
   state.counters["creeps"] = kCreeps;
   state.counters["late_update_ms"] = measured ? lateMs / measured : 0;
+  state.counters["bars_step_ms"] = measured ? barsMs / measured : 0;
   state.counters["canvas_layout_ms"] = measured ? layoutMs / measured : 0;
   state.counters["render_cpu_ms"] = measured ? renderMs / measured : 0;
   state.counters["draw_calls"] = gl.device->lastDrawCalls();
