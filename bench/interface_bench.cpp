@@ -5,10 +5,15 @@
 //
 //   xvfb-run -a build/default/bench/bench_interface [--screenshot=FILE.png] [benchmark flags]
 //
+// --screenshot saves the last frame with the interface in FILE.png, without it in FILE.png.bare.png.
+//
 // Counters, per frame: draw_calls of the whole frame, graphics (images and texts the canvases
-// hold, shown or not), logic_ms (one game frame: input, updates, canvas events), render_cpu_ms
-// (the render call: 3D pass, canvas layout, interface batch) and frame_ms (all of it, with the
-// swap and glFinish, so llvmpipe's rasterising counts). Without a display it says so and exits 1.
+// hold, shown or not), logic_ms (one game frame: input, updates, canvas events),
+// canvas_layout_ms, render_cpu_ms (the render call: 3D pass and interface batch, and whatever of
+// llvmpipe's rasterising the driver waits for) and frame_ms (all of it, with the swap and
+// glFinish). The CPU column is the bench thread's own time; llvmpipe's workers are not in it.
+// On a busy machine the wall times swing by tens of percent: compare the two cases of one run.
+// Without a display it says so and exits 1.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -108,21 +113,24 @@ void BM_Level2Interface(benchmark::State& state) {
       if (!withInterface)
         for (Canvas* c : canvases) c->SetEnabled(false);
       Scene& scene = *SceneManager::Active();
-      double logicMs = 0, renderMs = 0, frameMs = 0;
+      double logicMs = 0, layoutMs = 0, renderMs = 0, frameMs = 0;
       int measured = 0;
       auto frame = [&](bool measure) {
         const auto t0 = std::chrono::steady_clock::now();
         app.Frame(kDt);  // no window in the application: it runs the game, the bench draws
         const auto t1 = std::chrono::steady_clock::now();
-        gl.device->Render(scene, w, h);
+        Canvas::ForceUpdateCanvases();  // the render call's own pass then finds nothing to lay out
         const auto t2 = std::chrono::steady_clock::now();
+        gl.device->Render(scene, w, h);
+        const auto t3 = std::chrono::steady_clock::now();
         gl.window->SwapBuffers();
         glFinish();  // llvmpipe renders in worker threads: count the whole frame
-        const auto t3 = std::chrono::steady_clock::now();
+        const auto t4 = std::chrono::steady_clock::now();
         if (!measure) return;
         logicMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        renderMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        frameMs += std::chrono::duration<double, std::milli>(t3 - t0).count();
+        layoutMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        renderMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        frameMs += std::chrono::duration<double, std::milli>(t4 - t0).count();
         ++measured;
       };
       for (int i = 0; i < 30; ++i) frame(false);  // glyphs rasterised, textures uploaded
@@ -131,10 +139,11 @@ void BM_Level2Interface(benchmark::State& state) {
       state.counters["draw_calls"] = gl.device->lastDrawCalls();
       state.counters["graphics"] = graphics;
       state.counters["logic_ms"] = measured ? logicMs / measured : 0;
+      state.counters["canvas_layout_ms"] = measured ? layoutMs / measured : 0;
       state.counters["render_cpu_ms"] = measured ? renderMs / measured : 0;
       state.counters["frame_ms"] = measured ? frameMs / measured : 0;
       state.SetLabel(withInterface ? "level2, HUD and build menu" : "level2, no interface");
-      if (withInterface && !g_screenshot.empty()) gl.device->SaveScreenshot(g_screenshot);
+      if (!g_screenshot.empty()) gl.device->SaveScreenshot(withInterface ? g_screenshot : g_screenshot + ".bare.png");
     }
     SceneManager::Shutdown();
   }
