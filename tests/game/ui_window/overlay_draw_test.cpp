@@ -63,9 +63,10 @@ class OverlayDrawTest : public ::testing::Test {
     s.Instantiate(*tmpl);
   }
   void TearDown() override {
+    eng::SceneManager::Shutdown();
     device_.reset();
-    world_.reset();
     window_.reset();
+    world_.reset();
   }
 
   // Hurt creeps on a grid, announced to the overlays, each with a damage text.
