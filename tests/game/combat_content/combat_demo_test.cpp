@@ -13,6 +13,7 @@
 #include "engine/math/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/register_ui_types.h"
 #include "game/content/creep_db.h"
 #include "game/content/tower_db.h"
 #include "game/core/combat_tally.h"
@@ -29,6 +30,7 @@ class CombatDemoTest : public test::SpawnWorld, public ::testing::WithParamInter
     UseRealAssets();
     eng::RegisterPhysicsTypes();
     eng::RegisterRenderTypes();
+    eng::RegisterUiTypes();  // the level carries its world overlays
     CombatTally::Install();
   }
 };

@@ -173,9 +173,15 @@ TEST_F(Level2Test, HasWhatTheLevelNeeds) {
   for (const auto& c : Creep_DB::GetList(false)) EXPECT_EQ(coming.count(c->unitName), 1u) << c->unitName;
 
   // The interface parts the panels look up by name.
-  auto canvases = eng::Canvas::ActiveCanvases();
-  ASSERT_EQ(canvases.size(), 1u);
-  eng::Transform* ui = canvases[0]->transform();
+  // Two canvases: the interface, and the world overlays drawn below it.
+  eng::Transform* ui = nullptr;
+  for (eng::Canvas* c : eng::Canvas::ActiveCanvases())
+    if (c->transform()->Find("HUD")) {
+      EXPECT_EQ(ui, nullptr) << "one interface canvas";
+      ui = c->transform();
+    }
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(eng::Canvas::ActiveCanvases().size(), 2u);
   eng::Transform* bar = Under(ui, {"HUD", "Bar"});
   for (const char* item : {"Wave", "Life", "Rsc", "Perk"}) ExpectChildren(Under(bar, {item}), {"Image", "Text"});
   ExpectChildren(bar, {"SpaceWave", "SpaceLife", "SpaceRsc", "SpaceAbility", "Energy"});
