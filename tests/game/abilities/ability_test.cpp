@@ -242,11 +242,12 @@ TEST_F(AbilityTest, AGlobalStrikeThatKillsStrikesEveryCreepOnceWithItsOwnRolls) 
   }
 
   // Each kill takes a creep off the live list while the strike walks it: none may be skipped.
-  std::vector<UnitCreep*> weak;
-  for (int i = 0; i < 10; ++i) weak.push_back(Creep(eng::Vec3(static_cast<float>(i), 0, -10), 10));
+  // Held by handle: a killed creep's object may be gone by the end of the frame.
+  std::vector<eng::Ref<UnitCreep>> weak;
+  for (int i = 0; i < 10; ++i) weak.emplace_back(Creep(eng::Vec3(static_cast<float>(i), 0, -10), 10));
   AbilityManager::ActivateAbility(1, eng::Vec3(0));
   Step(1);
-  for (UnitCreep* c : weak) EXPECT_LE(c->hp, 0);
+  for (const eng::Ref<UnitCreep>& c : weak) EXPECT_TRUE(!c || c->hp <= 0);
   EXPECT_TRUE(SpawnManager::GetActiveUnitList().empty());
 }
 
