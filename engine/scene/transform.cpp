@@ -215,17 +215,23 @@ void Transform::SetSiblingIndex(int i) {
   }
 }
 
+// An item is listed once: stop at it and close the gap with one block move. A pool's object
+// has thousands of children, and a wave of returns must not walk and shift them one by one.
+template <class V, class T>
+static void EraseFirst(V& list, T item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it != list.end()) list.erase(it);
+}
+
 void Transform::DetachFromParent() {
   if (parent_) {
     const int notifying = notifyingBelow_ + (notifyMoves_ ? 1 : 0);
     if (notifying) parent_->AddNotifyingBelow(-notifying);
     parent_->NoteSubtreeChange();
-    auto& v = parent_->children_;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    EraseFirst(parent_->children_, this);
     parent_ = nullptr;
   } else if (gameObject() && gameObject()->scene()) {
-    auto& r = gameObject()->scene()->roots_;
-    r.erase(std::remove(r.begin(), r.end(), gameObject()), r.end());
+    EraseFirst(gameObject()->scene()->roots_, gameObject());
   }
 }
 

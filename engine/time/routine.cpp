@@ -126,9 +126,11 @@ void RoutineScheduler::ResumeDue() {
   const std::int64_t frame = Time::frameCount();
   const std::size_t n = tasks_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineTask> t = tasks_[i];  // keep alive while it runs
-    if (t->finished || t->running) continue;
-    const WaitCondition& w = t->wait;
+    // Most tasks are still waiting: decide on the raw task, and hold a reference only for the
+    // one that runs (it may be stopped and dropped while it does).
+    const RoutineTask* peek = tasks_[i].get();
+    if (peek->finished || peek->running) continue;
+    const WaitCondition& w = peek->wait;
     bool due = false;
     switch (w.kind) {
       case WaitKind::None: due = false; break;
@@ -137,7 +139,10 @@ void RoutineScheduler::ResumeDue() {
       case WaitKind::Frames: due = frame >= w.frame; break;
       case WaitKind::Until: due = frame > w.frame && w.pred && w.pred(); break;
     }
-    if (due) Run(*t);
+    if (due) {
+      std::shared_ptr<RoutineTask> t = tasks_[i];
+      Run(*t);
+    }
   }
   --depth_;
   if (depth_ == 0) {

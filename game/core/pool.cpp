@@ -59,10 +59,18 @@ eng::GameObject* Pool::Spawn(const eng::Vec3& pos, const eng::Quat& rot) {
 
 bool Pool::Unspawn(eng::GameObject* obj) {
   if (!obj || !members_.count(obj)) return false;
-  if (Holds(activeList, obj)) {
+  // One search; found again only if the disable hooks changed the list under us.
+  const auto found = std::find_if(activeList.begin(), activeList.end(),
+                                  [obj](const eng::Ref<eng::GameObject>& r) { return r == obj; });
+  if (found != activeList.end()) {
+    const std::size_t at = static_cast<std::size_t>(found - activeList.begin());
     obj->SetActive(false);
     obj->transform()->SetParent(ObjectPoolManager::GetOPMTransform());
-    Drop(activeList, obj);
+    if (at < activeList.size() && activeList[at] == obj) {
+      activeList.erase(activeList.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+      Drop(activeList, obj);
+    }
     inactiveList.push_back(eng::Ref<eng::GameObject>(obj));
     return true;
   }

@@ -2,6 +2,7 @@
 #include <pthread.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/scene_manager.h"
@@ -162,6 +163,40 @@ TEST(Transform, ChildrenByNameIndexAndSiblingOrder) {
   // No cycles.
   p->SetParent(a);
   EXPECT_EQ(p->parent(), nullptr);
+}
+
+// A pool's object takes children back and hands them out again by the thousand: leaving a
+// parent (or the root list) from the front, middle or back keeps everyone else in order, and
+// a newcomer goes last.
+TEST(Transform, LeavingAParentOrTheRootsKeepsTheOthersInOrder) {
+  TestWorld w;
+  Scene& s = w.scene();
+  Transform* p = s.CreateObject("p")->transform();
+  std::vector<Transform*> made;
+  for (int i = 0; i < 6; ++i) made.push_back(s.CreateObject("k" + std::to_string(i))->transform());
+  const auto rootNames = [&s] {
+    std::string out;
+    for (GameObject* g : s.roots()) out += g->name() + " ";
+    return out;
+  };
+  const auto childNames = [p] {
+    std::string out;
+    for (Transform* c : p->children()) out += c->gameObject()->name() + " ";
+    return out;
+  };
+  // Into the parent in a shuffled order: the roots left keep theirs.
+  for (int i : {3, 0, 5, 1}) made[static_cast<std::size_t>(i)]->SetParent(p);
+  EXPECT_EQ(childNames(), "k3 k0 k5 k1 ");
+  EXPECT_EQ(rootNames(), "p k2 k4 ");
+  // Out again from the front, the middle and the back.
+  for (int i : {3, 5, 1}) made[static_cast<std::size_t>(i)]->SetParent(nullptr);
+  EXPECT_EQ(childNames(), "k0 ");
+  EXPECT_EQ(rootNames(), "p k2 k4 k3 k5 k1 ");
+  made[2]->SetParent(p);
+  made[0]->SetParent(nullptr);
+  EXPECT_EQ(childNames(), "k2 ");
+  EXPECT_EQ(rootNames(), "p k4 k3 k5 k1 k0 ");
+  EXPECT_EQ(made[0]->GetSiblingIndex(), 5);
 }
 
 TEST(Transform, ActiveInHierarchyFollowsParents) {
