@@ -5,6 +5,8 @@ written: which one a level uses is its ability manager's useRscManagerForCost.
 Effect ids are those of resources/DB/EffectDB.json.
 """
 
+import math
+
 import fx
 from lib import fx as visual, mat, node, part, particles
 
@@ -20,20 +22,34 @@ METEOR_IMPACT = "templates/fx/meteor_impact"
 STUN, CHILL, FROST55, BURN, ARMOR_BREAK, OVERCLOCK = 1, 2, 5, 6, 7, 11
 
 
+RIM_SEGMENTS = 28
+
+
 def marker(name, color, rim):
-    """A see-through disc of radius 1 lying on the ground, with a brighter rim."""
+    """A see-through disc of radius 1 lying on the ground, edged by a solid rim and dotted at
+    its centre. The rim is a ring of short flat bars (there is no ring mesh); it is opaque so the
+    edge of the strike reads on grass and on the road alike, while the faint fill lets the
+    creeps and the road show through."""
+    edge = mat(name + "Rim", rim, lit=False)
+    r = 0.97
+    chord = round(2 * r * math.sin(math.pi / RIM_SEGMENTS) * 1.08, 4)  # a little overlap: no gaps
+    bars = []
+    for i in range(RIM_SEGMENTS):
+        a = 2 * math.pi * i / RIM_SEGMENTS
+        bars.append(part("Rim%d" % i, "Cube", edge, pos=(round(r * math.sin(a), 4), 0.06, round(r * math.cos(a), 4)),
+                         rot=(0, round(math.degrees(a), 3), 0), scale=(chord, 0.02, 0.06), shadows=False))
     return node(name, children=[
-        part("Rim", "Cylinder", mat(name + "Rim", rim, lit=False, blend="Transparent"), pos=(0, 0.05, 0),
+        part("Fill", "Cylinder", mat(name + "Fill", color, lit=False, blend="Transparent"), pos=(0, 0.05, 0),
              scale=(2, 0.01, 2), shadows=False),
-        part("Fill", "Cylinder", mat(name + "Fill", color, lit=False, blend="Transparent"), pos=(0, 0.06, 0),
-             scale=(1.85, 0.01, 1.85), shadows=False)])
+        part("Centre", "Cylinder", edge, pos=(0, 0.06, 0), scale=(0.08, 0.02, 0.08), shadows=False),
+        node("Rim", children=bars)])
 
 
 def templates():
     t = {}
-    t[MARKER] = marker("TargetMarker", (1, 0.85, 0.3, 0.18), (1, 0.85, 0.3, 0.55))
-    t[FROST_RING] = marker("FrostRing", (0.5, 0.8, 1, 0.2), (0.6, 0.9, 1, 0.6))
-    t[METEOR_MARK] = marker("MeteorMark", (1, 0.35, 0.1, 0.2), (1, 0.45, 0.15, 0.65))
+    t[MARKER] = marker("TargetMarker", (1, 0.85, 0.3, 0.16), (1, 0.8, 0.2, 1))
+    t[FROST_RING] = marker("FrostRing", (0.5, 0.8, 1, 0.16), (0.75, 0.95, 1, 1))
+    t[METEOR_MARK] = marker("MeteorMark", (1, 0.35, 0.1, 0.16), (1, 0.45, 0.15, 1))
     # A bolt from the sky onto each creep struck: a tall column of sparks and a flash.
     t[LIGHTNING_STRIKE] = visual(
         "LightningStrike",
