@@ -33,61 +33,22 @@
 #include "game/ui/ui_ability_button.h"
 #include "game/ui/ui_control.h"
 #include "game/units/unit.h"
+#include "tests/game/window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {
 namespace {
 
-class AbilityAimTest : public ::testing::Test {
+class AbilityAimTest : public test::GameWindowTest {
  protected:
-  static constexpr int kWidth = 1366;
-  static constexpr int kHeight = 768;
-
-  void SetUp() override {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
-    RegisterGameTypes();
-    world_ = std::make_unique<eng::TestWorld>();
-    std::string error;
-    eng::GlfwWindowOptions options;
-    options.visible = false;
-    options.vsync = false;
-    window_ = eng::GlfwWindow::Create(kWidth, kHeight, "ability aim", options, &error);
-    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
-    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
-    ASSERT_TRUE(device_) << error;
-    eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());
-    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
-  }
-  void TearDown() override {
-    eng::SceneManager::Shutdown();
-    device_.reset();
-    window_.reset();
-    world_.reset();
-  }
+  AbilityAimTest() : GameWindowTest("ability aim") {}
 
   void Shot(const char* dir, const std::string& name) {
     if (!dir) return;
     device_->Render(*eng::SceneManager::Active(), window_->framebufferWidth(), window_->framebufferHeight());
     EXPECT_TRUE(device_->SaveScreenshot(std::string(dir) + "/" + name));
   }
-  static eng::Vec2 Screen(const eng::Vec3& world) {
-    const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
-    return eng::Vec2(s.x, s.y);
-  }
-  static eng::Vec2 Centre(eng::RectTransform* r) {
-    eng::Canvas::ForceUpdateCanvases();
-    const auto c = r->GetWorldCorners();
-    eng::Canvas* canvas = eng::Canvas::RootCanvasOf(r->gameObject());
-    return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
-  }
   static float FlatDistance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-  std::unique_ptr<eng::TestWorld> world_;
-  std::unique_ptr<eng::GlfwWindow> window_;
-  std::unique_ptr<eng::GlRenderDevice> device_;
 };
 
 TEST_F(AbilityAimTest, TheFrostNovaMarkerFollowsThePointerOverTheRoadAndTheReleaseStrikesThere) {

@@ -34,45 +34,16 @@
 #include "game/ui/ui_control.h"
 #include "game/ui/ui_hud.h"
 #include "game/units/unit_tower.h"
+#include "tests/game/window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {
 namespace {
 
-class BuildByPointerTest : public ::testing::Test {
+class BuildByPointerTest : public test::GameWindowTest {
  protected:
-  static constexpr int kWidth = 1366;
-  static constexpr int kHeight = 768;
+  BuildByPointerTest() : GameWindowTest("build by pointer") {}
 
-  void SetUp() override {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
-    RegisterGameTypes();
-    world_ = std::make_unique<eng::TestWorld>();
-    std::string error;
-    eng::GlfwWindowOptions options;
-    options.visible = false;
-    options.vsync = false;
-    window_ = eng::GlfwWindow::Create(kWidth, kHeight, "build by pointer", options, &error);
-    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
-    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
-    ASSERT_TRUE(device_) << error;
-    eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());
-    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
-  }
-  void TearDown() override {
-    eng::SceneManager::Shutdown();
-    device_.reset();
-    window_.reset();
-    world_.reset();
-  }
-
-  void RenderFrame() {
-    device_->Render(*eng::SceneManager::Active(), window_->framebufferWidth(), window_->framebufferHeight());
-    pixels_ = device_->ReadPixels(&width_, &height_);
-  }
   // The colours of the pixels within r of s, row by row.
   std::vector<eng::Vec3> Patch(eng::Vec2 s, int r) const {
     std::vector<eng::Vec3> out;
@@ -95,30 +66,6 @@ class BuildByPointerTest : public ::testing::Test {
     return most;
   }
 
-  static eng::Vec2 Screen(const eng::Vec3& world) {
-    const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
-    return eng::Vec2(s.x, s.y);
-  }
-  static eng::Vec2 Centre(eng::RectTransform* r) {
-    eng::Canvas::ForceUpdateCanvases();
-    const auto c = r->GetWorldCorners();
-    eng::Canvas* canvas = eng::Canvas::RootCanvasOf(r->gameObject());
-    return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
-  }
-  void Click(eng::Vec2 p) {
-    eng::Input::InjectMousePosition(p);
-    world_->StepFrames(1);
-    eng::Input::InjectMouseButton(0, true);
-    world_->StepFrames(1);
-    eng::Input::InjectMouseButton(0, false);
-    world_->StepFrames(1);
-  }
-
-  std::unique_ptr<eng::TestWorld> world_;
-  std::unique_ptr<eng::GlfwWindow> window_;
-  std::unique_ptr<eng::GlRenderDevice> device_;
-  std::vector<unsigned char> pixels_;
-  int width_ = 0, height_ = 0;
 };
 
 TEST_F(BuildByPointerTest, AClickOnATerraceAndOneOnTheRingBuildsAndPays) {

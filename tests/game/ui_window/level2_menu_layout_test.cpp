@@ -29,6 +29,7 @@
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_control.h"
 #include "game/ui/ui_hud.h"
+#include "tests/game/window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {
@@ -47,47 +48,9 @@ ScreenRect OnScreen(eng::RectTransform* r) {
   return ScreenRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
-class Level2MenuLayoutTest : public ::testing::Test {
+class Level2MenuLayoutTest : public test::GameWindowTest {
  protected:
-  static constexpr int kWidth = 1366;
-  static constexpr int kHeight = 768;
-
-  void SetUp() override {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
-    RegisterGameTypes();
-    world_ = std::make_unique<eng::TestWorld>();
-    std::string error;
-    eng::GlfwWindowOptions options;
-    options.visible = false;
-    options.vsync = false;
-    window_ = eng::GlfwWindow::Create(kWidth, kHeight, "level2 menu layout", options, &error);
-    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
-    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
-    ASSERT_TRUE(device_) << error;
-    eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());
-    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
-  }
-  void TearDown() override {
-    eng::SceneManager::Shutdown();
-    device_.reset();
-    window_.reset();
-    world_.reset();
-  }
-  void Click(eng::Vec2 p) {
-    eng::Input::InjectMousePosition(p);
-    world_->StepFrames(1);
-    eng::Input::InjectMouseButton(0, true);
-    world_->StepFrames(1);
-    eng::Input::InjectMouseButton(0, false);
-    world_->StepFrames(1);
-  }
-
-  std::unique_ptr<eng::TestWorld> world_;
-  std::unique_ptr<eng::GlfwWindow> window_;
-  std::unique_ptr<eng::GlRenderDevice> device_;
+  Level2MenuLayoutTest() : GameWindowTest("level2 menu layout") {}
 };
 
 TEST_F(Level2MenuLayoutTest, TheRingOnEveryTerraceStaysOnScreenAndClearOfTheHud) {

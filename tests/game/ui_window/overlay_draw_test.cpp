@@ -23,32 +23,19 @@
 #include "game/ui/ui_overlay.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
+#include "tests/game/window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {
 namespace {
 
-class OverlayDrawTest : public ::testing::Test {
+class OverlayDrawTest : public test::GameWindowTest {
  protected:
-  static constexpr int kWidth = 1366;
-  static constexpr int kHeight = 768;
+  OverlayDrawTest() : GameWindowTest("overlays") {}
 
   void SetUp() override {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
-    RegisterGameTypes();
-    world_ = std::make_unique<eng::TestWorld>();
-    std::string error;
-    eng::GlfwWindowOptions options;
-    options.visible = false;
-    options.vsync = false;
-    window_ = eng::GlfwWindow::Create(kWidth, kHeight, "overlays", options, &error);
-    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
-    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
-    ASSERT_TRUE(device_) << error;
-    eng::Input::SetScreenSize(kWidth, kHeight);
-    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
+    GameWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
 
     eng::Scene& s = world_->scene();
     eng::GameObject* cam = s.CreateObject("MainCamera");
@@ -61,12 +48,6 @@ class OverlayDrawTest : public ::testing::Test {
     eng::GameObject* tmpl = eng::Resources::LoadTemplate("templates/ui/overlays");
     ASSERT_TRUE(tmpl);
     s.Instantiate(*tmpl);
-  }
-  void TearDown() override {
-    eng::SceneManager::Shutdown();
-    device_.reset();
-    window_.reset();
-    world_.reset();
   }
 
   // Hurt creeps on a grid, announced to the overlays, each with a damage text.
@@ -98,9 +79,6 @@ class OverlayDrawTest : public ::testing::Test {
     return eng::Color(c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, 1);
   }
 
-  std::unique_ptr<eng::TestWorld> world_;
-  std::unique_ptr<eng::GlfwWindow> window_;
-  std::unique_ptr<eng::GlRenderDevice> device_;
   std::vector<UnitCreep*> creeps_;
 };
 

@@ -33,75 +33,16 @@
 #include "game/ui/ui_tower_info_tooltip.h"
 #include "game/ui/ui_tower_select.h"
 #include "game/units/unit_tower.h"
+#include "tests/game/window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {
 namespace {
 
-class TowerPanelWindowTest : public ::testing::Test {
+class TowerPanelWindowTest : public test::GameWindowTest {
  protected:
-  static constexpr int kWidth = 1366;
-  static constexpr int kHeight = 768;
+  TowerPanelWindowTest() : GameWindowTest("tower panel") {}
 
-  void SetUp() override {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
-    RegisterGameTypes();
-    world_ = std::make_unique<eng::TestWorld>();
-    std::string error;
-    eng::GlfwWindowOptions options;
-    options.visible = false;
-    options.vsync = false;
-    window_ = eng::GlfwWindow::Create(kWidth, kHeight, "tower panel", options, &error);
-    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
-    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
-    ASSERT_TRUE(device_) << error;
-    eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());
-    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
-  }
-  void TearDown() override {
-    eng::SceneManager::Shutdown();
-    device_.reset();
-    window_.reset();
-    world_.reset();
-  }
-
-  void RenderFrame() {
-    device_->Render(*eng::SceneManager::Active(), window_->framebufferWidth(), window_->framebufferHeight());
-    pixels_ = device_->ReadPixels(&width_, &height_);
-  }
-  eng::Vec3 PixelAt(eng::Vec2 s) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(s.x)) *
-        4;
-    return eng::Vec3(pixels_[i], pixels_[i + 1], pixels_[i + 2]) / 255.0f;
-  }
-  static eng::Vec2 Screen(const eng::Vec3& world) {
-    const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
-    return eng::Vec2(s.x, s.y);
-  }
-  static eng::Vec2 Centre(eng::RectTransform* r) {
-    eng::Canvas::ForceUpdateCanvases();
-    const auto c = r->GetWorldCorners();
-    eng::Canvas* canvas = eng::Canvas::RootCanvasOf(r->gameObject());
-    return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
-  }
-  void Click(eng::Vec2 p) {
-    eng::Input::InjectMousePosition(p);
-    world_->StepFrames(1);
-    eng::Input::InjectMouseButton(0, true);
-    world_->StepFrames(1);
-    eng::Input::InjectMouseButton(0, false);
-    world_->StepFrames(1);
-  }
-
-  std::unique_ptr<eng::TestWorld> world_;
-  std::unique_ptr<eng::GlfwWindow> window_;
-  std::unique_ptr<eng::GlRenderDevice> device_;
-  std::vector<unsigned char> pixels_;
-  int width_ = 0, height_ = 0;
 };
 
 TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
@@ -144,7 +85,9 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
   EXPECT_GT(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
   EXPECT_EQ(tip->labelName->text, menu->sInfo->GetBuildableList().at(0)->unitName);
   RenderFrame();
-  if (out) EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + ".ring.png"));
+  if (out) {
+    EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + ".ring.png"));
+  }
   Click(eng::Vec2(700, 740));  // on open ground: closes the ring
   EXPECT_FALSE(UIBuildButton::IsActive());
   EXPECT_EQ(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
@@ -176,7 +119,9 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
   EXPECT_LT(upRight.x, kWidth - 1) << "clear of the right edge";
   RenderFrame();
   EXPECT_GT(eng::math::Distance(before, PixelAt(inPanel)), 0.05f) << "the panel is drawn over the world";
-  if (out) EXPECT_TRUE(device_->SaveScreenshot(out));
+  if (out) {
+    EXPECT_TRUE(device_->SaveScreenshot(out));
+  }
 
   // Hovering the first upgrade button shows the compact tooltip beside it, on the screen.
   const UIButton& upgrade = panel->upgradeButtons.at(0);
@@ -189,7 +134,9 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
   EXPECT_GT(tipLow.x, 0);
   EXPECT_LE(tipHigh.y, kHeight + 1) << "the tooltip stays on the screen";
   RenderFrame();
-  if (out) EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + ".hover.png"));
+  if (out) {
+    EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + ".hover.png"));
+  }
   eng::Input::InjectMousePosition(eng::Vec2(10, 10));
   world_->StepFrames(2);
 

@@ -28,56 +28,21 @@
 #include "game/units/creep_sprite_animation.h"
 #include "game/units/range_indicator.h"
 #include "game/units/unit.h"
+#include "tests/game/window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {
 namespace {
 
-class UnitsGalleryTest : public ::testing::Test {
+class UnitsGalleryTest : public test::GameWindowTest {
  protected:
-  static constexpr int kWidth = 1366;
-  static constexpr int kHeight = 768;
-
-  void SetUp() override {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
-    RegisterGameTypes();
-    world_ = std::make_unique<eng::TestWorld>();
-    std::string error;
-    eng::GlfwWindowOptions options;
-    options.visible = false;
-    options.vsync = false;
-    window_ = eng::GlfwWindow::Create(kWidth, kHeight, "units gallery", options, &error);
-    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
-    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
-    ASSERT_TRUE(device_) << error;
-    eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());
-    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
-  }
-  void TearDown() override {
-    eng::SceneManager::Shutdown();
-    device_.reset();
-    window_.reset();
-    world_.reset();
-  }
-  void RenderFrame() {
-    device_->Render(*eng::SceneManager::Active(), window_->framebufferWidth(), window_->framebufferHeight());
-    pixels_ = device_->ReadPixels(&width_, &height_);
-  }
+  UnitsGalleryTest() : GameWindowTest("units gallery") {}
   float Brightness(const eng::Vec3& world) const {
     const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
     const std::size_t i = (static_cast<std::size_t>(s.y) * width_ + static_cast<std::size_t>(s.x)) * 4;
     return (pixels_[i] + pixels_[i + 1] + pixels_[i + 2]) / (3 * 255.0f);
   }
   eng::GameObject* Find(const char* name) const { return eng::SceneManager::Active()->Find(name); }
-
-  std::unique_ptr<eng::TestWorld> world_;
-  std::unique_ptr<eng::GlfwWindow> window_;
-  std::unique_ptr<eng::GlRenderDevice> device_;
-  std::vector<unsigned char> pixels_;
-  int width_ = 0, height_ = 0;
 };
 
 TEST_F(UnitsGalleryTest, UnitsLoadComeAliveAndShowTheirRange) {

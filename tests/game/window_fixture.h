@@ -1,0 +1,103 @@
+#pragma once
+// A game world under the real renderer, for window tests: every type the executable registers,
+// a hidden window and GL device at 1366 x 768, the shipped assets as the asset folder. Skips
+// without a display (run under xvfb-run).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/audio/audio_types.h"
+#include "engine/backend/gl/gl_render_device.h"
+#include "engine/backend/glfw/glfw_window.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_types.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_types.h"
+#include "game/register_types.h"
+#include "tests/support/test_world.h"
+
+namespace vorn::test {
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 1366;
+  static constexpr int kHeight = 768;
+
+  explicit GameWindowTest(std::string title) : title_(std::move(title)) {}
+
+  void SetUp() override {
+    eng::RegisterPhysicsTypes();
+    eng::RegisterAudioTypes();
+    eng::RegisterRenderTypes();
+    eng::RegisterUiTypes();
+    RegisterGameTypes();
+    world_ = std::make_unique<eng::TestWorld>();
+    std::string error;
+    eng::GlfwWindowOptions options;
+    options.visible = false;
+    options.vsync = false;
+    window_ = eng::GlfwWindow::Create(kWidth, kHeight, title_, options, &error);
+    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
+    device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
+    ASSERT_TRUE(device_) << error;
+    eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());
+    eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
+  }
+  // The scene goes before the window, whose GL context its renderers' resources live in.
+  void TearDown() override {
+    eng::SceneManager::Shutdown();
+    device_.reset();
+    window_.reset();
+    world_.reset();
+  }
+
+  // Renders the active scene and reads its pixels back (RGBA, bottom row first).
+  void RenderFrame() {
+    device_->Render(*eng::SceneManager::Active(), window_->framebufferWidth(), window_->framebufferHeight());
+    pixels_ = device_->ReadPixels(&width_, &height_);
+  }
+  eng::Vec3 PixelAt(eng::Vec2 s) const {
+    const std::size_t i =
+        (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(s.x)) * 4;
+    return eng::Vec3(pixels_[i], pixels_[i + 1], pixels_[i + 2]) / 255.0f;
+  }
+  static eng::Vec2 Screen(const eng::Vec3& world) {
+    const eng::Vec3 s = eng::Camera::main()->WorldToScreenPoint(world);
+    return eng::Vec2(s.x, s.y);
+  }
+  // The screen point at the centre of an interface element.
+  static eng::Vec2 Centre(eng::RectTransform* r) {
+    eng::Canvas::ForceUpdateCanvases();
+    const auto c = r->GetWorldCorners();
+    eng::Canvas* canvas = eng::Canvas::RootCanvasOf(r->gameObject());
+    return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
+  }
+  // A mouse click at p, a frame for each of move, press and release.
+  void Click(eng::Vec2 p) {
+    eng::Input::InjectMousePosition(p);
+    world_->StepFrames(1);
+    eng::Input::InjectMouseButton(0, true);
+    world_->StepFrames(1);
+    eng::Input::InjectMouseButton(0, false);
+    world_->StepFrames(1);
+  }
+
+  std::unique_ptr<eng::TestWorld> world_;
+  std::unique_ptr<eng::GlfwWindow> window_;
+  std::unique_ptr<eng::GlRenderDevice> device_;
+  std::vector<unsigned char> pixels_;
+  int width_ = 0, height_ = 0;
+
+ private:
+  std::string title_;
+};
+
+}  // namespace vorn::test
