@@ -112,14 +112,17 @@ void ParticleSystem::Simulate(float dt) {
   // In local space gravity still points down the world: turn it into the object's frame.
   const Vec3 g =
       simulationSpace == SimulationSpace::World ? gravity : glm::inverse(transform()->rotation()) * gravity;
-  for (Particle& p : particles_) {
+  // One pass: a wave of death puffs is thousands of small systems, and the memory walk, not
+  // the arithmetic, is the cost. The survivors keep their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0, n = particles_.size(); i < n; ++i) {
+    Particle p = particles_[i];
     p.age += dt;
     p.velocity += g * dt;
     p.position += p.velocity * dt;
+    if (!(p.age >= p.lifetime)) particles_[kept++] = p;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  particles_.resize(kept);
 
   if (!playing_) return;
   if (emitting_) {

@@ -2,6 +2,8 @@
 // over life, restart on re-activation, and no use of the game's random sequence.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/particle_system.h"
 #include "tests/support/test_world.h"
 
@@ -33,6 +35,36 @@ TEST(ParticleSystem, RateBurstsAndLifetime) {
   EXPECT_EQ(ps->particleCount(), 5);
   ps->Simulate(0.1f);  // t = 1.3: the burst fires again in the new cycle
   EXPECT_EQ(ps->particleCount(), 5 + 7 + 1);
+}
+
+// Lifetimes spread out so that the ones dying are scattered through the list: the survivors
+// keep their order, each aged and moved by the step, and exactly the expired ones go.
+TEST(ParticleSystem, ExpiredParticlesLeaveAndTheRestKeepTheirOrder) {
+  TestWorld w;
+  auto* ps = MakeSystem(w);
+  ps->rateOverTime = 0;
+  ps->bursts = {ParticleBurst{0, 40}};
+  ps->startLifetime = 1;
+  ps->lifetimeVariation = 0.9f;
+  ps->Simulate(0.01f);
+  ASSERT_EQ(ps->particleCount(), 40);
+  ps->Stop();
+  for (const float dt : {0.15f, 0.2f, 0.25f}) {
+    const std::vector<Particle> before = ps->particles();
+    ps->Simulate(dt);
+    std::vector<Particle> expect;
+    for (Particle p : before) {
+      p.age += dt;
+      if (p.age < p.lifetime) expect.push_back(p);
+    }
+    ASSERT_GT(before.size(), expect.size()) << "some must expire at dt " << dt;
+    ASSERT_GT(expect.size(), 0u);
+    ASSERT_EQ(ps->particles().size(), expect.size());
+    for (std::size_t i = 0; i < expect.size(); ++i) {
+      EXPECT_FLOAT_EQ(ps->particles()[i].lifetime, expect[i].lifetime) << i;
+      EXPECT_FLOAT_EQ(ps->particles()[i].age, expect[i].age) << i;
+    }
+  }
 }
 
 TEST(ParticleSystem, StopEndsEmissionPlayStartsAgainClearEmpties) {
