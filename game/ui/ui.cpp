@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace vorn {
@@ -68,6 +69,14 @@ eng::Vec3 UI::GetCorner(eng::RectTransform* rectT, int corner) {
 std::string UI::IntToString(int val) {
   if (val < 1000) return std::to_string(val);
   return fmt::format("{},{:03}", val / 1000, val % 1000);
+}
+
+void UI::SetSprite(eng::Image* img, const std::string& path) {
+  if (!img) return;
+  eng::Sprite s;
+  s.name = path;
+  s.texture = path;
+  img->SetSprite(&s);
 }
 
 eng::Routine UI::WaitForRealSeconds(float time) {

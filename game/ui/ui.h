@@ -16,6 +16,7 @@
 
 namespace eng {
 class CanvasGroup;
+class Image;
 class RectTransform;
 }  // namespace eng
 
@@ -65,6 +66,9 @@ class UI : public eng::Behaviour {
   static std::string HighlightTextColor2(const std::string& t) { return HighlightText(TextWColor2(t)); }
   static std::string HighlightTextColor3(const std::string& t) { return HighlightText(TextWColor3(t)); }
   static std::string HighlightTextColor4(const std::string& t) { return HighlightText(TextWColor4(t)); }
+
+  // img shows the texture at `path` (as a sprite named after it); nothing without an image.
+  static void SetSprite(eng::Image* img, const std::string& path);
 
   // Index of the first element wrapping uiObj; 0 when none does (so a stray callback acts on
   // element 0, as the panels expect).

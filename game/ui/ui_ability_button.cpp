@@ -21,20 +21,6 @@ namespace vorn {
 
 namespace {
 
-void SetIcon(UIButton& button, const std::string& icon) {
-  eng::Image* img = button.imgMain.get();
-  if (!img) return;
-  if (icon.empty()) {
-    img->SetEnabled(false);
-    return;
-  }
-  eng::Sprite s;
-  s.name = icon;
-  s.texture = icon;
-  img->SetSprite(&s);
-  img->SetEnabled(true);
-}
-
 void SetImageActive(const eng::Ref<eng::Image>& img, bool on) {
   if (img) img->gameObject()->SetActive(on);
 }
@@ -116,7 +102,7 @@ void UIAbilityButton::AddButton(int idx, Ability* ability) {
 }
 
 void UIAbilityButton::RefreshButton(UIButton& b, Ability* ability) {
-  SetIcon(b, ability ? ability->icon : "");
+  b.SetIcon(ability ? ability->icon : "");
   if (b.lbMain) b.lbMain->text = ability ? ability->GetUseLimitText() : "";
 }
 

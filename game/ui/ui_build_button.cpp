@@ -86,20 +86,6 @@ std::string UIBuildButton::CostText(const UnitTower& tower) {
   return std::to_string(std::lround(cost[0]));
 }
 
-void UIBuildButton::SetIcon(UIButton& button, const std::string& icon) {
-  eng::Image* img = button.imgMain.get();
-  if (!img) return;
-  if (icon.empty()) {
-    img->SetEnabled(false);
-    return;
-  }
-  eng::Sprite s;
-  s.name = icon;
-  s.texture = icon;
-  img->SetSprite(&s);
-  img->SetEnabled(true);
-}
-
 void UIBuildButton::AddBuildButton(int idx, const std::string& icon, const std::string& text) {
   if (!buttonPrefab) return;
   UIButton b = UIButton::Clone(buttonPrefab.get(), "Button" + std::to_string(idx));
@@ -126,7 +112,7 @@ void UIBuildButton::AddBuildButton(int idx, const std::string& icon, const std::
     });
   }
 
-  SetIcon(b, icon);
+  b.SetIcon(icon);
   if (b.lbMain) b.lbMain->text = text;
   if (b.imgHighlight) b.imgHighlight->gameObject()->SetActive(false);
   buildButtons.push_back(std::move(b));
@@ -160,7 +146,7 @@ void UIBuildButton::ReplaceBuildable(int idx, UnitTower* tower) {
   const auto i = static_cast<std::size_t>(idx);
   if (i < m->buildableList.size()) m->buildableList[i] = tower;
   if (i < m->buildButtons.size()) {
-    SetIcon(m->buildButtons[i], tower->icon);
+    m->buildButtons[i].SetIcon(tower->icon);
     if (m->buildButtons[i].lbMain) m->buildButtons[i].lbMain->text = CostText(*tower);
   }
 }
@@ -203,7 +189,7 @@ void UIBuildButton::UpdateBuildableInfo() {
       b.SetActive(false);
       continue;
     }
-    SetIcon(b, t->icon);
+    b.SetIcon(t->icon);
     if (b.lbMain) b.lbMain->text = CostText(*t);
     b.SetActive(true);
   }

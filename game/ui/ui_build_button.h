@@ -81,7 +81,6 @@ class UIBuildButton : public UIScreen {
 
   // The first currency of the tower's cost, rounded to a whole number.
   static std::string CostText(const UnitTower& tower);
-  static void SetIcon(UIButton& button, const std::string& icon);
 
   static void ResetStatics() { instance = nullptr; }
 

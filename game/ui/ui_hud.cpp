@@ -26,12 +26,7 @@ void SetActive(const eng::Ref<eng::GameObject>& obj, bool on) {
 }
 
 void SetItemIcon(UIObject& item, const std::string& icon) {
-  eng::Image* img = item.imgMain.get();
-  if (!img || icon.empty()) return;
-  eng::Sprite s;
-  s.name = icon;
-  s.texture = icon;
-  img->SetSprite(&s);
+  if (!icon.empty()) UI::SetSprite(item.imgMain.get(), icon);
 }
 
 void SetLabel(UIObject& item, const std::string& text) {
@@ -114,9 +109,7 @@ void UIHUD::Start() {
   // Ability energy, unless the level's abilities are paid with its currencies.
   if (level && AbilityManager::IsEnabled() && !AbilityManager::UseRscManagerForCost()) {
     if (imgAbilityRsc) {
-      eng::Sprite s;
-      s.name = s.texture = Ability_DB::GetRscIcon();
-      if (!s.texture.empty()) imgAbilityRsc->SetSprite(&s);
+      if (!Ability_DB::GetRscIcon().empty()) UI::SetSprite(imgAbilityRsc.get(), Ability_DB::GetRscIcon());
       UpdateAbilityRscDisplay(AbilityManager::GetRsc());
       lastSpace = spaceObjAbility.get();
     }

@@ -56,6 +56,13 @@ void UIObject::SetActive(bool flag) {
   if (rootObj) rootObj->SetActive(flag);
 }
 
+void UIObject::SetIcon(const std::string& icon) {
+  eng::Image* img = imgMain.get();
+  if (!img) return;
+  img->SetEnabled(!icon.empty());
+  if (!icon.empty()) UI::SetSprite(img, icon);
+}
+
 void UIObject::SetSound(eng::AssetRef<eng::AudioClip> enterClip, eng::AssetRef<eng::AudioClip> downClip) {
   if (itemCallback) itemCallback->SetSound(std::move(enterClip), std::move(downClip));
 }

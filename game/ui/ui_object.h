@@ -42,6 +42,8 @@ class UIObject {
   // Gets or adds the forwarder on rootObj and replaces its four callbacks (empty clears one).
   virtual void SetCallback(Callback enter, Callback exit, CallbackInputDependent down, CallbackInputDependent up);
   virtual void SetActive(bool flag);
+  // The main image shows the texture at `icon`; an empty icon hides the image.
+  void SetIcon(const std::string& icon);
 
   void SetSound(eng::AssetRef<eng::AudioClip> enterClip, eng::AssetRef<eng::AudioClip> downClip);
   void DisableSound(bool disableHover, bool disablePress);
