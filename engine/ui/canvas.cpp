@@ -20,13 +20,18 @@ std::vector<Canvas*>& Enabled() {
 }
 std::uint64_t g_nextSeq = 0;
 
-void LayoutSubtree(Transform* t) {
+// Parents first: `parent` is the RectTransform of t's parent (or nullptr) and `parentSize` its
+// size, both final once the parent and its layout groups are done (a group only moves and
+// sizes its children), so each element is placed without looking up its ancestors again.
+void LayoutSubtree(Transform* t, const RectTransform* parent, Vec2 parentSize) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
-  if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
+  auto* rt = go->GetComponent<RectTransform>();
+  if (rt) rt->SyncUnder(parent, parentSize);
   for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
     if (g->enabled()) g->SetLayout();
-  for (Transform* c : t->children()) LayoutSubtree(c);
+  const Vec2 size = rt ? rt->SizeIn(parentSize) : Vec2(0, 0);
+  for (Transform* c : t->children()) LayoutSubtree(c, rt, size);
 }
 
 void CollectGraphics(const Transform* t, std::vector<Graphic*>& out) {
@@ -108,7 +113,8 @@ void Canvas::SyncRoot() const {
 void Canvas::UpdateCanvas() {
   if (!isRootCanvas()) return;
   SyncRoot();
-  LayoutSubtree(transform());
+  const RectTransform* parent = rect()->parentRect();
+  LayoutSubtree(transform(), parent, parent ? parent->size() : Vec2(0, 0));
 }
 
 void Canvas::ForceUpdateCanvases() {

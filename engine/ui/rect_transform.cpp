@@ -36,6 +36,9 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Vec2 RectTransform::size() const {
+  // Point anchors: the parent's size does not count, so skip the walk up (overlay parts and
+  // their stretched children would otherwise climb to the canvas for every query).
+  if (anchorMin_ == anchorMax_) return sizeDelta_;
   const RectTransform* p = parentRect();
   const Vec2 parentSize = p ? p->size() : Vec2(0, 0);
   return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
@@ -47,30 +50,47 @@ Rect RectTransform::rect() const {
 }
 
 Vec2 RectTransform::AnchorReference(const RectTransform* parent) const {
-  const Rect pr = parent->rect();
+  return AnchorReference(parent->rect());
+}
+
+Vec2 RectTransform::AnchorReference(const Rect& pr) const {
   return pr.min() + pr.size() * glm::mix(anchorMin_, anchorMax_, pivot_);
 }
 
+namespace {
+Rect RectOfSize(Vec2 pivot, Vec2 s) {
+  return Rect{-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+}  // namespace
+
 void RectTransform::Sync() {
+  const RectTransform* p = parentRect();
+  SyncUnder(p, p ? p->size() : Vec2(0, 0));
+}
+
+void RectTransform::SyncUnder(const RectTransform* p, Vec2 parentSize) {
   Transform* t = transform();
   if (!t) return;
   const Vec2 local(t->localPosition());
-  const RectTransform* p = parentRect();
   if (!p) {
     anchoredPosition_ = local;
   } else if (hasApplied_ && local != applied_) {
-    anchoredPosition_ = local - AnchorReference(p);
+    anchoredPosition_ = local - AnchorReference(RectOfSize(p->pivot_, parentSize));
   }
-  Apply();
+  ApplyUnder(p, parentSize);
+}
+
+void RectTransform::Apply() {
+  const RectTransform* p = parentRect();
+  ApplyUnder(p, p ? p->size() : Vec2(0, 0));
 }
 
 // anchoredPosition_ is the truth: write the local position from it.
-void RectTransform::Apply() {
+void RectTransform::ApplyUnder(const RectTransform* p, Vec2 parentSize) {
   Transform* t = transform();
   if (!t) return;
   const Vec3 lp = t->localPosition();
-  const RectTransform* p = parentRect();
-  const Vec2 want = p ? AnchorReference(p) + anchoredPosition_ : anchoredPosition_;
+  const Vec2 want = p ? AnchorReference(RectOfSize(p->pivot_, parentSize)) + anchoredPosition_ : anchoredPosition_;
   if (want != Vec2(lp)) t->SetLocalPosition(Vec3(want, lp.z));
   applied_ = want;
   hasApplied_ = true;

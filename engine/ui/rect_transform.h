@@ -107,9 +107,18 @@ class RectTransform final : public Component {
   // current. Queries here call them; renderers call Canvas::ForceUpdateCanvases.
   void Sync();
   void SyncUp();
+  // Sync against a parent the caller already holds (its RectTransform, or nullptr, and its
+  // size): the canvas layout walks parents first and hands each one down, so an element
+  // neither looks its parent up nor walks its ancestors for their sizes. `parentSize` must be
+  // the parent's current size().
+  void SyncUnder(const RectTransform* parent, Vec2 parentSize);
+  // size() for a parent of size `parentSize`.
+  Vec2 SizeIn(Vec2 parentSize) const { return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_; }
 
  private:
   Vec2 AnchorReference(const RectTransform* parent) const;
+  Vec2 AnchorReference(const Rect& parentRect) const;
+  void ApplyUnder(const RectTransform* parent, Vec2 parentSize);
   void Apply();
 
   Vec2 anchorMin_{0.5f, 0.5f};

@@ -178,6 +178,56 @@ TEST_F(CanvasGeometry, WorldCornersInOrderThroughTheCanvasTransform) {
   ExpectNear(canvas->WorldToScreenPoint(half[2]), Vec2(150, 75), "top-right at half width");
 }
 
+// A stretched panel, a bar pinned to its top-right corner and a fill stretched over the bar's
+// left half: the canvas pass hands each parent's size down, so a change after one pass must
+// still reach the grandchildren on the next, and a moved element must hit-test where it is.
+TEST_F(CanvasGeometry, NestedElementsFollowChangesMadeAfterALayoutPass) {
+  GameObject* panel = w.scene().CreateObject("Panel", canvasObj->transform());
+  RectTransform* pr = RectTransform::Of(panel);
+  pr->SetAnchors(Vec2(0, 0), Vec2(1, 1));
+  pr->SetSizeDelta(Vec2(-100, -100));  // 1266 x 668, centred
+  GameObject* bar = w.scene().CreateObject("Bar", panel->transform());
+  RectTransform* br = RectTransform::Of(bar);
+  br->SetAnchors(Vec2(1, 1), Vec2(1, 1));
+  br->SetPivot(Vec2(1, 1));
+  br->SetSizeDelta(Vec2(200, 20));
+  br->SetAnchoredPosition(Vec2(-10, -10));
+  bar->AddComponent<Image>();
+  GameObject* fill = w.scene().CreateObject("Fill", bar->transform());
+  RectTransform* fr = RectTransform::Of(fill);
+  fr->SetAnchors(Vec2(0, 0), Vec2(0.5f, 1));
+  fr->SetPivot(Vec2(0, 0));
+  fr->SetSizeDelta(Vec2(0, 0));
+  fill->AddComponent<Image>();
+  w.StepFrames(1);  // the canvas's own pass
+  // Raw Transform values: what the renderer reads, with no query syncing them first.
+  ExpectNear(Vec2(bar->transform()->localPosition()), Vec2(623, 324), "bar below the panel's top-right corner");
+  ExpectNear(Vec2(fill->transform()->localPosition()), Vec2(-200, -20), "fill at the bar's bottom-left");
+  ExpectNear(canvas->WorldToScreenPoint(fr->GetWorldCorners()[2]), Vec2(1206, 708), "fill's top-right on screen");
+
+  // After the pass: the panel shrinks and the bar narrows; the renderer's pass picks both up.
+  pr->SetSizeDelta(Vec2(-300, -300));  // 1066 x 468
+  br->SetSizeDelta(Vec2(100, 20));
+  Canvas::ForceUpdateCanvases();
+  ExpectNear(Vec2(bar->transform()->localPosition()), Vec2(523, 224), "bar follows the shrunk panel");
+  ExpectNear(Vec2(fill->transform()->localPosition()), Vec2(-100, -20), "fill follows the narrowed bar");
+  ExpectNear(fr->size(), Vec2(50, 20), "fill is half the bar");
+
+  // Moved straight on its Transform after the frame's layout: hit tests see the new place at once.
+  bar->transform()->SetLocalPosition(Vec3(0, 0, 0));  // bar's top-right at the screen centre (683, 384)
+  struct Case {
+    Vec2 screen;
+    GameObject* top;
+    const char* what;
+  };
+  for (const Case& c : {Case{Vec2(670, 378), bar, "the bar's right half"}, Case{Vec2(600, 378), fill, "the fill"},
+                        Case{Vec2(1200, 600), nullptr, "the bar's old place"}})
+    EXPECT_EQ(EventSystem::RaycastTop(c.screen), c.top) << c.what;
+  Canvas::ForceUpdateCanvases();
+  ExpectNear(Vec2(bar->transform()->localPosition()), Vec2(0, 0), "the next pass keeps the moved bar");
+  ExpectNear(Vec2(fill->transform()->localPosition()), Vec2(-100, -20), "and its fill with it");
+}
+
 TEST_F(CanvasGeometry, ScaleFactorIsReferenceWidthOverScreenWidth) {
   struct Case {
     int width, height;
