@@ -16,6 +16,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -151,6 +152,61 @@ TEST_F(GlUiBatchTest, InterleavedImagesTextsAndSpritesShareCallsAndKeepTheirText
     EXPECT_GT(white, 3) << "the last label's glyph is drawn";
     EXPECT_GT(grey, white) << "the glyph covers only part of its cell";
   }
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// Canvas groups multiply down the hierarchy, stop at one that ignores its parents, and count
+// from above the canvas too; a group at zero hides what it holds.
+TEST_F(GlUiBatchTest, CanvasGroupsFadeEverythingUnderThem) {
+  auto group = [&](GameObject* parent, float alpha, bool ignoreParents = false) {
+    GameObject* go = world_->scene().CreateObject("Group", parent->transform());
+    RectTransform* rt = RectTransform::Of(go);
+    rt->SetAnchors(Vec2(0, 0), Vec2(1, 1));
+    rt->SetSizeDelta(Vec2(0, 0));
+    auto* g = go->AddComponent<CanvasGroup>();
+    g->alpha = alpha;
+    g->ignoreParentGroups = ignoreParents;
+    return go;
+  };
+  const Color red(1, 0, 0, 1);
+  auto redUnder = [&](float x, GameObject* parent) {
+    Image* img = Square(x, 100, 100, red);
+    if (parent) img->transform()->SetParent(parent->transform(), false);
+    return img;
+  };
+  GameObject* root = canvas_->gameObject();
+  redUnder(100, group(root, 0.5f));
+  redUnder(300, group(root, 0));
+  Image* ignoring = redUnder(500, group(root, 0));
+  ignoring->gameObject()->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
+  redUnder(700, group(group(root, 0.5f), 0.5f));
+  redUnder(900, nullptr);
+
+  canvas_->SetEnabled(false);
+  RenderFrame();
+  std::vector<Color> bg;
+  for (int i = 0; i < 5; ++i) bg.push_back(CanvasPixel(150 + i * 200.0f, 150));
+  canvas_->SetEnabled(true);
+  auto expect = [&](const std::vector<float>& alphas, const char* phase) {
+    RenderFrame();
+    for (int i = 0; i < 5; ++i) {
+      const Color got = CanvasPixel(150 + i * 200.0f, 150);
+      const float a = alphas[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(got.r, bg[i].r * (1 - a) + a, 0.03f) << phase << ", square " << i;
+      EXPECT_NEAR(got.g, bg[i].g * (1 - a), 0.03f) << phase << ", square " << i;
+    }
+  };
+  // Half, hidden, ignoring its hidden parent, half of half, no group.
+  expect({0.5f, 0, 1, 0.25f, 1}, "groups inside the canvas");
+  GameObject* holder = world_->scene().CreateObject("Holder");
+  holder->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  root->transform()->SetParent(holder->transform(), false);
+  expect({0.25f, 0, 1, 0.125f, 0.5f}, "a half group above the canvas");
 }
 
 }  // namespace

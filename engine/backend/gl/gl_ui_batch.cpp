@@ -82,21 +82,42 @@ void GlUiBatch::Quad(GLuint texture, const Vec2 p[4], const Vec2 uv[4], const Co
   Polygon(texture, {p[0], p[1], p[2], p[3]}, {uv[0], uv[1], uv[2], uv[3]}, c);
 }
 
-float GlUiBatch::GroupAlpha(const GameObject* go) {
-  if (!go) return 1;
-  auto it = groupAlpha_.find(go);
-  if (it != groupAlpha_.end()) return it->second;
+namespace {
+// The product of the enabled canvas groups on go, and whether one of them ignores the groups above.
+float OwnGroupAlpha(const GameObject* go, bool& ignoreParents) {
   float a = 1;
-  bool stop = false;
+  ignoreParents = false;
   for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
     if (!g->enabled()) continue;
     a *= math::Clamp01(g->alpha);
-    stop = stop || g->ignoreParentGroups;
+    ignoreParents = ignoreParents || g->ignoreParentGroups;
   }
+  return a;
+}
+}  // namespace
+
+float GlUiBatch::GroupAlpha(const GameObject* go) {
+  if (!go) return 1;
+  bool stop = false;
+  float a = OwnGroupAlpha(go, stop);
   const Transform* parent = go->transform()->parent();
   if (!stop && parent && a > 0) a *= GroupAlpha(parent->gameObject());
-  groupAlpha_.emplace(go, a);
   return a;
+}
+
+void GlUiBatch::Collect(const Transform* t, float parentAlpha, const Mat4& canvasToScreen) {
+  const GameObject* go = t->gameObject();
+  if (!go->activeInHierarchy()) return;
+  bool stop = false;
+  float alpha = OwnGroupAlpha(go, stop);
+  if (!stop) alpha *= parentAlpha;
+  for (Graphic* g : go->GetComponents<Graphic>()) {
+    if (!g->enabled() || alpha <= 0 || g->color.a <= 0) continue;  // drawn by neither kind
+    auto* img = dynamic_cast<Image*>(g);
+    auto* txt = img ? nullptr : dynamic_cast<Text*>(g);
+    if (img || txt) items_.push_back(Item{img, txt, alpha, canvasToScreen * t->localToWorldMatrix()});
+  }
+  for (const Transform* c : t->children()) Collect(c, alpha, canvasToScreen);
 }
 
 void GlUiBatch::AddImage(Image& image, const Mat4& toScreen, float groupAlpha, GlTextures& textures) {
@@ -204,34 +225,21 @@ int GlUiBatch::Draw(Scene& scene, int width, int height, GlTextures& textures) {
 
   // Glyphs are rasterised on demand and the atlas may grow (which moves every uv), so every
   // glyph of the frame is requested first, the atlas uploaded, and then the quads are built.
-  struct Item {
-    Image* image;
-    Text* text;
-    float alpha;
-    Mat4 toScreen;
-  };
-  std::vector<Item> items;
-  groupAlpha_.clear();
+  items_.clear();
   for (Canvas* c : canvases) {
-    const Mat4 canvasToScreen = c->WorldToScreenMatrix();
-    for (Graphic* g : c->GraphicsInDrawOrder()) {
-      const float alpha = GroupAlpha(g->gameObject());
-      if (alpha <= 0 || g->color.a <= 0) continue;  // drawn by neither kind
-      auto* img = dynamic_cast<Image*>(g);
-      auto* txt = img ? nullptr : dynamic_cast<Text*>(g);
-      if (img || txt) items.push_back(Item{img, txt, alpha, canvasToScreen * g->transform()->localToWorldMatrix()});
-    }
+    const Transform* above = c->transform()->parent();
+    Collect(c->transform(), above ? GroupAlpha(above->gameObject()) : 1.0f, c->WorldToScreenMatrix());
   }
   std::unordered_map<Font*, GLuint> atlases;
-  for (Item& it : items)
+  for (Item& it : items_)
     if (it.text) AddText(*it.text, it.toScreen, it.alpha, 0, true);
-  for (Item& it : items)
+  for (Item& it : items_)
     if (it.text && !atlases.count(&it.text->GetFont()))
       atlases[&it.text->GetFont()] = AtlasFor(it.text->GetFont(), textures);
 
   verts_.clear();
   runs_.clear();
-  for (Item& it : items) {
+  for (Item& it : items_) {
     if (it.image) AddImage(*it.image, it.toScreen, it.alpha, textures);
     if (it.text) AddText(*it.text, it.toScreen, it.alpha, atlases[&it.text->GetFont()], false);
   }

@@ -24,6 +24,7 @@ class GlTextures;
 class Image;
 class Scene;
 class Text;
+class Transform;
 
 class GlUiBatch {
  public:
@@ -55,10 +56,13 @@ class GlUiBatch {
   void Polygon(GLuint texture, const std::vector<Vec2>& p, const std::vector<Vec2>& uv, const Color& c);
   void AddImage(Image& image, const Mat4& toScreen, float groupAlpha, GlTextures& textures);
   void AddText(Text& text, const Mat4& toScreen, float groupAlpha, GLuint atlas, bool rasterOnly);
-  // The opacity of the canvas groups on go and above it (CanvasGroup::EffectiveAlpha's rule),
-  // kept for the frame: thousands of world overlay parts share a few ancestors, and walking
-  // every chain per graphic cost more than drawing them.
+  // The opacity of the canvas groups on go and above it (CanvasGroup::EffectiveAlpha's rule).
+  // Only the objects above a canvas go through it; inside one, Collect carries the opacity
+  // down, so thousands of overlay parts never walk their ancestors.
   float GroupAlpha(const GameObject* go);
+  // Appends the drawn graphics under t in draw order (the order of Canvas::GraphicsInDrawOrder,
+  // which this walk repeats to carry the opacity down); parentAlpha is that of t's parent.
+  void Collect(const Transform* t, float parentAlpha, const Mat4& canvasToScreen);
   GLuint AtlasFor(Font& font, GlTextures& textures);
 
   GlProgram program_;
@@ -66,7 +70,13 @@ class GlUiBatch {
   std::vector<Vertex> verts_;
   std::vector<Run> runs_;
   std::unordered_map<const Font*, std::uint32_t> atlasVersions_;  // uploaded atlas versions
-  std::unordered_map<const GameObject*, float> groupAlpha_;       // this frame's, by object
+  struct Item {
+    Image* image;
+    Text* text;
+    float alpha;
+    Mat4 toScreen;
+  };
+  std::vector<Item> items_;  // this frame's, kept for its capacity
 };
 
 }  // namespace eng
