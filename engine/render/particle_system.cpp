@@ -19,12 +19,12 @@ std::span<const char* const> EnumNames(SimulationSpace*) {
 }
 
 float ParticleSystem::Random01() {
-  if (!seeded_) {
-    rng_.seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed)
-                              : static_cast<std::uint32_t>(InstanceId()));
+  if (!seeded_ || !rng_.gen) {
+    rng_.gen = std::make_unique<std::mt19937>(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed)
+                                                              : static_cast<std::uint32_t>(InstanceId()));
     seeded_ = true;
   }
-  return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
+  return std::uniform_real_distribution<float>(0.0f, 1.0f)(*rng_.gen);
 }
 
 void ParticleSystem::Restart() {

@@ -10,6 +10,7 @@
 // own generator, so particles never change the game's random sequence.
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <span>
 #include <vector>
@@ -112,9 +113,22 @@ class ParticleSystem final : public Renderer {
   float Random01();
   void Restart();
 
+  // The generator's state is 5 KB and costly to set up: made on the first draw, not with
+  // every copy of a template (a wave of death puffs copies thousands). A copy of a system that
+  // has drawn carries its state on.
+  struct LazyRng {
+    std::unique_ptr<std::mt19937> gen;
+    LazyRng() = default;
+    LazyRng(const LazyRng& o) : gen(o.gen ? std::make_unique<std::mt19937>(*o.gen) : nullptr) {}
+    LazyRng& operator=(const LazyRng& o) {
+      if (this != &o) gen = o.gen ? std::make_unique<std::mt19937>(*o.gen) : nullptr;
+      return *this;
+    }
+  };
+
   std::vector<Particle> particles_;
-  std::mt19937 rng_;
-  bool seeded_ = false;
+  LazyRng rng_;
+  bool seeded_ = false;  // rng_ holds a generator seeded for this system
   bool playing_ = false;
   bool emitting_ = false;
   float time_ = 0;       // into the current cycle, after the start delay

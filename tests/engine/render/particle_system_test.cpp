@@ -67,6 +67,36 @@ TEST(ParticleSystem, ExpiredParticlesLeaveAndTheRestKeepTheirOrder) {
   }
 }
 
+// A seed gives one sequence; without one each system draws its own. A copy of a system that
+// has drawn carries on its sequence rather than starting it again.
+TEST(ParticleSystem, RandomSequencesBySeedAndAcrossCopies) {
+  TestWorld w;
+  const auto burst = [](ParticleSystem* ps) {
+    ps->Clear();
+    ps->Simulate(0.01f);  // five from the rate
+    std::vector<float> out;
+    for (const Particle& p : ps->particles()) out.push_back(p.lifetime);
+    return out;
+  };
+  const auto make = [&w](int seed) {
+    ParticleSystem* ps = MakeSystem(w);
+    ps->lifetimeVariation = 0.9f;
+    ps->rateOverTime = 500;
+    ps->duration = 100;
+    ps->randomSeed = seed;
+    return ps;
+  };
+  ParticleSystem* a = make(7);
+  ParticleSystem* b = make(7);
+  const std::vector<float> first = burst(a);
+  EXPECT_EQ(burst(b), first);
+  EXPECT_NE(burst(make(0)), burst(make(0)));
+  auto* copy = w.scene().Instantiate(*a->gameObject())->GetComponent<ParticleSystem>();
+  const std::vector<float> next = burst(a);
+  EXPECT_NE(next, first);
+  EXPECT_EQ(burst(copy), next);
+}
+
 TEST(ParticleSystem, StopEndsEmissionPlayStartsAgainClearEmpties) {
   TestWorld w;
   auto* ps = MakeSystem(w);
