@@ -11,10 +11,10 @@ void SubWave::VisitFields(eng::FieldVisitor& v) {
       "rscGain", rscGain);
 }
 
-void SubWave::CheckFields(eng::FieldCheck& check, const std::string& path) {
-  check.Within(path + "/spawnCount", spawnCount, 0, kMaxSpawnCount, 1);
-  check.Within(path + "/delay", delay, 0, kMaxSeconds, 0);
-  check.Within(path + "/spacing", spacing, 0, kMaxSeconds, 1);
+void SubWave::CheckFields(eng::FieldCheck& check, const std::string& at) {
+  check.Within(at + "/spawnCount", spawnCount, 0, kMaxSpawnCount, 1);
+  check.Within(at + "/delay", delay, 0, kMaxSeconds, 0);
+  check.Within(at + "/spacing", spacing, 0, kMaxSeconds, 1);
 }
 
 std::span<const char* const> EnumNames(SubWave::_OverrideType*) {

@@ -38,7 +38,7 @@ class SubWave {
   void VisitFields(eng::FieldVisitor& v);
   // spawnCount 0..kMaxSpawnCount, delay and spacing 0..kMaxSeconds; out of range they take their
   // defaults. path is this sub-wave's place below the checked object.
-  void CheckFields(eng::FieldCheck& check, const std::string& path);
+  void CheckFields(eng::FieldCheck& check, const std::string& at);
   static constexpr int kMaxSpawnCount = 10000;
   static constexpr float kMaxSeconds = 3600;
 

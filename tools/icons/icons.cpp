@@ -75,9 +75,6 @@ Sdf Star(V c, float outer, float inner, int points, float turn = -90) {
 Sdf Union(Sdf a, Sdf b) {
   return [=](V p) { return std::min(a(p), b(p)); };
 }
-Sdf Cut(Sdf a, Sdf b) {  // a without b
-  return [=](V p) { return std::max(a(p), -b(p)); };
-}
 Sdf Clip(Sdf a, Sdf b) {  // a inside b
   return [=](V p) { return std::max(a(p), b(p)); };
 }

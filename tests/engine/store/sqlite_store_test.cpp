@@ -402,7 +402,9 @@ TEST(SqliteStore, AReadOnlyFolderOrFileIsLoadedAndNeverWritten) {
     }
     const std::string before = c.withFile ? ReadFile(path) : "";
     ASSERT_EQ(chmod(dir.Path().c_str(), c.folderMode), 0);
-    if (c.withFile) ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+    if (c.withFile) {
+      ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+    }
 
     const std::string report = RunUnprivileged([&] {
       CaptureLog log;

@@ -198,7 +198,9 @@ TEST_P(AbilityArmingTest, ASpotAbilityArmedFromItsButtonFiresAtTheWorldPoint) {
   Step(2);
   EXPECT_LT(hit->hp, 100);
   EXPECT_FLOAT_EQ(missed->hp, 100);
-  if (dnd) EXPECT_FALSE(abm->activeTgtSelectIndicator->activeSelf());
+  if (dnd) {
+    EXPECT_FALSE(abm->activeTgtSelectIndicator->activeSelf());
+  }
 
   Click(NodeScreen(12));
   EXPECT_TRUE(MenuOpen()) << "the world takes presses again";

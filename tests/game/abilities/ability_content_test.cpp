@@ -58,7 +58,9 @@ TEST_F(AbilityContentTest, TheShippedAbilitiesAreThereWithTheirVisualsEffectsAnd
     EXPECT_NE(a.effectOnTarget.obj.get(), nullptr);
     EXPECT_GT(a.stats.cooldown, 0);
     EXPECT_EQ(a.stats.cost.size(), 2u) << "one entry per currency";
-    if (want.spot) EXPECT_GT(a.stats.aoeRange, 0);
+    if (want.spot) {
+      EXPECT_GT(a.stats.aoeRange, 0);
+    }
     for (int id : a.stats.effectOnHitIDList) EXPECT_NE(Effect_DB::GetPrefab(id), nullptr) << "effect " << id;
   }
   EXPECT_TRUE(list[0].doubleShoot);

@@ -37,9 +37,9 @@ TEST_F(AbilityManagerTest, EnergyRegeneratesPastOneOnlyUpToTheCapWhileGainsMayPa
   Seconds(2);
   EXPECT_EQ(AbilityManager::GetRsc(), 115) << "and nothing regenerates above it";
 
-  Wave w;
-  w.abilityRscGainOnCleared = 7;
-  w.Cleared();
+  Wave wave;
+  wave.abilityRscGainOnCleared = 7;
+  wave.Cleared();
   EXPECT_EQ(AbilityManager::GetRsc(), 122) << "a cleared wave pays its energy";
   EXPECT_FLOAT_EQ(AbilityManager::GetRscRatio(), 1.22f);
 }
@@ -233,8 +233,12 @@ TEST_F(TargetingTest, TheRayFindsGroundOrTheUnitTheAbilityNeeds) {
     const TargetingInfo info = AbilityManager::OnCursorDown(Screen(c.at), c.idx);
     EXPECT_EQ(info.valid, c.valid);
     EXPECT_EQ(info.tgtUnit.get() != nullptr, c.unit);
-    if (c.unit) EXPECT_EQ(info.tgtUnit.get(), creep);
-    if (!c.unit && c.valid) EXPECT_NEAR(info.pos.x, c.at.x, 1e-3);
+    if (c.unit) {
+      EXPECT_EQ(info.tgtUnit.get(), creep);
+    }
+    if (!c.unit && c.valid) {
+      EXPECT_NEAR(info.pos.x, c.at.x, 1e-3);
+    }
   }
   EXPECT_FALSE(AbilityManager::OnCursorDown(Screen(eng::Vec3(0)), -1).valid) << "nothing pending";
   AbilityManager::SelectAbility(1);

@@ -337,7 +337,9 @@ TEST_F(DragAndDropTest, FreeFormTowersGoWhereTheirFootprintHasRoom) {
     EXPECT_EQ(ok, c.builds);
     EXPECT_EQ(static_cast<bool>(t), c.builds);
     EXPECT_EQ(Gold(), c.builds ? gold - 10 : gold);
-    if (!c.builds) EXPECT_EQ(events.popups, (std::vector<std::string>{"Invalid Build Point"}));
+    if (!c.builds) {
+      EXPECT_EQ(events.popups, (std::vector<std::string>{"Invalid Build Point"}));
+    }
   }
   EXPECT_EQ(TowerManager::GetActiveTowerList()->size(), 3u);
 }

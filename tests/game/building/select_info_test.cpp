@@ -35,8 +35,12 @@ TEST_F(SelectInfoTest, ThePointerResolvesToANodeATowerOrNothing) {
     EXPECT_EQ(info->nodeID, c.node);
     EXPECT_EQ(IDs(info->GetBuildableList()), c.buildable);
     EXPECT_EQ(info->invalidText, c.text);
-    if (c.valid) EXPECT_EQ(info->GetPos(), NodePos(c.node)) << "snapped onto the node";
-    if (!c.valid) EXPECT_NEAR(info->GetPos().x, 9, 1e-3f) << "the terrain point it hit";
+    if (c.valid) {
+      EXPECT_EQ(info->GetPos(), NodePos(c.node)) << "snapped onto the node";
+    }
+    if (!c.valid) {
+      EXPECT_NEAR(info->GetPos().x, 9, 1e-3f) << "the terrain point it hit";
+    }
   }
   SelectInfoPtr onTower = InfoAt(NodePos(6));
   EXPECT_EQ(onTower->GetTower(), standing);
@@ -150,7 +154,9 @@ TEST_F(SelectInfoTest, FreeFormPointsNeedRoomForTheFootprint) {
     EXPECT_TRUE(info->HasWorldPoint());
     EXPECT_NEAR(eng::math::Distance(eng::Vec3(info->GetPos().x, 0, info->GetPos().z), c.world), 0, 1e-3f);
     EXPECT_EQ(info->CanBuildTower(kWall), c.valid);
-    if (!c.valid) EXPECT_EQ(info->invalidText, "Invalid build-point!");
+    if (!c.valid) {
+      EXPECT_EQ(info->invalidText, "Invalid build-point!");
+    }
   }
   EXPECT_EQ(TowerManager::GetSelectInfo(Sky())->invalidText, "No valid build-point has been found");
   // Without a dragged tower a free-form level answers like a grid one: the standing tower's
@@ -164,13 +170,13 @@ TEST_F(SelectInfoTest, FreeFormPointsNeedRoomForTheFootprint) {
 TEST_F(SelectInfoTest, TheDisplayShowsTheRingOfATowerThatReachesAndMarksTheNode) {
   Field();
   UnitTower* t = Standing(turret, 7);
-  UnitTower* w = Standing(wall, 8);
+  UnitTower* blocker = Standing(wall, 8);
   SelectControl::SelectUnit(t);
   EXPECT_EQ(SelectControl::GetSelectedUnit(), t);
   EXPECT_TRUE(ring->gameObject()->activeSelf());
   EXPECT_EQ(ring->GetActiveUnit(), t);
-  SelectControl::SelectUnit(w);  // no range: the ring stays as it was
-  EXPECT_EQ(SelectControl::GetSelectedUnit(), w);
+  SelectControl::SelectUnit(blocker);  // no range: the ring stays as it was
+  EXPECT_EQ(SelectControl::GetSelectedUnit(), blocker);
   EXPECT_EQ(ring->GetActiveUnit(), t);
   SelectControl::ClearUnit();
   EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr);
@@ -184,8 +190,8 @@ TEST_F(SelectInfoTest, TheDisplayShowsTheRingOfATowerThatReachesAndMarksTheNode)
   EXPECT_FALSE(marker->activeSelf());
 
   // A selected tower that is destroyed is no selection.
-  SelectControl::SelectUnit(w);
-  eng::Destroy(w->gameObject());
+  SelectControl::SelectUnit(blocker);
+  eng::Destroy(blocker->gameObject());
   Step(1);
   EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr);
 }

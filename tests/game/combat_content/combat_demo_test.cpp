@@ -63,8 +63,9 @@ TEST_P(CombatDemoTest, IsWonWithCreepsDestroyedAndTowersBrokenBySiegeCreeps) {
       ++kindsSpawned[c->unitName];
       if (c->stopToAttack && c->GetCurrentSpeed() == 0 && !c->attackTargetList.empty()) siegeStopped = true;
     }
-    if (SpawnManager::GetCalledWaveCount() <= 3)
+    if (SpawnManager::GetCalledWaveCount() <= 3) {
       ASSERT_EQ(CombatTally::towerDamage, 0) << "no creep of the first three waves attacks towers";
+    }
     if (SpawnManager::GetCalledWaveCount() < bossWave) beforeBoss = CombatTally::towerDamage;
   }
   ASSERT_TRUE(GameControl::IsGameOver()) << "the level ends within five minutes";

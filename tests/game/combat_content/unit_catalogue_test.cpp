@@ -65,12 +65,16 @@ class UnitCatalogueTest : public test::GameTest {
 
     // Whatever is referenced from the unit lies inside its own template.
     for (const eng::Ref<eng::Transform>* t : {&u.targetPoint, &u.turretPivot, &u.barrelPivot, &u.animatorT})
-      if (*t) EXPECT_TRUE((*t)->IsChildOf(u.transform())) << who;
+      if (*t) {
+        EXPECT_TRUE((*t)->IsChildOf(u.transform())) << who;
+      }
     for (const eng::Ref<eng::Transform>& sp : u.shootPoint) {
       ASSERT_TRUE(sp) << who;
       EXPECT_TRUE(sp->IsChildOf(u.turretPivot ? u.turretPivot.get() : u.transform())) << who << ": muzzles turn with the turret";
     }
-    if (u.barrelPivot) EXPECT_TRUE(u.barrelPivot->IsChildOf(u.turretPivot.get())) << who;
+    if (u.barrelPivot) {
+      EXPECT_TRUE(u.barrelPivot->IsChildOf(u.turretPivot.get())) << who;
+    }
     EXPECT_TRUE(u.animatorT) << who;
     EXPECT_TRUE(u.gameObject()->transform()->Find("EffectPoint")) << who;
 
@@ -78,9 +82,15 @@ class UnitCatalogueTest : public test::GameTest {
       ASSERT_TRUE(u.shootObject) << who << " attacks, so it needs a shot";
       ASSERT_FALSE(u.shootPoint.empty()) << who;
       const ShootObject& shot = *u.shootObject;
-      if (shot.type == ShootObject::_Type::Beam) EXPECT_FALSE(shot.lines.empty()) << who;
-      if (shot.type == ShootObject::_Type::Lightning) EXPECT_FALSE(shot.lightningRenderers.empty()) << who;
-      if (shot.type == ShootObject::_Type::Projectile) EXPECT_GT(shot.speed, 0) << who;
+      if (shot.type == ShootObject::_Type::Beam) {
+        EXPECT_FALSE(shot.lines.empty()) << who;
+      }
+      if (shot.type == ShootObject::_Type::Lightning) {
+        EXPECT_FALSE(shot.lightningRenderers.empty()) << who;
+      }
+      if (shot.type == ShootObject::_Type::Projectile) {
+        EXPECT_GT(shot.speed, 0) << who;
+      }
     }
   }
 };
@@ -129,9 +139,15 @@ TEST_F(UnitCatalogueTest, CreepsWalkAndFightAsTheirRolesSay) {
     EXPECT_EQ(c.unitName.find(','), std::string::npos) << who << ": the seen-enemy list is split at commas";
     EXPECT_EQ(static_cast<int>(c.rscGainOnDestroyed.size()), Rsc_DB::GetCount()) << who;
     EXPECT_GT(c.statsList[0].speed, 0) << who;
-    if (c.isSpawner) EXPECT_TRUE(c.spawnerPrefab) << who;
-    if (c.isSupport) EXPECT_FALSE(c.statsList[0].effectOnHitIDList_Support.empty()) << who;
-    if (c.stopToAttack) EXPECT_TRUE(c.isTurret) << who << ": only a creep that shoots stops to attack";
+    if (c.isSpawner) {
+      EXPECT_TRUE(c.spawnerPrefab) << who;
+    }
+    if (c.isSupport) {
+      EXPECT_FALSE(c.statsList[0].effectOnHitIDList_Support.empty()) << who;
+    }
+    if (c.stopToAttack) {
+      EXPECT_TRUE(c.isTurret) << who << ": only a creep that shoots stops to attack";
+    }
   }
 }
 

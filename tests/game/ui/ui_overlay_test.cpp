@@ -141,7 +141,9 @@ TEST_F(UIOverlayTest, AHealthBarFollowsItsUnitAndGoesBackToThePoolWhenTheUnitLea
 
     k.leave(c);
     Step(2);  // a destroyed object goes at the end of the frame
-    if (k.fromPool) ASSERT_TRUE(c && !c->gameObject()->activeSelf()) << "kept by the pool";
+    if (k.fromPool) {
+      ASSERT_TRUE(c && !c->gameObject()->activeSelf()) << "kept by the pool";
+    }
     EXPECT_TRUE(item->IsFree());
     EXPECT_FALSE(item->thisObj->activeSelf());
     EXPECT_EQ(hp->BusyCount(), 0);

@@ -496,9 +496,15 @@ TEST_F(UITowerSelectTest, StatLines) {
     EXPECT_EQ(panel->labelSpeed->text, c.speed);
     tip->labelAttack->text = "";
     UITowerInfoTooltip::Show(made[i], eng::Vec3(0), 0, eng::Vec3(0));
-    if (!c.tipAttack.empty()) EXPECT_EQ(tip->labelAttack->text, c.tipAttack);
-    if (!c.tipSpeed.empty()) EXPECT_EQ(tip->labelSpeed->text, c.tipSpeed);
-    if (!c.tipType.empty()) EXPECT_EQ(tip->labelType->text.rfind(c.tipType, 0), 0u) << tip->labelType->text;
+    if (!c.tipAttack.empty()) {
+      EXPECT_EQ(tip->labelAttack->text, c.tipAttack);
+    }
+    if (!c.tipSpeed.empty()) {
+      EXPECT_EQ(tip->labelSpeed->text, c.tipSpeed);
+    }
+    if (!c.tipType.empty()) {
+      EXPECT_EQ(tip->labelType->text.rfind(c.tipType, 0), 0u) << tip->labelType->text;
+    }
   }
   EXPECT_EQ(tip->labelRange->text, gold + "Range</color>  4.25") << "two spaces in the slowing case";
 

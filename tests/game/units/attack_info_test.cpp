@@ -99,7 +99,9 @@ TEST_P(UnitRolls, EachRollDrawsInTurnAndDecidesItsPart) {
     EXPECT_FLOAT_EQ(a.damage, want) << c.name << " seed " << seed;
     EXPECT_EQ(a.attackType, m > 1 ? 1 : (m < 1 ? -1 : 0));
   }
-  if (c.hit - c.dodge >= 1) EXPECT_EQ(hits, 300) << "hit 1 against dodge 0 never misses";
+  if (c.hit - c.dodge >= 1) {
+    EXPECT_EQ(hits, 300) << "hit 1 against dodge 0 never misses";
+  }
   if (c.hit - c.dodge > 0 && c.hit - c.dodge < 1) {
     EXPECT_GT(hits, 0);
     EXPECT_LT(hits, 300);
@@ -384,7 +386,9 @@ TEST_F(AttackTest, TowersSplashTheCreepsAroundTheTarget) {
     EXPECT_EQ(near->hp, splashed) << c.name << ": the main attack's 4, not the record's 10";
     EXPECT_EQ(edge->hp, splashed) << c.name;
     EXPECT_EQ(far->hp, 100) << c.name;
-    if (c.srcIsTower) EXPECT_EQ(src->hp, 100);
+    if (c.srcIsTower) {
+      EXPECT_EQ(src->hp, 100);
+    }
   }
 }
 

@@ -442,7 +442,9 @@ TEST_F(EffectTest, TheGamesEffectsAreNeutralButForTheirOwnChanges) {
     const std::set<std::string>& own = changes.at(e.name);
     const float neutral = e.IsMultiplier() ? 1 : 0;
 #define VORN_CHECK_NEUTRAL(f) \
-  if (!own.count(#f)) EXPECT_EQ(e.stats.f, neutral) << e.name << "." #f;
+  if (!own.count(#f)) {                                 \
+    EXPECT_EQ(e.stats.f, neutral) << e.name << "." #f; \
+  }
     VORN_STATS_RESET_FLOATS(VORN_CHECK_NEUTRAL)
 #undef VORN_CHECK_NEUTRAL
     EXPECT_EQ(e.stats.rscGain.size(), 2u) << e.name;
