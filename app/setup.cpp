@@ -37,7 +37,7 @@ void RegisterAllTypes() {
 }
 
 std::string DefaultScene() {
-  for (const char* name : {"Map", "showcase"})
+  for (const char* name : {"Map", "level2", "showcase"})
     if (std::filesystem::exists(eng::Resources::FilePath(std::string("scenes/") + name + ".json")))
       return name;
   return "Map";

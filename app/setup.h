@@ -10,7 +10,8 @@
 namespace vorn {
 
 void RegisterAllTypes();
-// The scene `vorn` opens without --scene: the main menu ("Map") once it exists, else the showcase.
+// The scene `vorn` opens without --scene: the main menu ("Map") once it exists, else the first
+// playable level (level2), else the showcase.
 std::string DefaultScene();
 // Sound: the OpenAL device when asked and available, else the silent one that only keeps time.
 void InstallAudio(eng::Application& app, bool realDevice);
