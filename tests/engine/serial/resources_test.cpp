@@ -12,6 +12,7 @@
 #include "engine/assets/validate.h"
 #include "engine/scene/scene_manager.h"
 #include "tests/engine/serial/test_types.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
 namespace eng::serial_test {
@@ -19,28 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempRoot {
- public:
-  TempRoot() {
-    char pattern[] = "/tmp/vorn_resources_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "";
-  }
-  ~TempRoot() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string Write(const std::string& rel, const std::string& text) const {
-    const fs::path p = fs::path(path_) / rel;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-    return p.string();
-  }
-
- private:
-  std::string path_;
-};
+using TempRoot = test::TempDir;
 
 class ResourcesTest : public ::testing::Test {
  protected:
@@ -58,7 +38,7 @@ TEST_F(ResourcesTest, DataAssetIsReadOnceAndCached) {
   TempRoot tmp;
   const std::string file =
       tmp.Write("resources/DB/TestDB.json", R"({"towers": [{"name": "A", "cost": 3}], "scale": 4})");
-  Resources::SetRoot(tmp.path());
+  Resources::SetRoot(tmp.Path());
   auto db = Resources::Load<TestDB>("DB/TestDB");
   ASSERT_TRUE(db);
   EXPECT_EQ(db->scale, 4);
@@ -71,11 +51,11 @@ TEST_F(ResourcesTest, DataAssetIsReadOnceAndCached) {
 
 TEST_F(ResourcesTest, MissingDataAssetReportsOnceAndIsNotLookedForAgain) {
   TempRoot tmp;
-  Resources::SetRoot(tmp.path());
+  Resources::SetRoot(tmp.Path());
   EXPECT_EQ(Resources::Load<TestDB>("DB/Missing"), nullptr);
   tmp.Write("resources/DB/Missing.json", "{}");  // appears later: the failure is cached
   EXPECT_EQ(Resources::Load<TestDB>("DB/Missing"), nullptr);
-  const std::string line = tmp.path() + "/resources/DB/Missing.json: file not found";
+  const std::string line = tmp.Path() + "/resources/DB/Missing.json: file not found";
   EXPECT_EQ(Resources::Errors(), std::vector<std::string>{line});
   EXPECT_EQ(w.log().Count(line), 1);
   EXPECT_EQ(ErrorLines(), 1);
@@ -190,12 +170,12 @@ TEST_F(ResourcesTest, ANumberOutOfRangeMakesAMalformedFile) {
   Resources::RegisterDataType<TestDB>("DB/");
   const std::vector<std::string> expected = {
       big + ":1:61: malformed JSON: number 1e400 is out of range",
-      tmp.path() +
+      tmp.Path() +
           "/templates/user.json: /components/0/prefab: Turret.prefab: template \"templates/big\" "
           "couldn't be loaded",
       db + ":2:2: malformed JSON: number -1e309 is out of range",
   };
-  EXPECT_EQ(ValidateAssets(tmp.path()), expected);
+  EXPECT_EQ(ValidateAssets(tmp.Path()), expected);
 
   Resources::Clear();
   ASSERT_NE(Resources::LoadTemplate("templates/user"), nullptr);
@@ -216,10 +196,10 @@ TEST_F(ResourcesTest, TemplatesNestedInOneAnotherStopAtALimit) {
     tmp.Write("templates/t" + std::to_string(i) + ".json",
               R"({"name": "T)" + std::to_string(i) + "\"" + next + "}");
   }
-  Resources::SetRoot(tmp.path());
+  Resources::SetRoot(tmp.Path());
   ASSERT_NE(Resources::LoadTemplate("templates/t0"), nullptr);
   ASSERT_EQ(Resources::Errors().size(), 1u);
-  EXPECT_EQ(Resources::Errors()[0], tmp.path() +
+  EXPECT_EQ(Resources::Errors()[0], tmp.Path() +
                                         "/templates/t31.json: /children/0/template: template "
                                         "\"templates/t32\" is loaded from more than 32 templates "
                                         "nested in one another");

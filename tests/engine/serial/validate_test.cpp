@@ -18,6 +18,7 @@
 #include "engine/scene/field_check.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/type_registry.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
 namespace eng::validate_test {
@@ -33,33 +34,15 @@ std::string EncodePng(const unsigned char* rgba, int w, int h) {
   return bytes;
 }
 
-class TempRoot {
+// A folder of test assets.
+class TempRoot : public test::TempDir {
  public:
-  TempRoot() {
-    char pattern[] = "/tmp/vorn_validate_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "";
-  }
-  ~TempRoot() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string Write(const std::string& rel, const std::string& bytes) const {
-    const fs::path p = fs::path(path_) / rel;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
   // A w x h RGBA PNG, every pixel `rgba`.
   std::string Png(const std::string& rel, int w, int h, unsigned rgba = 0xff0000ffu) const {
     std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
     for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(rgba >> (8 * (i % 4)));
     return Write(rel, EncodePng(px.data(), w, h));
   }
-
- private:
-  std::string path_;
 };
 
 // The first bytes of a PNG whose header claims w x h; no pixel data follows.
@@ -106,7 +89,7 @@ class ValidateTest : public ::testing::Test {
   void SetUp() override {
     RegisterType<Gate>("Gate");
     Resources::RegisterDataType<GateDB>("DB/GateDB");
-    Resources::SetRoot(root.path());
+    Resources::SetRoot(root.Path());
   }
   std::string Scene(const std::string& components) {
     return R"({"name": "level", "objects": [{"name": "A", "components": [)" + components + "]}]}";
@@ -166,30 +149,30 @@ TEST_F(ValidateTest, DataAssetsGetTheirRangeRulesAtLoadAndInTheValidator) {
   EXPECT_NE(Resources::Errors()[0].find("GateDB.json: /spacing: GateDB.spacing is 61, allowed 0..60; using 1"),
             std::string::npos)
       << Resources::Errors()[0];
-  const auto errors = ValidateAssets(root.path());
+  const auto errors = ValidateAssets(root.Path());
   EXPECT_TRUE(Mentions(errors, "GateDB.spacing is 61"));
 }
 
 TEST_F(ValidateTest, TheAssetFolderMustExistAndHoldContent) {
-  const std::string missing = root.path() + "/nosuch";
+  const std::string missing = root.Path() + "/nosuch";
   EXPECT_EQ(CheckAssetFolder(missing), missing + ": asset folder not found");
   const std::string file = root.Write("plain.txt", "x");
   EXPECT_NE(CheckAssetFolder(file).find("not a folder"), std::string::npos);
-  fs::create_directories(root.path() + "/scenes");
-  EXPECT_NE(CheckAssetFolder(root.path()).find("holds no scenes"), std::string::npos);
+  fs::create_directories(root.Path() + "/scenes");
+  EXPECT_NE(CheckAssetFolder(root.Path()).find("holds no scenes"), std::string::npos);
 
   auto errors = ValidateAssets(missing);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], missing + ": asset folder not found");
-  errors = ValidateAssets(root.path());
+  errors = ValidateAssets(root.Path());
   ASSERT_EQ(errors.size(), 1u) << "an empty folder is not \"no errors\"";
   EXPECT_NE(errors[0].find("holds no scenes"), std::string::npos);
 
   root.Write("resources/DB/Other.json", "{}");
-  EXPECT_EQ(CheckAssetFolder(root.path()), "") << "catalogues alone are content";
+  EXPECT_EQ(CheckAssetFolder(root.Path()), "") << "catalogues alone are content";
   root.Write("scenes/level.json", Scene(""));
-  EXPECT_EQ(CheckAssetFolder(root.path()), "");
-  EXPECT_TRUE(ValidateAssets(root.path()).empty());
+  EXPECT_EQ(CheckAssetFolder(root.Path()), "");
+  EXPECT_TRUE(ValidateAssets(root.Path()).empty());
 }
 
 TEST_F(ValidateTest, TexturePathsResolveToBuiltinsOrImagesWithinTheLimits) {
@@ -210,7 +193,7 @@ TEST_F(ValidateTest, TexturePathsResolveToBuiltinsOrImagesWithinTheLimits) {
       {"textures/ok", true, ok},
       {"textures/ok.png", true, ok},
       {ok, true, ok},
-      {"textures/none", false, "texture \"textures/none\" not found (looked for " + root.path() + "/textures/none"},
+      {"textures/none", false, "texture \"textures/none\" not found (looked for " + root.Path() + "/textures/none"},
       {"textures/garbage", false, "garbage.png is not an image that can be read"},
       {"textures/huge", false, "huge.png is 60000 x 60000 pixels; textures may be at most 8192 on a side"},
       {"textures/long", false, "long.png is 8193 x 1 pixels"},
@@ -256,7 +239,7 @@ TEST_F(ValidateTest, DecodingGivesBottomUpPixelsAndRefusesBrokenFiles) {
 TEST_F(ValidateTest, TheValidatorReportsEachBadImageOnceAndEachBadReference) {
   const std::string goodPng = root.Png("textures/ok.png", 2, 2);
   root.Png("textures/big.png", 64, 64);
-  const std::string big = root.path() + "/textures/big.png";
+  const std::string big = root.Path() + "/textures/big.png";
   std::string bytes;
   {
     std::ifstream in(big, std::ios::binary);
@@ -264,7 +247,7 @@ TEST_F(ValidateTest, TheValidatorReportsEachBadImageOnceAndEachBadReference) {
   }
   const std::string cut = root.Write("textures/cut.png", bytes.substr(0, bytes.size() - 40));
   const std::string huge = root.Write("textures/huge.png", PngHeader(60000, 60000));
-  const std::string outside = root.path() + "_x.png";
+  const std::string outside = root.Path() + "_x.png";
   std::ofstream(outside) << "junk";
   const std::string scene = root.Write(
       "scenes/level.json",
@@ -273,7 +256,7 @@ TEST_F(ValidateTest, TheValidatorReportsEachBadImageOnceAndEachBadReference) {
           "extra": [{"texture": "textures/cut"}, {"texture": "textures/huge"}, {"texture": "builtin:nosuch"},
                     {"texture": "textures/none"}, {"texture": ")" + outside + R"("}, {"texture": ""},
                     {"icon": "textures/ok"}, {"icon": "textures/noicon"}, {"rscIcon": "textures/nocoin"}]})");
-  const auto errors = ValidateAssets(root.path());
+  const auto errors = ValidateAssets(root.Path());
   auto count = [&errors](const std::string& what) {
     int n = 0;
     for (const auto& e : errors) n += e.find(what) != std::string::npos;

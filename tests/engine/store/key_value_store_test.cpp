@@ -9,7 +9,7 @@
 #include "engine/store/key_value_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace eng::test {
@@ -11,7 +12,7 @@ namespace eng::test {
 class TempDir {
  public:
   TempDir() {
-    char pattern[] = "/tmp/vorn_store_XXXXXX";
+    char pattern[] = "/tmp/vorn_test_XXXXXX";
     const char* made = mkdtemp(pattern);
     path_ = made ? made : "";
   }
@@ -24,6 +25,13 @@ class TempDir {
 
   const std::string& Path() const { return path_; }
   std::string Sub(const std::string& name) const { return path_ + "/" + name; }
+  // Writes bytes to the file at `rel` below the folder, making its folders; its full path.
+  std::string Write(const std::string& rel, const std::string& bytes) const {
+    const std::filesystem::path p = std::filesystem::path(path_) / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
 
  private:
   std::string path_;
