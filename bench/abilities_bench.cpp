@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_frame.h"
 #include "engine/app/application.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_types.h"
@@ -154,20 +155,7 @@ class StrikeField {
     return true;
   }
 
-  void Frame() {
-    eng::Scene* s = eng::SceneManager::Active();
-    eng::Clock& clock = app_.clock();
-    clock.BeginFrame(kStep);
-    s->RunPendingStarts();
-    while (clock.BeginFixedStep()) {
-      s->FixedUpdate();
-      clock.EndFixedStep();
-    }
-    s->Update();
-    s->ResumeRoutines();
-    s->LateUpdate();
-    s->EndOfFrame();
-  }
+  void Frame() { bench::SceneFrame(app_, kStep); }
 
   [[noreturn]] static void Fail(const std::string& why) {
     eng::Log::Error("abilities bench: " + why);

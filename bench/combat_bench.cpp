@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_frame.h"
 #include "engine/app/application.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
@@ -125,20 +126,7 @@ class CombatField {
   }
 
   // One whole frame of the scene.
-  void Frame() {
-    eng::Scene* s = eng::SceneManager::Active();
-    eng::Clock& clock = app_.clock();
-    clock.BeginFrame(kStep);
-    s->RunPendingStarts();
-    while (clock.BeginFixedStep()) {
-      s->FixedUpdate();
-      clock.EndFixedStep();
-    }
-    s->Update();
-    s->ResumeRoutines();
-    s->LateUpdate();
-    s->EndOfFrame();
-  }
+  void Frame() { bench::SceneFrame(app_, kStep); }
 
   std::vector<UnitTower*> towers;
   std::vector<UnitCreep*> creeps;
@@ -297,22 +285,9 @@ class FightField {
   ~FightField() { eng::SceneManager::Shutdown(); }
 
   void Frame(double* fixedSeconds) {
-    eng::Scene* s = eng::SceneManager::Active();
-    eng::Clock& clock = app_.clock();
-    clock.BeginFrame(kStep);
-    s->RunPendingStarts();
-    const auto t0 = std::chrono::steady_clock::now();
-    while (clock.BeginFixedStep()) {
-      s->FixedUpdate();
-      clock.EndFixedStep();
-    }
-    const auto t1 = std::chrono::steady_clock::now();
-    s->Update();
-    s->ResumeRoutines();
-    s->LateUpdate();
-    s->EndOfFrame();
+    const double fixed = bench::SceneFrame(app_, kStep);
     Replenish();
-    if (fixedSeconds) *fixedSeconds = std::chrono::duration<double>(t1 - t0).count();
+    if (fixedSeconds) *fixedSeconds = fixed;
   }
 
   int Alive() const { return static_cast<int>(SpawnManager::GetActiveUnitList().size()); }

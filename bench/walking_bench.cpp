@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_frame.h"
 #include "engine/app/application.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
@@ -75,22 +76,9 @@ class DemoLevel {
 
   // One frame; the fixed step's duration goes to *fixedSeconds when given.
   void Frame(double* fixedSeconds) {
-    eng::Scene* s = eng::SceneManager::Active();
-    eng::Clock& clock = app_.clock();
-    clock.BeginFrame(kStep);
-    s->RunPendingStarts();
-    const auto t0 = std::chrono::steady_clock::now();
-    while (clock.BeginFixedStep()) {
-      s->FixedUpdate();
-      clock.EndFixedStep();
-    }
-    const auto t1 = std::chrono::steady_clock::now();
-    s->Update();
-    s->ResumeRoutines();
-    s->LateUpdate();
-    s->EndOfFrame();
+    const double fixed = bench::SceneFrame(app_, kStep);
     Replenish();
-    if (fixedSeconds) *fixedSeconds = std::chrono::duration<double>(t1 - t0).count();
+    if (fixedSeconds) *fixedSeconds = fixed;
   }
 
   // The creeps' own fixed steps, in a fixed step of the clock, without the scene's walk.
