@@ -4,9 +4,6 @@
 #include <cmath>
 
 #include "engine/math/math.h"
-#include "game/core/combat_tally.h"
-#include "game/core/vorn.h"
-#include "game/spawning/spawn_manager.h"
 #include "game/units/unit.h"
 
 namespace vorn {
@@ -32,11 +29,6 @@ AttackGroup ReadGroup(Unit& u, int type, bool useAOE) {
       return {u.GetHit(),        u.GetDamageMin(),           u.GetDamageMax(), useAOE ? u.GetAOERange() : 0,
               u.GetCritChance(), u.GetCritMultiplier(), u.GetEffectOnHitChance()};
   }
-}
-
-// "12.5", "30": to one decimal place, halves to even.
-std::string DamageText(float v) {
-  return eng::math::FormatGeneral(static_cast<float>(std::nearbyint(static_cast<double>(v) * 10) / 10));
 }
 
 }  // namespace
@@ -93,72 +85,6 @@ int AttackInfo::ArmorType(const Unit* u) {
 }
 float AttackInfo::DmgReduction(const Unit* u) {
   return u->GetDmgReduction();
-}
-
-// ---- applying
-
-float Unit::ApplyShieldDamage(float dmg) {
-  if (sh <= 0) return dmg;
-  if (sh > dmg) {
-    sh -= dmg;
-    return 0;
-  }
-  dmg -= sh;
-  sh = 0;
-  return dmg;
-}
-
-void Unit::ApplyAttack(AttackInfo& aInfo) {
-  ReceiveAttack(aInfo, false);
-}
-
-void Unit::ReceiveAttack(AttackInfo& aInfo, bool splashed) {
-  Unit* src = aInfo.srcUnit.get();
-
-  // Only towers splash; every creep around is rolled afresh from the main attack, without
-  // further splash.
-  if (aInfo.aoeRange > 0 && src && src->IsTower()) {
-    for (Unit* creep : CreepsWithinRange(GetPos(), aInfo.aoeRange, SpawnManager::_TargetGroup::All)) {
-      if (creep == this) continue;
-      AttackInfo splash(src, creep, 0, false);
-      creep->ReceiveAttack(splash, true);
-    }
-  }
-
-  // A ground-only attacker's direct attack does nothing to a flyer; its splash does.
-  Unit* tgt = aInfo.tgtUnit.get();
-  if (!splashed && src && src->GetTargetGroup() == SpawnManager::_TargetGroup::Ground && tgt && tgt->IsFlying())
-    return;
-
-  if (!canBeAttacked) {
-    VORN::TextOverlay("immuned", GetTargetPoint(), 0);
-    return;
-  }
-  if (IsDestroyed()) return;
-
-  if (aInfo.damage > 0) {
-    if (aInfo.hit) {
-      VORN::TextOverlay(DamageText(aInfo.damage), GetTargetPoint(), aInfo.attackType);
-      AnimPlayHit();
-      aInfo.damage = ApplyShieldDamage(aInfo.damage);
-      // Any hit restarts the stagger, also one the shield took whole, also without a shield.
-      shStagger = GetSHStagger();
-      hp -= aInfo.damage;
-      CombatTally::OnHit(*this, aInfo.damage);
-    } else {
-      VORN::TextOverlay("missed", GetTargetPoint(), 0);
-    }
-    if (hp <= 0) {
-      Destroyed(true, true);
-      return;
-    }
-  } else if (aInfo.damage < 0) {
-    VORN::TextOverlay("+" + DamageText(-aInfo.damage), GetTargetPoint(), 0);
-    hp = std::min(GetFullHP(), hp - aInfo.damage);
-  }
-
-  if (hp > 0 && aInfo.UseEffect())
-    for (const Effect& e : aInfo.effectList) ApplyEffect(e);
 }
 
 }  // namespace vorn
