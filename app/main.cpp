@@ -26,6 +26,7 @@
 #include "engine/store/key_value_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
+#include "game/register_types.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(assets, ec))
     return UsageError("--assets " + assets + ": no such folder", false);
   eng::Resources::SetRoot(assets);
-  vorn::RegisterAllTypes();
+  vorn::RegisterGameTypes();
   if (o.validate) return Validate(assets);
   if (const std::string why = eng::CheckAssetFolder(assets); !why.empty()) {
     std::fprintf(stderr, "vorn: %s\n", why.c_str());

@@ -9,17 +9,14 @@
 #include "engine/app/stop_signal.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_device.h"
-#include "engine/audio/audio_types.h"
 #include "engine/backend/gl/gl_render_device.h"
 #include "engine/backend/glfw/glfw_window.h"
 #include "engine/backend/openal/openal_audio_device.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
-#include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/register_ui_types.h"
-#include "game/core/combat_tally.h"
+#include "game/units/combat_tally.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/frontend/autoplay.h"
@@ -27,14 +24,6 @@
 #include "game/spawning/spawn_manager.h"
 
 namespace vorn {
-
-void RegisterAllTypes() {
-  eng::RegisterPhysicsTypes();
-  eng::RegisterAudioTypes();
-  eng::RegisterRenderTypes();
-  eng::RegisterUiTypes();
-  RegisterGameTypes();
-}
 
 std::string DefaultScene() {
   for (const char* name : {"Map", "level2", "showcase"})

@@ -9,7 +9,6 @@
 
 namespace vorn {
 
-void RegisterAllTypes();
 // The scene `vorn` opens without --scene: the main menu ("Map") once it exists, else the first
 // playable level (level2), else the showcase.
 std::string DefaultScene();

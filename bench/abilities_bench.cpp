@@ -35,7 +35,7 @@
 #include "engine/time/clock.h"
 #include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
-#include "game/content/ability_db.h"
+#include "game/abilities/ability_db.h"
 #include "game/core/game_control.h"
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
@@ -171,9 +171,6 @@ std::unique_ptr<StrikeField> field;
 
 StrikeField& Field() {
   if (field) return *field;
-  eng::RegisterPhysicsTypes();
-  eng::RegisterRenderTypes();
-  eng::RegisterAudioTypes();
   vorn::RegisterGameTypes();
   eng::Log::SetMinLevel(eng::LogLevel::Error);
   field = std::make_unique<StrikeField>();

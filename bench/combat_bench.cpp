@@ -149,8 +149,6 @@ void Register() {
   static bool done = false;
   if (done) return;
   done = true;
-  eng::RegisterPhysicsTypes();
-  eng::RegisterRenderTypes();
   vorn::RegisterGameTypes();
 }
 

@@ -41,7 +41,6 @@
 #include "engine/store/key_value_store.h"
 #include "engine/store/memory_store.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/register_ui_types.h"
 #include "game/paths/build_platform.h"
 #include "game/register_types.h"
 #include "game/ui/ui_build_button.h"
@@ -167,10 +166,6 @@ int main(int argc, char** argv) {
   int n = static_cast<int>(args.size());
   const char* src = std::getenv("VORN_SOURCE_DIR");
   Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
-  RegisterRenderTypes();
-  RegisterUiTypes();
-  RegisterPhysicsTypes();
-  RegisterAudioTypes();
   vorn::RegisterGameTypes();
   bool listOnly = false;  // listing the cases needs no window
   for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;

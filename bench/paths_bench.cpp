@@ -23,7 +23,7 @@
 #include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
-#include "game/paths/path_types.h"
+#include "game/register_types.h"
 #include "tests/game/paths/reference_search.h"
 
 namespace {
@@ -34,7 +34,7 @@ using vorn::NodeTD;
 
 eng::Scene* BenchScene() {
   static eng::Scene* scene = [] {
-    vorn::RegisterPathTypes();
+    vorn::RegisterGameTypes();
     eng::SceneManager::SetActiveScene(std::make_unique<eng::Scene>("bench"));
     eng::Scene* s = eng::SceneManager::Active();
     s->CreateObject("TowerManager")->AddComponent<vorn::TowerManager>();

@@ -44,7 +44,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/register_ui_types.h"
 #include "game/core/vorn.h"
 #include "game/register_types.h"
 #include "game/ui/ui_control.h"
@@ -305,9 +304,6 @@ int main(int argc, char** argv) {
   int n = static_cast<int>(args.size());
   const char* src = std::getenv("VORN_SOURCE_DIR");
   Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
-  RegisterRenderTypes();
-  RegisterUiTypes();
-  RegisterPhysicsTypes();
   vorn::RegisterGameTypes();
   bool listOnly = false;  // listing the cases needs no window
   for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;

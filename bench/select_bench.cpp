@@ -45,8 +45,6 @@ struct Field {
   std::vector<eng::Vec3> screen;  // screen point of every node, in node order
 
   Field() {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
     vorn::RegisterGameTypes();
     eng::Statics::ResetAll();
     const char* src = std::getenv("VORN_SOURCE_DIR");

@@ -9,7 +9,6 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/statics.h"
-#include "engine/ui/register_ui_types.h"
 #include "fuzz/harnesses.h"
 #include "game/register_types.h"
 
@@ -61,10 +60,6 @@ RunScope::~RunScope() {
 RunScope::RunScope() {
   static QuietSink quiet;
   static const bool registered = [] {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
     RegisterGameTypes();
     return true;
   }();

@@ -1,15 +1,20 @@
 #include "game/register_types.h"
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_types.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/statics.h"
 #include "engine/scene/type_registry.h"
+#include "engine/ui/register_ui_types.h"
+#include "game/abilities/ability_db.h"
 #include "game/abilities/ability_manager.h"
 #include "game/abilities/ability_perk_query.h"
 #include "game/audio/audio_manager.h"
 #include "game/building/select_control.h"
-#include "game/content/ability_db.h"
+#include "game/building/tower_manager.h"
+#include "game/content/creep_db.h"
 #include "game/content/damage_table_db.h"
-#include "game/content/effect_db.h"
 #include "game/content/perk_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
@@ -17,68 +22,168 @@
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
-#include "game/paths/path_types.h"
-#include "game/spawning/spawning_types.h"
-#include "game/ui/ui_types.h"
+#include "game/paths/a_star.h"
+#include "game/paths/build_platform.h"
+#include "game/paths/path.h"
+#include "game/paths/path_indicator.h"
+#include "game/spawning/spawn_manager.h"
+#include "game/ui/camera_control.h"
+#include "game/ui/ui.h"
+#include "game/ui/ui_ability_button.h"
+#include "game/ui/ui_build_button.h"
+#include "game/ui/ui_control.h"
+#include "game/ui/ui_hud.h"
+#include "game/ui/ui_hud_button.h"
+#include "game/ui/ui_item_callback.h"
+#include "game/ui/ui_overlay.h"
+#include "game/ui/ui_screen.h"
+#include "game/ui/ui_tooltip.h"
+#include "game/ui/ui_tower_info_tooltip.h"
+#include "game/ui/ui_tower_select.h"
 #include "game/units/creep_sprite_animation.h"
+#include "game/units/effect_db.h"
 #include "game/units/range_indicator.h"
 #include "game/units/shoot_object.h"
 #include "game/units/unit.h"
+#include "game/units/unit_creep.h"
 #include "game/units/unit_perk_query.h"
 #include "game/units/unit_tower.h"
 
 namespace vorn {
 
-// Creation order within a level: the controller first (it brings up the pool and, later, the
-// tower manager, path network and spawn manager), then the pool and the bank.
+namespace {
+
+// Creation priorities (lower is created first; the rest is 0, in scene order). The level
+// controller's creation brings the level up (object pool, tower manager, path network, spawn
+// manager), so what that reads must have been created before it: the grid settings, the
+// platforms (which move to the platform layer on creation) and the tower manager. The pool
+// and the bank follow the controller.
 namespace priority {
+constexpr int kAStar = -130;
+constexpr int kBuildPlatform = -120;
+constexpr int kTowerManager = -110;
 constexpr int kGameControl = -100;
 constexpr int kObjectPoolManager = -90;
 constexpr int kRscManager = -80;
 }  // namespace priority
+
+void RegisterComponentTypes() {
+  // core
+  eng::RegisterType<GameControl>("GameControl", priority::kGameControl);
+  eng::RegisterType<ObjectPoolManager>("ObjectPoolManager", priority::kObjectPoolManager);
+  eng::RegisterType<RscManager>("RscManager", priority::kRscManager);
+  // audio
+  eng::RegisterType<AudioManager>("AudioManager");
+  // paths
+  eng::RegisterType<AStar>("AStar", priority::kAStar);
+  eng::RegisterType<BuildPlatform>("BuildPlatform", priority::kBuildPlatform);
+  eng::RegisterType<Path>("Path");
+  eng::RegisterType<PathIndicator>("PathIndicator");
+  // building
+  eng::RegisterType<TowerManager>("TowerManager", priority::kTowerManager);
+  eng::RegisterType<SelectControl>("SelectControl");
+  // units
+  eng::RegisterType<Unit>("Unit");
+  eng::RegisterType<UnitTower>("UnitTower");
+  eng::RegisterType<UnitCreep>("UnitCreep");
+  eng::RegisterType<CreepSpriteAnimation>("CreepSpriteAnimation");
+  eng::RegisterType<RangeIndicator>("RangeIndicator");
+  eng::RegisterType<ShootObject>("ShootObject");
+  // spawning
+  eng::RegisterType<SpawnManager>("SpawnManager");
+  // abilities
+  eng::RegisterType<AbilityManager>("AbilityManager");
+  // ui
+  eng::RegisterType<UI>("UI");
+  eng::RegisterType<CameraControl>("CameraControl");
+  eng::RegisterType<UIItemCallback>("UIItemCallback");
+  eng::RegisterType<UIScreen>("UIScreen");
+  eng::RegisterType<UITooltip>("UITooltip");
+  eng::RegisterType<UIControl>("UIControl");
+  eng::RegisterType<UIHUD>("UIHUD");
+  eng::RegisterType<UIHUDButton>("UIHUDButton");
+  eng::RegisterType<UIBuildButton>("UIBuildButton");
+  eng::RegisterType<UIAbilityButton>("UIAbilityButton");
+  eng::RegisterType<UITowerSelect>("UITowerSelect");
+  eng::RegisterType<UITowerInfoTooltip>("UITowerInfoTooltip");
+  eng::RegisterType<UIOverlayHP>("UIOverlayHP");
+  eng::RegisterType<UIOverlayText>("UIOverlayText");
+  eng::RegisterType<UIOverlayConstruct>("UIOverlayConstruct");
+  eng::RegisterType<UIDnDStatusOverlay>("UIDnDStatusOverlay");
+}
+
+// The catalogue files with the types that read them (for the content validator).
+void RegisterCatalogues() {
+  eng::Resources::RegisterDataType<Tower_DB>(TowerDBKind::kPath);
+  eng::Resources::RegisterDataType<Creep_DB>(CreepDBKind::kPath);
+  eng::Resources::RegisterDataType<Ability_DB>(Ability_DB::kPath);
+  eng::Resources::RegisterDataType<Perk_DB>(Perk_DB::kPath);
+  eng::Resources::RegisterDataType<Effect_DB>(Effect_DB::kPath);
+  eng::Resources::RegisterDataType<Rsc_DB>(Rsc_DB::kPath);
+  eng::Resources::RegisterDataType<DamageTable_DB>(DamageTable_DB::kPath);
+}
+
+// The level's managers, brought up when the level controller wakes (after the object pool):
+// tower manager, path network, spawn manager (it collects the start paths, so the paths come
+// first). Installed again after every reset, which drops the hub's subscriptions.
+void BringUpLevel() {
+  TowerManager::Init();
+  Path::Init();
+  SpawnManager::Init();
+}
+void InstallLevelBringUp() {
+  VORN::onLevelAwakeE.Subscribe(&BringUpLevel);
+}
+
+}  // namespace
 
 void RegisterGameTypes() {
   static bool done = false;
   if (done) return;
   done = true;
 
-  eng::RegisterType<GameControl>("GameControl", priority::kGameControl);
-  eng::RegisterType<ObjectPoolManager>("ObjectPoolManager", priority::kObjectPoolManager);
-  eng::RegisterType<RscManager>("RscManager", priority::kRscManager);
-  eng::RegisterType<AudioManager>("AudioManager");
-  eng::RegisterType<Unit>("Unit");
-  eng::RegisterType<UnitTower>("UnitTower");
-  eng::RegisterType<CreepSpriteAnimation>("CreepSpriteAnimation");
-  eng::RegisterType<RangeIndicator>("RangeIndicator");
-  eng::RegisterType<ShootObject>("ShootObject");
-  eng::RegisterType<SelectControl>("SelectControl");
-  eng::RegisterType<AbilityManager>("AbilityManager");
-  RegisterPathTypes();  // paths, platforms, grid settings, tower manager; resets its own statics
-  RegisterSpawningTypes();  // spawn manager, creeps and the creep catalogue; resets its own statics
-  RegisterUITypes();  // interface toolkit; resets its own statics
+  // The engine components the game's templates and scenes are made of.
+  eng::RegisterPhysicsTypes();
+  eng::RegisterAudioTypes();
+  eng::RegisterRenderTypes();
+  eng::RegisterUiTypes();
 
-  // The tower and creep catalogues register with their unit types.
-  eng::Resources::RegisterDataType<Tower_DB>(TowerDBKind::kPath);
-  eng::Resources::RegisterDataType<Ability_DB>(Ability_DB::kPath);
-  eng::Resources::RegisterDataType<Perk_DB>(Perk_DB::kPath);
-  eng::Resources::RegisterDataType<Effect_DB>(Effect_DB::kPath);
-  eng::Resources::RegisterDataType<Rsc_DB>(Rsc_DB::kPath);
-  eng::Resources::RegisterDataType<DamageTable_DB>(DamageTable_DB::kPath);
-
+  RegisterComponentTypes();
+  RegisterCatalogues();
+  InstallLevelBringUp();
   eng::Statics::OnReset(&ResetGameStatics);
 }
 
 void ResetGameStatics() {
   VORN::ResetStatics();
+  InstallLevelBringUp();
+  // core, audio
   GameControl::ResetStatics();
   RscManager::ResetStatics();
   ObjectPoolManager::ResetStatics();
   AudioManager::ResetStatics();
+  // paths, building, spawning
+  Path::ResetStatics();
+  AStar::ResetStatics();
+  TowerManager::ResetStatics();
   SelectControl::ResetStatics();
+  SpawnManager::ResetStatics();
+  // units, abilities
   UnitPerkQuery::Reset();
   AbilityPerkQuery::Reset();
   AbilityManager::ResetStatics();
   Unit::isBetweenWaves = nullptr;
+  // ui
+  UI::ResetStatics();
+  CameraControl::ResetStatics();
+  UITooltip::ResetStatics();
+  UIControl::ResetStatics();
+  UIHUD::ResetStatics();
+  UIBuildButton::ResetStatics();
+  UIAbilityButton::ResetStatics();
+  UITowerSelect::ResetStatics();
+  UITowerInfoTooltip::ResetStatics();
+  // catalogues
   Tower_DB::ResetStatics();
   Ability_DB::ResetStatics();
   Perk_DB::ResetStatics();

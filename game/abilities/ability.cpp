@@ -7,7 +7,7 @@
 #include "game/abilities/ability_perk_query.h"
 #include "game/audio/audio_manager.h"
 #include "game/building/tower_manager.h"
-#include "game/content/effect_db.h"
+#include "game/units/effect_db.h"
 #include "game/core/rounding.h"
 #include "game/core/rsc_manager.h"
 #include "game/spawning/spawn_manager.h"
@@ -127,7 +127,7 @@ std::vector<Unit*> Ability::GetStrikeTargets(eng::Vec3 pos) const {
   std::vector<Unit*> list;
   if (targetType != _TargetType::Friendly) {
     if (requireTargetSelection) {
-      list = SpawnManager::GetUnitsWithinRange(pos, radius, SpawnManager::_TargetGroup::All);
+      list = SpawnManager::GetUnitsWithinRange(pos, radius, Unit::_TargetGroup::All);
     } else {
       // A copy: kills take creeps off the live list and creeps spawned on death join it.
       list = SpawnManager::GetActiveUnitList();

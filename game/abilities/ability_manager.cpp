@@ -11,7 +11,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
-#include "game/content/ability_db.h"
+#include "game/abilities/ability_db.h"
 #include "game/core/game_control.h"
 #include "game/core/rounding.h"
 #include "game/core/vorn.h"

@@ -9,12 +9,9 @@
 #include "engine/store/key_value_store.h"
 #include "engine/time/clock.h"
 #include "game/audio/audio_manager.h"
-#include "game/building/tower_manager.h"
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
-#include "game/paths/path.h"
-#include "game/spawning/spawn_manager.h"
 
 namespace vorn {
 
@@ -44,12 +41,10 @@ void GameControl::CheckFields(eng::FieldCheck& check) {
 
 void GameControl::Awake() {
   instance = this;
-  // The level's managers come up in this order: object pool, tower manager, path network,
-  // spawn manager (the spawn manager collects the start paths, so the paths come first).
+  // The object pool first; the simulation's managers come up on the hub event, in the order
+  // the type registration gives them.
   ObjectPoolManager::Init();
-  TowerManager::Init();
-  Path::Init();
-  SpawnManager::Init();
+  VORN::OnLevelAwake();
   if (highestLevelID < levelID) highestLevelID = levelID;
 }
 

@@ -36,6 +36,7 @@ void VORN::ResetStatics() {
   popupModalClosedE.Clear();
   upgradeMenuOpenedE.Clear();
   upgradeButtonClickedE.Clear();
+  onLevelAwakeE.Clear();
 }
 
 }  // namespace vorn

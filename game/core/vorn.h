@@ -52,6 +52,7 @@ using BuildMenuTowerSelectHandler = void(UnitTower* tower);
 using PopupModalClosedHandler = void();
 using UpgradeMenuOpenedHandler = void(UnitTower* tower);
 using UpgradeButtonClickedHandler = void(UnitTower* tower);
+using LevelAwakeHandler = void();
 
 class VORN {
  public:
@@ -80,6 +81,9 @@ class VORN {
   static inline Event<PopupModalClosedHandler> popupModalClosedE;
   static inline Event<UpgradeMenuOpenedHandler> upgradeMenuOpenedE;
   static inline Event<UpgradeButtonClickedHandler> upgradeButtonClickedE;
+  // Raised by the level controller on its creation, once the object pool is up: the
+  // simulation's managers come up on it (installed with the type registration).
+  static inline Event<LevelAwakeHandler> onLevelAwakeE;
 
   static void PopupMessage(const std::string& msg) { onPopupMessageE.Raise(msg); }
   static void TextOverlay(const std::string& msg, eng::Vec3 pos, int attackType) {
@@ -110,6 +114,7 @@ class VORN {
   static void PopupModalClosed() { popupModalClosedE.Raise(); }
   static void UpgradeMenuOpened(UnitTower* tower) { upgradeMenuOpenedE.Raise(tower); }
   static void UpgradeButtonClicked(UnitTower* tower) { upgradeButtonClickedE.Raise(tower); }
+  static void OnLevelAwake() { onLevelAwakeE.Raise(); }
 
   // Physics layer numbers; callers build masks with bit n set. Preview copies of towers also
   // live on the terrain layer.

@@ -22,11 +22,6 @@ std::span<const char* const> EnumNames(SpawnManager::_SpawnCDType*) {
   return names;
 }
 
-std::span<const char* const> EnumNames(SpawnManager::_TargetGroup*) {
-  static const char* const names[] = {"All", "Ground", "Air"};
-  return names;
-}
-
 void SpawnManager::VisitFields(eng::FieldVisitor& v) {
   v("endlessMode", endlessMode)("spawnCDType", spawnCDType)("skippable", skippable)(
       "startFromWave", startFromWave)("genWaveOnStart", genWaveOnStart)("autoStart", autoStart)(
@@ -182,20 +177,20 @@ void SpawnManager::RemoveActiveUnit(Unit* unit) {
 }
 
 std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const eng::Vec3& pos, float range,
-                                                     _TargetGroup tgtGroup) {
+                                                     Unit::_TargetGroup tgtGroup) {
   std::vector<Unit*> out;
   SpawnManager* m = Live();
   if (!m) return out;
   for (Unit* u : m->activeUnitList) {
-    if (tgtGroup == _TargetGroup::Air && !u->IsFlying()) continue;
-    if (tgtGroup == _TargetGroup::Ground && u->IsFlying()) continue;
+    if (tgtGroup == Unit::_TargetGroup::Air && !u->IsFlying()) continue;
+    if (tgtGroup == Unit::_TargetGroup::Ground && u->IsFlying()) continue;
     if (eng::math::Distance(pos, u->GetPos()) < range + u->GetRadius()) out.push_back(u);
   }
   return out;
 }
 
 std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const Unit* srcUnit, float range,
-                                                     _TargetGroup tgtGroup) {
+                                                     Unit::_TargetGroup tgtGroup) {
   if (!srcUnit) return {};
   return GetUnitsWithinRange(srcUnit->GetPos(), range, tgtGroup);
 }

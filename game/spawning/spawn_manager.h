@@ -13,6 +13,7 @@
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "game/spawning/wave.h"
+#include "game/units/unit.h"
 
 namespace vorn {
 
@@ -27,8 +28,6 @@ class SpawnManager : public eng::Behaviour {
   // When the countdown to the next wave runs: after a wave finished spawning, after it was
   // cleared, or never (the player calls every wave, only while no creep is alive).
   enum class _SpawnCDType { Spawned, Cleared, None };
-  // Which creeps a range query answers (the towers' target groups).
-  enum class _TargetGroup { All, Ground, Air };
 
   bool endlessMode = false;
   _SpawnCDType spawnCDType = _SpawnCDType::Spawned;
@@ -67,9 +66,9 @@ class SpawnManager : public eng::Behaviour {
   static void RemoveActiveUnit(Unit* unit);
   // New list of living creeps closer to pos than range plus their own radius, of the group.
   static std::vector<Unit*> GetUnitsWithinRange(const eng::Vec3& pos, float range,
-                                                _TargetGroup tgtGroup = _TargetGroup::All);
+                                                Unit::_TargetGroup tgtGroup = Unit::_TargetGroup::All);
   static std::vector<Unit*> GetUnitsWithinRange(const Unit* srcUnit, float range,
-                                                _TargetGroup tgtGroup = _TargetGroup::All);
+                                                Unit::_TargetGroup tgtGroup = Unit::_TargetGroup::All);
   // Only in the None mode, with no wave spawning and no creep alive.
   static bool IsBetweenWaves();
 
@@ -130,6 +129,5 @@ class SpawnManager : public eng::Behaviour {
 };
 
 std::span<const char* const> EnumNames(SpawnManager::_SpawnCDType*);
-std::span<const char* const> EnumNames(SpawnManager::_TargetGroup*);
 
 }  // namespace vorn

@@ -10,7 +10,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/abilities/ability_manager.h"
-#include "game/content/ability_db.h"
+#include "game/abilities/ability_db.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"

@@ -1,4 +1,4 @@
-#include "game/core/combat_tally.h"
+#include "game/units/combat_tally.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The effect catalogue ("DB/EffectDB"): the effect templates that attacks, buffs and
-// abilities copy (Effect, game/units/effect.h).
+// abilities copy (Effect, effect.h).
 
 #include "game/content/item_db.h"
 #include "game/units/effect.h"

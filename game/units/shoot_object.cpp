@@ -317,7 +317,7 @@ void ShootObject::HitToGround(const eng::Vec3& hitPos) {
   if (attackInfo) {
     if (Unit* src = attackInfo->srcUnit.get()) {
       const std::vector<Unit*> hitUnits =
-          Unit::CreepsWithinRange(hitPos, attackInfo->aoeRange, SpawnManager::_TargetGroup::All);
+          Unit::CreepsWithinRange(hitPos, attackInfo->aoeRange, Unit::_TargetGroup::All);
       for (Unit* creep : hitUnits) {
         AttackInfo a(src, creep, 0, false);
         creep->ApplyAttack(a);

@@ -13,6 +13,11 @@
 
 namespace vorn {
 
+std::span<const char* const> EnumNames(Unit::_TargetGroup*) {
+  static const char* const names[] = {"All", "Ground", "Air"};
+  return names;
+}
+
 std::span<const char* const> EnumNames(Unit::_UnitType*) {
   static const char* const names[] = {"Tower", "Creep"};
   return names;

@@ -20,7 +20,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/routine.h"
-#include "game/spawning/spawn_manager.h"
 #include "game/units/attack_info.h"
 #include "game/units/effect.h"
 #include "game/units/effect_perk_query.h"
@@ -116,6 +115,8 @@ class Unit : public eng::Behaviour {
  public:
   enum class _UnitType { Tower, Creep };
   enum class _TargetMode { NearestToDestination, NearestToSelf, MostHP, LeastHP, Random };
+  // Which creeps a range query answers (the towers' target groups).
+  enum class _TargetGroup { All, Ground, Air };
 
   bool resetTargetOnAttack = false;  // drop every target and choose again before each attack
 
@@ -221,7 +222,7 @@ class Unit : public eng::Behaviour {
   virtual float GetDistToNextWP() const { return 0; }
   virtual float GetDistToTargetPos() const { return 0; }
   // Which creeps a tower may target; every creep for the base.
-  virtual SpawnManager::_TargetGroup GetTargetGroup() const { return SpawnManager::_TargetGroup::All; }
+  virtual _TargetGroup GetTargetGroup() const { return _TargetGroup::All; }
   // Heading in degrees clockwise from the world's forward axis, 0..360, that a 2D sprite
   // shows: a creep's movement angle; for anything else the way the unit faces.
   virtual float GetMoveAngle() const;
@@ -335,10 +336,10 @@ class Unit : public eng::Behaviour {
   // Live creeps of the group (towers) closer to pos than range + their unitRadius, in spawn
   // (registration) order, through the broad phase; the BruteForce twins scan every one.
   static std::vector<Unit*> CreepsWithinRange(const eng::Vec3& pos, float range,
-                                              SpawnManager::_TargetGroup group);
+                                              _TargetGroup group);
   static std::vector<Unit*> TowersWithinRange(const eng::Vec3& pos, float range);
   static std::vector<Unit*> CreepsWithinRangeBruteForce(const eng::Vec3& pos, float range,
-                                                        SpawnManager::_TargetGroup group);
+                                                        _TargetGroup group);
   static std::vector<Unit*> TowersWithinRangeBruteForce(const eng::Vec3& pos, float range);
 
   // The block at `level` (the nearest existing one should level be out of range).
@@ -436,5 +437,6 @@ class Unit : public eng::Behaviour {
 
 std::span<const char* const> EnumNames(Unit::_UnitType*);
 std::span<const char* const> EnumNames(Unit::_TargetMode*);
+std::span<const char* const> EnumNames(Unit::_TargetGroup*);
 
 }  // namespace vorn

@@ -26,13 +26,13 @@ namespace {
 
 constexpr int kTargetModeCount = 5;
 
-bool InGroup(const Unit* u, SpawnManager::_TargetGroup group) {
+bool InGroup(const Unit* u, Unit::_TargetGroup group) {
   switch (group) {
-    case SpawnManager::_TargetGroup::Air:
+    case Unit::_TargetGroup::Air:
       return u->IsFlying();
-    case SpawnManager::_TargetGroup::Ground:
+    case Unit::_TargetGroup::Ground:
       return !u->IsFlying();
-    case SpawnManager::_TargetGroup::All:
+    case Unit::_TargetGroup::All:
       break;
   }
   return true;
@@ -81,7 +81,7 @@ bool StandingTower(Unit* u) {
 }  // namespace
 
 std::vector<Unit*> Unit::CreepsWithinRange(const eng::Vec3& pos, float range,
-                                           SpawnManager::_TargetGroup group) {
+                                           Unit::_TargetGroup group) {
   return OverlapUnits(pos, range, VORN::GetLayerCreep(),
                       [group](Unit* u) { return LiveCreep(u) && InGroup(u, group); });
 }
@@ -91,7 +91,7 @@ std::vector<Unit*> Unit::TowersWithinRange(const eng::Vec3& pos, float range) {
 }
 
 std::vector<Unit*> Unit::CreepsWithinRangeBruteForce(const eng::Vec3& pos, float range,
-                                                     SpawnManager::_TargetGroup group) {
+                                                     Unit::_TargetGroup group) {
   std::vector<Unit*> out;
   for (Unit* u : SpawnManager::GetActiveUnitList())
     if (u && !u->IsDestroyed() && InGroup(u, group) && Within(pos, range, u)) out.push_back(u);

@@ -600,7 +600,7 @@ void UnitCreep::SupportStep() {
       ClearBuffOnTarget(c.get());
   }
   Erase(supportTgtList, nullptr);
-  for (Unit* u : CreepsWithinRange(GetPos(), r, SpawnManager::_TargetGroup::All)) {
+  for (Unit* u : CreepsWithinRange(GetPos(), r, Unit::_TargetGroup::All)) {
     UnitCreep* c = u->GetCreep();
     if (!c || c == this || c->isSupport || Holds(supportTgtList, c)) continue;
     // The buff lasts until this creep ends it (ClearBuffOnTarget).

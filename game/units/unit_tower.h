@@ -31,7 +31,6 @@ class UnitTower : public Unit, public GridTower {
   // Authoring classification only; the logic reads the five flags.
   enum class _TowerType { Turret, AOE, Support, Resource, Mine, Block };
   // Which creeps the tower may target and pulse: the spawn manager's range groups.
-  using _TargetGroup = SpawnManager::_TargetGroup;
   // What the current construction does when it ends.
   enum class _ConstructState { Build, Sell, Upgrade };
 

@@ -20,7 +20,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/register_ui_types.h"
 #include "game/register_types.h"
 #include "tests/support/test_world.h"
 
@@ -34,10 +33,6 @@ class GameWindowTest : public ::testing::Test {
   explicit GameWindowTest(std::string title) : title_(std::move(title)) {}
 
   void SetUp() override {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
     RegisterGameTypes();
     world_ = std::make_unique<eng::TestWorld>();
     std::string error;

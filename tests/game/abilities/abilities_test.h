@@ -12,9 +12,9 @@
 
 #include "game/abilities/ability.h"
 #include "game/abilities/ability_manager.h"
-#include "game/content/ability_db.h"
+#include "game/abilities/ability_db.h"
 #include "game/spawning/spawn_manager.h"
-#include "tests/game/towers/towers_test.h"
+#include "tests/game/building/towers_test.h"
 
 namespace vorn::test {
 

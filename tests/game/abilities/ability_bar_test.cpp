@@ -7,7 +7,7 @@
 
 #include "engine/ui/slider.h"
 #include "game/abilities/ability_manager.h"
-#include "game/content/ability_db.h"
+#include "game/abilities/ability_db.h"
 #include "game/ui/ui_ability_button.h"
 #include "tests/game/ui/ui_level_test.h"
 

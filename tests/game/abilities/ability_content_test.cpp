@@ -5,8 +5,8 @@
 
 #include "engine/audio/audio_types.h"
 #include "engine/render/render_types.h"
-#include "game/content/ability_db.h"
-#include "game/content/effect_db.h"
+#include "game/abilities/ability_db.h"
+#include "game/units/effect_db.h"
 #include "tests/game/core/game_test.h"
 
 namespace vorn::test {
@@ -16,8 +16,6 @@ class AbilityContentTest : public GameTest {};
 
 TEST_F(AbilityContentTest, TheShippedAbilitiesAreThereWithTheirVisualsEffectsAndMarkers) {
   UseRealAssets();
-  eng::RegisterRenderTypes();  // the visuals and markers carry meshes and particles
-  eng::RegisterAudioTypes();
   using T = Ability::_TargetType;
   struct Want {
     int prefabID;

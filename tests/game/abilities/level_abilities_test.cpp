@@ -7,7 +7,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
-#include "engine/ui/register_ui_types.h"
+#include "game/register_types.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/abilities/ability_manager.h"
@@ -22,10 +22,6 @@ class LevelAbilitiesTest : public SpawnWorld {
  protected:
   LevelAbilitiesTest() {
     UseRealAssets();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
-    eng::RegisterAudioTypes();
   }
   void Load(const std::string& name) {
     std::vector<std::string> errors;

@@ -32,8 +32,6 @@ AudioManager::Clip MakeClip(const std::string& name, double seconds = 1) {
 class AudioManagerTest : public test::GameTest {
  protected:
   AudioManagerTest() {
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
     eng::AudioListener::SetVolume(1);
   }
   // A level with a camera at (0, 10, -8) and a manager, set up by `configure` first.

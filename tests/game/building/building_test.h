@@ -18,7 +18,7 @@
 #include "game/paths/path.h"
 #include "game/ui/camera_control.h"
 #include "game/units/range_indicator.h"
-#include "tests/game/towers/towers_test.h"
+#include "tests/game/building/towers_test.h"
 
 namespace vorn::test {
 

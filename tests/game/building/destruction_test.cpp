@@ -6,7 +6,7 @@
 #include "engine/render/animator.h"
 #include "game/core/object_pool_manager.h"
 #include "game/units/attack_info.h"
-#include "tests/game/towers/towers_test.h"
+#include "tests/game/building/towers_test.h"
 
 namespace vorn::test {
 namespace {

@@ -47,7 +47,6 @@ TEST_F(DragAndDropTest, EveryBuildableTowerAndUpgradeHasAnInertHiddenPreview) {
 
 TEST_F(DragAndDropTest, TheShippedTowersPreviewSeeThrough) {
   UseRealAssets();
-  eng::RegisterRenderTypes();
   Tower_DB::instance.reset();
   Towers(1);
   Wake();

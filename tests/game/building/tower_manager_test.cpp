@@ -6,7 +6,7 @@
 
 #include "engine/assets/scene_loader.h"
 #include "game/units/attack_info.h"
-#include "tests/game/towers/towers_test.h"
+#include "tests/game/building/towers_test.h"
 
 namespace vorn::test {
 namespace {

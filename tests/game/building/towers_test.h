@@ -17,7 +17,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/time/clock.h"
 #include "game/building/tower_manager.h"
-#include "game/content/effect_db.h"
+#include "game/units/effect_db.h"
 #include "game/content/tower_db.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
@@ -51,7 +51,6 @@ class TowerWorld : public SpawnWorld {
   static constexpr double kStep = 0.02;
 
   TowerWorld() {
-    eng::RegisterPhysicsTypes();  // fixture templates and scenes carry colliders
     VORN::onTowerConstructingE.Subscribe(&events, &TowerEvents::OnConstructing);
     VORN::onNewTowerE.Subscribe(&events, &TowerEvents::OnNewTower);
     VORN::onPopupMessageE.Subscribe(&events, &TowerEvents::OnPopup);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/units/unit_perk_query.h"
-#include "tests/game/towers/towers_test.h"
+#include "tests/game/building/towers_test.h"
 
 namespace vorn::test {
 namespace {

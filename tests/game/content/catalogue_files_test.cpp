@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/assets/resources.h"
-#include "game/content/ability_db.h"
+#include "game/abilities/ability_db.h"
 #include "game/content/creep_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"

@@ -12,10 +12,10 @@
 #include "engine/scene/component.h"
 #include "engine/scene/statics.h"
 #include "engine/scene/type_registry.h"
-#include "game/content/ability_db.h"
+#include "game/abilities/ability_db.h"
 #include "game/content/creep_db.h"
 #include "game/content/damage_table_db.h"
-#include "game/content/effect_db.h"
+#include "game/units/effect_db.h"
 #include "game/content/perk_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
@@ -67,9 +67,6 @@ class CatalogueTest : public test::GameTest {
 
 TEST_F(CatalogueTest, GameContentLoadsWithoutErrors) {
   UseRealAssets();
-  eng::RegisterPhysicsTypes();  // the unit templates carry colliders, meshes and particles
-  eng::RegisterRenderTypes();
-  eng::RegisterAudioTypes();  // the abilities name their sound clips
   ASSERT_EQ(Rsc_DB::GetCount(), 2);
   EXPECT_NE(Rsc_DB::GetItem(0)->enableCarry, Rsc_DB::GetItem(1)->enableCarry)
       << "one resource is carried across a won level, the other is not";

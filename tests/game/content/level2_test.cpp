@@ -19,7 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/register_ui_types.h"
+#include "game/register_types.h"
 #include "engine/ui/slider.h"
 #include "game/audio/audio_manager.h"
 #include "game/building/select_info.h"
@@ -36,10 +36,6 @@ class Level2Test : public test::SpawnWorld {
  protected:
   Level2Test() {
     UseRealAssets();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
-    eng::RegisterAudioTypes();
   }
 
   eng::Scene& Load() {

@@ -34,8 +34,6 @@ class LevelRulesTest : public test::GameTest {
  protected:
   LevelRulesTest() {
     UseRealAssets();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
     char pattern[] = "/tmp/vorn_rules_XXXXXX";
     const char* made = mkdtemp(pattern);
     dir_ = made ? made : "";

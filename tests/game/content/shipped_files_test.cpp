@@ -16,7 +16,6 @@
 #include "engine/scene/component.h"
 #include "engine/scene/type_registry.h"
 #include "engine/serial/scene_file.h"
-#include "engine/ui/register_ui_types.h"
 #include "game/register_types.h"
 #include "tests/support/test_world.h"
 
@@ -28,10 +27,6 @@ namespace fs = std::filesystem;
 class ShippedFiles : public ::testing::Test {
  protected:
   ShippedFiles() {
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
     RegisterGameTypes();
     eng::Resources::SetRoot(assets);
   }

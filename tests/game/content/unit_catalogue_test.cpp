@@ -15,7 +15,7 @@
 #include "engine/render/render_types.h"
 #include "game/content/creep_db.h"
 #include "game/content/damage_table_db.h"
-#include "game/content/effect_db.h"
+#include "game/units/effect_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
 #include "game/core/vorn.h"
@@ -31,8 +31,6 @@ class UnitCatalogueTest : public test::GameTest {
  protected:
   UnitCatalogueTest() {
     UseRealAssets();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
   }
 
   // What every unit of either catalogue must satisfy; failures name the unit.

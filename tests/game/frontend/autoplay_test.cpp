@@ -14,7 +14,6 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/register_ui_types.h"
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
@@ -56,10 +55,6 @@ class AutoplayTest : public ::testing::Test {
  protected:
   AutoplayTest() {
     // Every type the executable knows: shipped scenes carry interface and sound objects too.
-    eng::RegisterPhysicsTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();
     RegisterGameTypes();
   }
 

@@ -19,8 +19,6 @@ class DemoLevelTest : public test::SpawnWorld {
  protected:
   DemoLevelTest() {
     UseRealAssets();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
   }
   Path* Named(const std::string& name) {
     for (const eng::Ref<Path>& p : Path::individualPathList)

@@ -240,7 +240,6 @@ TEST_F(PathIndicatorTest, WithoutAPathOrALineItWarnsAndDrawsNothing) {
 }
 
 TEST_F(PathIndicatorTest, AScenePicksItsPathAndLineByIdAndMendsABadSpeed) {
-  eng::RegisterRenderTypes();
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("vorn_indicator_" + std::to_string(::getpid()) + ".json");
   {

@@ -19,7 +19,7 @@
 #include "game/paths/build_platform.h"
 #include "game/paths/grid_tower.h"
 #include "game/paths/path.h"
-#include "game/paths/path_types.h"
+#include "game/register_types.h"
 #include "game/paths/path_walker.h"
 #include "tests/support/test_world.h"
 
@@ -60,7 +60,7 @@ class TestWalker : public eng::Behaviour, public PathWalker {
 class PathsTest : public ::testing::Test {
  protected:
   PathsTest() {
-    RegisterPathTypes();
+    RegisterGameTypes();
     w.scene();
   }
 

@@ -391,7 +391,7 @@ TEST_F(SpawnManagerTest, RangeQueriesFilterByTargetGroup) {
   SpawnManager::Spawn();
   Run(0.2);
   ASSERT_EQ(Live().size(), 2u);
-  using G = SpawnManager::_TargetGroup;
+  using G = Unit::_TargetGroup;
   const eng::Vec3 at(1.5f, 0, 0);  // 1.5 from both: the grunt's radius 0.25 misses range 1
   EXPECT_EQ(SpawnManager::GetUnitsWithinRange(at, 1, G::All).size(), 1u);
   EXPECT_EQ(SpawnManager::GetUnitsWithinRange(at, 1.3f, G::All).size(), 2u);

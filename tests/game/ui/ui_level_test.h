@@ -28,7 +28,7 @@
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_control.h"
 #include "game/units/range_indicator.h"
-#include "tests/game/towers/towers_test.h"
+#include "tests/game/building/towers_test.h"
 
 namespace vorn::test {
 

@@ -9,7 +9,7 @@
 
 #include "engine/math/math.h"
 #include "game/units/unit_creep.h"
-#include "tests/game/combat/combat_test.h"
+#include "tests/game/units/combat_test.h"
 
 namespace vorn {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/physics/sphere_collider.h"
 #include "engine/time/clock.h"
-#include "game/content/effect_db.h"
+#include "game/units/effect_db.h"
 #include "game/core/vorn.h"
 #include "game/units/attack_info.h"
 #include "tests/game/spawning/spawning_test.h"
@@ -22,14 +22,14 @@ class CombatUnit : public Unit {
 
  public:
   bool tower = false, creep = false, flying = false;
-  SpawnManager::_TargetGroup group = SpawnManager::_TargetGroup::All;
+  Unit::_TargetGroup group = Unit::_TargetGroup::All;
   int destroyedCalls = 0;
 
   _UnitType GetUnitType() const override { return creep ? _UnitType::Creep : _UnitType::Tower; }
   bool IsTower() const override { return tower; }
   bool IsCreep() const override { return creep; }
   bool IsFlying() const override { return flying; }
-  SpawnManager::_TargetGroup GetTargetGroup() const override { return group; }
+  Unit::_TargetGroup GetTargetGroup() const override { return group; }
   void Destroyed(bool, bool) override { ++destroyedCalls; }
 };
 

@@ -16,7 +16,7 @@
 namespace vorn {
 namespace {
 
-using Group = SpawnManager::_TargetGroup;
+using Group = Unit::_TargetGroup;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class AttackTest : public test::CombatWorld {};

@@ -13,10 +13,10 @@
 #include "engine/math/math.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
-#include "engine/ui/register_ui_types.h"
+#include "game/register_types.h"
 #include "game/content/creep_db.h"
 #include "game/content/tower_db.h"
-#include "game/core/combat_tally.h"
+#include "game/units/combat_tally.h"
 #include "game/units/unit_tower.h"
 #include "tests/game/spawning/spawning_test.h"
 
@@ -28,9 +28,6 @@ class CombatDemoTest : public test::SpawnWorld, public ::testing::WithParamInter
  protected:
   CombatDemoTest() {
     UseRealAssets();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterRenderTypes();
-    eng::RegisterUiTypes();  // the level carries its world overlays
     CombatTally::Install();
   }
 };

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/combat_tally.h"
+#include "game/units/combat_tally.h"
 #include "game/core/vorn.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"

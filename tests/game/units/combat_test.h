@@ -54,11 +54,11 @@ class TestTower : public Unit {
 
  public:
   bool turret = true;
-  SpawnManager::_TargetGroup group = SpawnManager::_TargetGroup::All;
+  Unit::_TargetGroup group = Unit::_TargetGroup::All;
 
   bool IsTower() const override { return true; }
   bool IsTurret() const override { return turret; }
-  SpawnManager::_TargetGroup GetTargetGroup() const override { return group; }
+  Unit::_TargetGroup GetTargetGroup() const override { return group; }
 };
 
 class CombatTest : public GameTest {

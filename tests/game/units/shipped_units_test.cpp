@@ -14,7 +14,7 @@
 #include "engine/render/render_types.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
-#include "tests/game/combat/combat_test.h"
+#include "tests/game/units/combat_test.h"
 
 namespace vorn {
 namespace {
@@ -47,7 +47,7 @@ class ShippedUnitsTest : public test::CombatTest {
         const eng::Vec3 from =
             at + eng::Vec3(std::sin(a), 0, std::cos(a)) * (range + unit->GetRadius() - 0.01f);
         const std::vector<Unit*> found =
-            creep ? Unit::CreepsWithinRange(from, range, SpawnManager::_TargetGroup::All)
+            creep ? Unit::CreepsWithinRange(from, range, Unit::_TargetGroup::All)
                   : Unit::TowersWithinRange(from, range);
         EXPECT_NE(std::find(found.begin(), found.end(), unit), found.end())
             << path << " from " << k * 45 << " degrees, range " << range;
@@ -58,8 +58,6 @@ class ShippedUnitsTest : public test::CombatTest {
 };
 
 TEST_F(ShippedUnitsTest, EveryCreepAndTowerIsFoundAtTheEdgeOfARange) {
-  eng::RegisterPhysicsTypes();
-  eng::RegisterRenderTypes();
   UseRealAssets();
   Level();
   Start(false);

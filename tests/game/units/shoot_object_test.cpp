@@ -10,7 +10,7 @@
 
 #include "engine/math/math.h"
 #include "engine/render/trail_renderer.h"
-#include "tests/game/combat/combat_test.h"
+#include "tests/game/units/combat_test.h"
 
 namespace vorn {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/render/animator.h"
 #include "game/paths/path.h"
 #include "game/units/unit_creep.h"
-#include "tests/game/combat/combat_test.h"
+#include "tests/game/units/combat_test.h"
 
 namespace vorn {
 namespace {
@@ -295,11 +295,11 @@ TEST_F(TargetingTest, PruningDropsTargetsOutOfRangeDestroyedOrGoneAndKeepsOnesAt
 TEST_F(TargetingTest, TargetGroupsKeepToFlyersOrWalkersAndCreepsTargetTowers) {
   Level();
   TestTower* air = Tower(eng::Vec3(0), 10, [](TestTower& t, eng::GameObject&) {
-    t.group = SpawnManager::_TargetGroup::Air;
+    t.group = Unit::_TargetGroup::Air;
     t.targetCountPerAttack = 3;
   });
   TestTower* ground = Tower(eng::Vec3(0, 0, 1), 10, [](TestTower& t, eng::GameObject&) {
-    t.group = SpawnManager::_TargetGroup::Ground;
+    t.group = Unit::_TargetGroup::Ground;
     t.targetCountPerAttack = 3;
   });
   TestCreep* walker = Creep(eng::Vec3(2, 0, 0));
@@ -388,7 +388,7 @@ TEST_F(TargetingTest, BroadPhaseChoosesTheSameTargetsAsAScanOfEveryCreep) {
     towers.push_back(Tower(p, eng::Random::Range(1.0f, 9.0f), [&](TestTower& t, eng::GameObject& go) {
       t.targetMode = static_cast<Mode>(eng::Random::Range(0, 4));  // every mode but Random
       t.targetCountPerAttack = eng::Random::Range(1, 4);
-      t.group = static_cast<SpawnManager::_TargetGroup>(eng::Random::Range(0, 3));
+      t.group = static_cast<Unit::_TargetGroup>(eng::Random::Range(0, 3));
       t.targetingFov = eng::Random::Value() < 0.3f ? 120.0f : 360.0f;
       go.transform()->SetRotation(eng::math::Euler(0, eng::Random::Range(0.0f, 360.0f), 0));
     }));

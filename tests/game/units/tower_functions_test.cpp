@@ -5,7 +5,7 @@
 
 #include "game/core/object_pool_manager.h"
 #include "game/units/shoot_object.h"
-#include "tests/game/towers/towers_test.h"
+#include "tests/game/building/towers_test.h"
 
 namespace vorn::test {
 namespace {

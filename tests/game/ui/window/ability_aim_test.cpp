@@ -33,7 +33,7 @@
 #include "game/ui/ui_ability_button.h"
 #include "game/ui/ui_control.h"
 #include "game/units/unit.h"
-#include "tests/game/window_fixture.h"
+#include "tests/support/game_window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {

@@ -34,7 +34,7 @@
 #include "game/ui/ui_control.h"
 #include "game/ui/ui_hud.h"
 #include "game/units/unit_tower.h"
-#include "tests/game/window_fixture.h"
+#include "tests/support/game_window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {

@@ -29,7 +29,7 @@
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_control.h"
 #include "game/ui/ui_hud.h"
-#include "tests/game/window_fixture.h"
+#include "tests/support/game_window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {

@@ -23,7 +23,7 @@
 #include "game/ui/ui_overlay.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
-#include "tests/game/window_fixture.h"
+#include "tests/support/game_window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {

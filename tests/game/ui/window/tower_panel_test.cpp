@@ -33,7 +33,7 @@
 #include "game/ui/ui_tower_info_tooltip.h"
 #include "game/ui/ui_tower_select.h"
 #include "game/units/unit_tower.h"
-#include "tests/game/window_fixture.h"
+#include "tests/support/game_window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {

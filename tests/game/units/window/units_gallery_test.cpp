@@ -28,7 +28,7 @@
 #include "game/units/creep_sprite_animation.h"
 #include "game/units/range_indicator.h"
 #include "game/units/unit.h"
-#include "tests/game/window_fixture.h"
+#include "tests/support/game_window_fixture.h"
 #include "tests/support/test_world.h"
 
 namespace vorn {
