@@ -24,7 +24,8 @@ struct Harness {
 };
 
 // scene, template, catalogue (first byte: which catalogue), fields (first line: the
-// component type), wav, rich_text (first bytes: size and box), store.
+// component type), wav, rich_text (first bytes: size and box), store, texture, font, material,
+// command_line (arguments separated by NUL bytes).
 std::span<const Harness> All();
 const Harness* Find(const std::string& name);
 
@@ -40,6 +41,10 @@ int Fields(const std::uint8_t* data, std::size_t size);
 int Wav(const std::uint8_t* data, std::size_t size);
 int RichText(const std::uint8_t* data, std::size_t size);
 int Store(const std::uint8_t* data, std::size_t size);
+int Texture(const std::uint8_t* data, std::size_t size);
+int Font(const std::uint8_t* data, std::size_t size);
+int Material(const std::uint8_t* data, std::size_t size);
+int CommandLine(const std::uint8_t* data, std::size_t size);
 
 // Shared by the harnesses: registers every type once, quiets the log, and resets every
 // program-run static (caches, catalogues) before and after the run, so that runs do not see

@@ -28,7 +28,8 @@ std::function<void(const std::string&)>& FailHandler() {
 
 const Harness kAll[] = {
     {"scene", &Scene}, {"template", &Template},  {"catalogue", &Catalogue}, {"fields", &Fields},
-    {"wav", &Wav},     {"rich_text", &RichText}, {"store", &Store},
+    {"wav", &Wav},     {"rich_text", &RichText}, {"store", &Store},         {"texture", &Texture},
+    {"font", &Font},   {"material", &Material},  {"command_line", &CommandLine},
 };
 
 }  // namespace

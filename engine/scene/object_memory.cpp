@@ -4,7 +4,18 @@
 #include <mutex>
 #include <new>
 
-#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENG_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ENG_ADDRESS_SANITIZER 1
+#endif
+
+// AddressSanitizer must see every object allocation, so the arena is off under it (GCC and clang
+// say so differently).
+#if defined(__linux__) && !defined(ENG_ADDRESS_SANITIZER)
 #define ENG_OBJECT_ARENA 1
 #include <sys/mman.h>
 #endif

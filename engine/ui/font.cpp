@@ -1,13 +1,12 @@
 #include "engine/ui/font.h"
 
-#include <stb/stb_truetype.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/log/log.h"
+#include "engine/ui/font_face.h"
 
 namespace eng {
 
@@ -53,64 +52,75 @@ std::u32string DecodeUtf8(std::string_view s) {
   return out;
 }
 
+// A font file is read whole; no usable font is larger than this.
+constexpr std::uintmax_t kMaxFontFile = 64u << 20;
+
 struct Font::Face {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
+  std::unique_ptr<FontFace> face;
   float emScale = 0;  // font units to ems
   int ascent = 0, descent = 0, lineGap = 0;
   mutable std::unordered_map<char32_t, std::pair<int, int>> glyphs;  // code point -> (index, advance)
 
   // nullptr with *error set when the file cannot be used.
   static std::unique_ptr<Face> Load(const std::string& path, std::string* error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+      *error = "cannot open it: " + ec.message();
+      return nullptr;
+    }
+    if (size > kMaxFontFile) {
+      *error = "it is " + std::to_string(size >> 20) + " MiB; font files may be at most " +
+               std::to_string(kMaxFontFile >> 20) + " MiB";
+      return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      *error = "cannot open it";
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+      *error = "cannot read it";
       return nullptr;
     }
     auto f = std::make_unique<Face>();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-      f->data.resize(static_cast<std::size_t>(size));
-      in.read(reinterpret_cast<char*>(f->data.data()), size);
-      if (!in) {
-        *error = "cannot read it";
-        return nullptr;
-      }
-    }
-    const int offset = f->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
-      *error = "not a TrueType font";
-      return nullptr;
-    }
-    f->emScale = stbtt_ScaleForMappingEmToPixels(&f->info, 1.0f);
-    stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->lineGap);
+    f->face = FontFace::Load(std::move(bytes), error);
+    if (!f->face) return nullptr;
+    f->emScale = f->face->emScale();
+    f->ascent = f->face->ascent();
+    f->descent = f->face->descent();
+    f->lineGap = f->face->lineGap();
     return f;
   }
 
   const std::pair<int, int>& GlyphOf(char32_t cp) const {
     auto it = glyphs.find(cp);
     if (it != glyphs.end()) return it->second;
-    const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-    int advance = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&info, index, &advance, &lsb);
-    return glyphs.emplace(cp, std::make_pair(index, advance)).first->second;
+    const int index = face->GlyphIndex(cp);
+    return glyphs.emplace(cp, std::make_pair(index, face->Advance(index))).first->second;
   }
 };
 
-Font::Font(const std::string& path, const std::string& boldPath) : path_(path) {
+Font::Font(const std::string& path, const std::string& boldPath, const std::string& fallbackPath) : path_(path) {
   std::string error;
   regular_ = Face::Load(path, &error);
+  if (!regular_ && !fallbackPath.empty() && fallbackPath != path) {
+    std::string why;
+    if ((regular_ = Face::Load(fallbackPath, &why))) {
+      Log::Warning("Font: \"" + path + "\" is unusable (" + error + "); the default font " + fallbackPath +
+                   " is used instead");
+      path_ = fallbackPath;
+    } else {
+      error += "; and the default font " + fallbackPath + ": " + why;
+    }
+  }
   if (!regular_) {
     Log::Warning(
         "Font: \"" + path + "\" is unusable (" + error +
         "); text is measured with fixed-width metrics and drawn without glyphs. Install fonts-dejavu-core "
         "or set VORN_FONT to a TrueType file.");
   } else {
-    const std::string b = boldPath.empty() ? BoldPathFor(path) : boldPath;
+    const std::string b = boldPath.empty() || path_ != path ? BoldPathFor(path_) : boldPath;
     std::error_code ec;
-    if (!b.empty() && std::filesystem::exists(b, ec)) bold_ = Face::Load(b, &error);
+    if (!b.empty() && std::filesystem::exists(b, ec) && !(bold_ = Face::Load(b, &error)))
+      Log::Warning("Font: bold face \"" + b + "\" is unusable (" + error + "); bold text uses the regular face");
   }
   atlas_.assign(static_cast<std::size_t>(atlasW_) * atlasH_, 0);
 }
@@ -139,7 +149,7 @@ std::string Font::BoldPathFor(const std::string& regularPath) {
 
 Font& Font::Default() {
   auto& f = DefaultSlot();
-  if (!f) f = std::make_unique<Font>(DefaultPath());
+  if (!f) f = std::make_unique<Font>(DefaultPath(), "", kSystemPath);
   return *f;
 }
 
@@ -212,11 +222,9 @@ const Font::Glyph& Font::GetGlyph(char32_t cp, int pixelSize, bool bold) {
   p.glyph.advance = Advance(cp, static_cast<float>(pixelSize), bold);
   if (const Face* f = FaceFor(bold)) {
     const int index = f->GlyphOf(cp).first;
-    const float scale = f->emScale * static_cast<float>(pixelSize);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&f->info, index, scale, scale, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0, h = y1 - y0;
-    if (w > 0 && h > 0) {
+    FontFace::Bitmap bitmap;
+    if (f->face->Render(index, pixelSize, atlasW_ - 2 * kGlyphPadding, &bitmap)) {
+      const int w = bitmap.width, h = bitmap.height;
       if (!Reserve(w, h, &p.x, &p.y)) {
         if (!warnedFull_) {
           warnedFull_ = true;
@@ -226,12 +234,13 @@ const Font::Glyph& Font::GetGlyph(char32_t cp, int pixelSize, bool bold) {
         empty_.advance = p.glyph.advance;
         return empty_;
       }
-      stbtt_MakeGlyphBitmap(&f->info, &atlas_[static_cast<std::size_t>(p.y) * atlasW_ + p.x], w, h, atlasW_,
-                            scale, scale, index);
+      for (int y = 0; y < h; ++y)
+        std::copy_n(bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                    atlas_.begin() + static_cast<std::ptrdiff_t>(p.y + y) * atlasW_ + p.x);
       p.glyph.width = w;
       p.glyph.height = h;
-      p.glyph.xoff = x0;
-      p.glyph.yoff = y0;
+      p.glyph.xoff = bitmap.left;
+      p.glyph.yoff = -bitmap.top;
       p.glyph.uv = Vec4(static_cast<float>(p.x) / atlasW_, static_cast<float>(p.y) / atlasH_,
                         static_cast<float>(p.x + w) / atlasW_, static_cast<float>(p.y + h) / atlasH_);
       ++atlasVersion_;

@@ -1,10 +1,11 @@
 #pragma once
-// The interface font: DejaVu Sans through stb_truetype, for text measurement (headless too) and
-// a glyph atlas the renderer uploads.
+// The interface font: DejaVu Sans (decoded by font_face.h), for text measurement (headless too)
+// and a glyph atlas the renderer uploads.
 //
 // Sizes are em sizes in any unit (canvas units for layout); metrics scale linearly. When the
 // font file is missing or unreadable the font warns once and measures with fixed-width
-// metrics, so layout still works; its glyphs then have no pixels.
+// metrics, so layout still works; its glyphs then have no pixels. A damaged file is named with
+// what is wrong; the default font falls back to kSystemPath when $VORN_FONT is unusable.
 // Bold uses the "-Bold" file beside the regular one when it exists, else the regular face.
 
 #include <cstdint>
@@ -35,12 +36,13 @@ class Font {
     float advance = 0;  // pixels
   };
 
-  explicit Font(const std::string& path, const std::string& boldPath = "");
+  // fallbackPath: loaded instead, with a warning, when `path` is unusable.
+  explicit Font(const std::string& path, const std::string& boldPath = "", const std::string& fallbackPath = "");
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // Loaded on first use from $VORN_FONT, else kSystemPath.
+  // Loaded on first use from $VORN_FONT, else (or when that is unusable) kSystemPath.
   static Font& Default();
   // The next Default() loads again (after changing VORN_FONT).
   static void ResetDefault();

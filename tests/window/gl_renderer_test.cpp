@@ -2,11 +2,10 @@
 // movement, screenshots, instancing, effects and the interface on top.
 #include <gtest/gtest.h>
 
-#include <stb/stb_image.h>
-
 #include <cstdio>
 #include <set>
 
+#include "engine/assets/texture_check.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -86,20 +85,18 @@ TEST_F(GlWindowTest, ScreenshotIsAPngOfTheFrame) {
   const std::string path = ::testing::TempDir() + "vorn_window_test.png";
   std::remove(path.c_str());
   ASSERT_TRUE(device_->SaveScreenshot(path));
-  int w = 0, h = 0, n = 0;
-  stbi_set_flip_vertically_on_load(0);
-  unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 3);
-  ASSERT_NE(png, nullptr) << "cannot read back " << path;
-  EXPECT_EQ(w, width_);
-  EXPECT_EQ(h, height_);
-  // PNG rows run top-down: the frame's row y is PNG row h - 1 - y.
+  TexturePixels png;
+  std::string why;
+  ASSERT_TRUE(DecodeTextureFile(path, &png, &why)) << "cannot read back " << why;
+  EXPECT_EQ(png.width, width_);
+  EXPECT_EQ(png.height, height_);
+  // Decoded rows run bottom-up, as the frame's do.
   const Vec3 s = Camera::main()->WorldToScreenPoint(Vec3(0, 1.5f, -0.5f));
   const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
-  const unsigned char* p = png + ((h - 1 - y) * w + x) * 3;
+  const unsigned char* p = png.rgba.data() + (static_cast<std::size_t>(y) * png.width + x) * 4;
   const Color frame = Pixel(x, y);
   EXPECT_NEAR(p[0] / 255.0f, frame.r, 0.01f);
   EXPECT_NEAR(p[2] / 255.0f, frame.b, 0.01f);
-  stbi_image_free(png);
   EXPECT_FALSE(device_->SaveScreenshot("/nonexistent-dir/x.png"));
   EXPECT_TRUE(world_->log().Contains(LogLevel::Error, "/nonexistent-dir/x.png"));
 }

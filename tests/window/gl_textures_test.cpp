@@ -35,6 +35,14 @@ class GlTexturesTest : public GlWindowTest {
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     Write("cut.png", bytes.substr(0, bytes.size() / 2));
     Write("garbage.png", "not an image");
+    // Files that crashed the old all-format reader, as a texture would name them.
+    const std::string corpus = TestWorld::SourceDir() + "/fuzz/corpus/texture/";
+    for (const auto& [from, to] : {std::pair{"crash-pgm16-saved-as-png.png", "units/wisp.png"},
+                                   std::pair{"crash-jpeg-huffman-over-256-codes.jpg", "photo.png"},
+                                   std::pair{"crash-png-empty-idat.png", "empty.png"}}) {
+      fs::create_directories(fs::path(dir_ + "/" + to).parent_path());
+      fs::copy_file(corpus + from, dir_ + "/" + to);
+    }
     // Signature and an IHDR claiming 60000 x 60000, nothing after it.
     Write("huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0\0\0\0\0", 33));
   }
@@ -70,7 +78,10 @@ TEST_F(GlTexturesTest, UnusableTexturesAreReportedOnceAndDrawnAsMissing) {
   } cases[] = {
       {"huge", "huge.png is 60000 x 60000 pixels"},
       {"cut", "cut.png cannot be decoded"},
-      {"garbage", "garbage.png is not an image"},
+      {"garbage", "garbage.png is not a PNG image"},
+      {"units/wisp", "units/wisp.png is not a PNG image (it is a PNM"},
+      {"photo", "photo.png is not a PNG image (it is a JPEG image)"},
+      {"empty", "empty.png cannot be decoded as a PNG image (Not enough image data)"},
       {"builtin:nosuch", "no built-in texture \"builtin:nosuch\""},
       {"none", "texture \"none\" not found"},
   };

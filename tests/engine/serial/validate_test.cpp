@@ -179,6 +179,7 @@ TEST_F(ValidateTest, TexturePathsResolveToBuiltinsOrImagesWithinTheLimits) {
   root.Png("textures/ok.png", 4, 2);
   const std::string ok = root.Png("textures/ok.png", 4, 2);
   root.Write("textures/garbage.png", "this is not a picture at all");
+  root.Write("textures/photo.png", "\xff\xd8\xff\xe0 JFIF");
   root.Write("textures/huge.png", PngHeader(60000, 60000));
   root.Write("textures/long.png", PngHeader(kMaxTextureSide + 1, 1));
   root.Write("textures/many.png", PngHeader(8000, 8000));  // each side fits, the pixel count doesn't
@@ -194,7 +195,8 @@ TEST_F(ValidateTest, TexturePathsResolveToBuiltinsOrImagesWithinTheLimits) {
       {"textures/ok.png", true, ok},
       {ok, true, ok},
       {"textures/none", false, "texture \"textures/none\" not found (looked for " + root.Path() + "/textures/none"},
-      {"textures/garbage", false, "garbage.png is not an image that can be read"},
+      {"textures/garbage", false, "garbage.png is not a PNG image (no PNG signature); textures must be PNG files"},
+      {"textures/photo", false, "photo.png is not a PNG image (it is a JPEG image)"},
       {"textures/huge", false, "huge.png is 60000 x 60000 pixels; textures may be at most 8192 on a side"},
       {"textures/long", false, "long.png is 8193 x 1 pixels"},
       {"textures/many", false, "many.png is 8000 x 8000 pixels"},
@@ -236,6 +238,56 @@ TEST_F(ValidateTest, DecodingGivesBottomUpPixelsAndRefusesBrokenFiles) {
   EXPECT_NE(why.find("60000 x 60000"), std::string::npos) << why;
 }
 
+// Files that crashed or misled the old all-format reader (fuzz/corpus/texture/crash-*): each is
+// refused with the file's name and why, by the one entry the validator and renderer share.
+TEST_F(ValidateTest, HostileImagesAreRefusedWithTheirReason) {
+  const std::string corpus = TestWorld::SourceDir() + "/fuzz/corpus/texture/";
+  struct Case {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"crash-pgm16-saved-as-png.png", "is not a PNG image (it is a PNM (PBM, PGM, PPM or PAM) image)"},
+      {"crash-jpeg-huffman-over-256-codes.jpg", "is not a PNG image (it is a JPEG image)"},
+      {"crash-png-empty-idat.png", "cannot be decoded as a PNG image (Not enough image data)"},
+      {"crash-one-byte.png", "is not a PNG image (no PNG signature)"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = corpus + c.file;
+    ASSERT_TRUE(fs::exists(file)) << file;
+    TexturePixels out;
+    std::string why;
+    EXPECT_FALSE(DecodeTextureFile(file, &out, &why)) << c.file;
+    EXPECT_EQ(why.rfind(file, 0), 0u) << why;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    EXPECT_TRUE(out.rgba.empty()) << c.file;
+  }
+}
+
+// Every PNG layout comes out as 8-bit RGBA: grey, palette with transparency, 16 bits, interlaced.
+TEST_F(ValidateTest, EveryPngLayoutDecodesToRgba) {
+  const std::string corpus = TestWorld::SourceDir() + "/fuzz/corpus/texture/";
+  struct Case {
+    const char* file;
+    int w, h;
+    std::vector<unsigned char> firstPixel;  // bottom-left
+  } cases[] = {
+      {"seed-rgba8.png", 2, 2, {0, 0, 255, 128}},
+      {"seed-rgb16.png", 2, 1, {0x12, 0x12, 0x12, 255}},
+      {"seed-grey2.png", 3, 2, {0xaa, 0xaa, 0xaa, 255}},
+      {"seed-palette-trns.png", 2, 2, {0, 255, 0, 255}},
+      {"seed-grey-alpha-interlaced.png", 3, 3, {0x50, 0x50, 0x50, 0x60}},
+  };
+  for (const Case& c : cases) {
+    TexturePixels out;
+    std::string why;
+    ASSERT_TRUE(DecodeTextureFile(corpus + c.file, &out, &why)) << why;
+    EXPECT_EQ(out.width, c.w) << c.file;
+    EXPECT_EQ(out.height, c.h) << c.file;
+    ASSERT_EQ(out.rgba.size(), static_cast<std::size_t>(c.w * c.h * 4)) << c.file;
+    EXPECT_EQ(std::vector<unsigned char>(out.rgba.begin(), out.rgba.begin() + 4), c.firstPixel) << c.file;
+  }
+}
+
 TEST_F(ValidateTest, TheValidatorReportsEachBadImageOnceAndEachBadReference) {
   const std::string goodPng = root.Png("textures/ok.png", 2, 2);
   root.Png("textures/big.png", 64, 64);
@@ -266,7 +318,7 @@ TEST_F(ValidateTest, TheValidatorReportsEachBadImageOnceAndEachBadReference) {
   EXPECT_EQ(count("huge.png is 60000 x 60000"), 1);
   EXPECT_EQ(count(scene + ": /extra/2/texture: no built-in texture \"builtin:nosuch\""), 1);
   EXPECT_EQ(count(scene + ": /extra/3/texture: texture \"textures/none\" not found"), 1);
-  EXPECT_EQ(count(scene + ": /extra/4/texture: " + outside + " is not an image"), 1);
+  EXPECT_EQ(count(scene + ": /extra/4/texture: " + outside + " is not a PNG image"), 1);
   EXPECT_EQ(count(scene + ": /extra/7/icon: texture \"textures/noicon\" not found"), 1);
   EXPECT_EQ(count(scene + ": /extra/8/rscIcon: texture \"textures/nocoin\" not found"), 1);
   EXPECT_EQ(count("ok.png"), 0);

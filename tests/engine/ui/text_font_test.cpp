@@ -200,6 +200,64 @@ TEST(Font, DejaVuMetricsBoldAndAtlas) {
   EXPECT_FLOAT_EQ(again.uv.y * f.atlasHeight(), static_cast<float>(y0));
 }
 
+// Damaged fonts (fuzz/corpus/font/crash-*) are named with why and never read past their end;
+// a damaged VORN_FONT falls back to the system font.
+TEST(Font, DamagedFontsAreNamedAndTheDefaultFallsBack) {
+  const std::string corpus = TestWorld::SourceDir() + "/fuzz/corpus/font/";
+  struct Case {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"crash-one-byte.ttf", "not a font that can be read: invalid stream operation"},
+      {"crash-tables-past-the-end.ttf", "not a font that can be read"},
+      {"crash-cut-at-4k.ttf", "not a font that can be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TestWorld w;
+    const std::string file = corpus + c.file;
+    ASSERT_TRUE(std::filesystem::exists(file));
+    Font f(file);
+    EXPECT_FALSE(f.loaded());
+    EXPECT_EQ(w.log().Count("Font: \"" + file + "\" is unusable (" + c.reason), 1);
+    EXPECT_EQ(f.GetGlyph(U'A', 32).width, 0);
+    EXPECT_GT(f.LineHeight(10), 0);
+  }
+  if (!std::filesystem::exists(Font::kSystemPath)) GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
+  TestWorld w;
+  const char* old = std::getenv("VORN_FONT");
+  const std::string saved = old ? old : "";
+  const std::string bad = corpus + "crash-one-byte.ttf";
+  setenv("VORN_FONT", bad.c_str(), 1);
+  Font::ResetDefault();
+  const Font& f = Font::Default();
+  EXPECT_TRUE(f.loaded());
+  EXPECT_EQ(f.path(), Font::kSystemPath);
+  EXPECT_TRUE(f.hasBold()) << "the fallback brings its own bold face";
+  EXPECT_EQ(w.log().Count("\"" + bad + "\" is unusable (not a font that can be read: invalid stream operation); the "
+                          "default font " + std::string(Font::kSystemPath) + " is used instead"),
+            1);
+  if (old)
+    setenv("VORN_FONT", saved.c_str(), 1);
+  else
+    unsetenv("VORN_FONT");
+  Font::ResetDefault();
+}
+
+// A small sound font: metrics from its tables, glyphs drawn, a code point it lacks measured
+// with its "missing" glyph.
+TEST(Font, ASubsetFontMeasuresAndDraws) {
+  TestWorld w;
+  Font f(TestWorld::SourceDir() + "/fuzz/corpus/font/seed-dejavu-4-glyphs.ttf");
+  ASSERT_TRUE(f.loaded());
+  EXPECT_EQ(w.log().Lines().size(), 0u);
+  EXPECT_GT(f.Advance(U'A', 20), f.Advance(U'1', 20) * 0.9f);
+  EXPECT_GT(f.GetGlyph(U'A', 24).width, 5);
+  EXPECT_EQ(f.GetGlyph(U'Z', 24).width, f.GetGlyph(U'Q', 24).width) << "both are the missing glyph";
+  EXPECT_GT(f.Ascent(10), 0);
+  EXPECT_GT(f.Descent(10), 0);
+}
+
 TEST(Font, DefaultHonoursVornFont) {
   const std::string bold = Font::BoldPathFor(Font::kSystemPath);
   if (!std::filesystem::exists(bold)) GTEST_SKIP() << "DejaVu Sans Bold not installed";
