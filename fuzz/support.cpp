@@ -6,11 +6,15 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_types.h"
 #include "engine/log/log.h"
+#include "engine/scene/object_memory.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/statics.h"
 #include "fuzz/harnesses.h"
 #include "game/register_types.h"
+
+// Present only when the AddressSanitizer runtime is linked in.
+extern "C" int __asan_address_is_poisoned(const volatile void* addr) __attribute__((weak));
 
 namespace vorn::fuzz {
 
@@ -62,6 +66,9 @@ RunScope::RunScope() {
   static QuietSink quiet;
   static const bool registered = [] {
     RegisterGameTypes();
+    // A fuzzer that cannot see scene objects misses every use after free in them.
+    if (__asan_address_is_poisoned && eng::memory::Pooled())
+      Fail("scene objects come from the object arena, which AddressSanitizer cannot see into");
     return true;
   }();
   (void)registered;

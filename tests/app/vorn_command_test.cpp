@@ -62,7 +62,17 @@ struct How {
 
 // Starts vorn with the fixture's folders and `args`.
 Outcome RunVorn(const Fixture& f, std::vector<std::string> args, const How& how = {}) {
-  args.insert(args.begin(), {VORN_EXE, "--assets", f.Assets(), "--data-dir", f.Data()});
+  // Run as "nobody", vorn may not reach the build folder (a clone in a private folder), so it
+  // runs from a copy in the fixture's folder, which anyone may enter.
+  std::string exe = VORN_EXE;
+  if (how.unprivileged && geteuid() == 0) {
+    exe = f.root + "/vorn";
+    std::error_code ec;
+    fs::copy_file(VORN_EXE, exe, fs::copy_options::overwrite_existing, ec);
+    chmod(f.root.c_str(), 0755);
+    chmod(exe.c_str(), 0755);
+  }
+  args.insert(args.begin(), {exe, "--assets", f.Assets(), "--data-dir", f.Data()});
   if (!how.analytics) args.push_back("--no-analytics");
   const std::string out = f.root + "/stdout", err = f.root + "/stderr";
   const pid_t child = fork();
@@ -77,7 +87,7 @@ Outcome RunVorn(const Fixture& f, std::vector<std::string> args, const How& how 
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(VORN_EXE, argv.data());
+    execv(exe.c_str(), argv.data());
     _exit(127);
   }
   if (how.during) how.during(child);

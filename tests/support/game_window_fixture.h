@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/register_types.h"
+#include "tests/support/display.h"
 #include "tests/support/test_world.h"
 
 namespace vorn::test {
@@ -40,7 +41,7 @@ class GameWindowTest : public ::testing::Test {
     options.visible = false;
     options.vsync = false;
     window_ = eng::GlfwWindow::Create(kWidth, kHeight, title_, options, &error);
-    if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
+    if (!window_) VORN_NO_WINDOW(error);
     device_ = eng::GlRenderDevice::Create(eng::GlRenderOptions{}, &error);
     ASSERT_TRUE(device_) << error;
     eng::Input::SetScreenSize(window_->framebufferWidth(), window_->framebufferHeight());

@@ -1,6 +1,7 @@
 #include "tests/window/gl_window_fixture.h"
 
 #include "engine/scene/scene_manager.h"
+#include "tests/support/display.h"
 
 namespace eng {
 
@@ -11,7 +12,7 @@ void GlWindowTest::SetUp() {
   options.visible = false;
   options.vsync = false;
   window_ = GlfwWindow::Create(kWidth, kHeight, "vorn window test", options, &error);
-  if (!window_) GTEST_SKIP() << "no window: " << error << " (run under xvfb-run to test the real renderer)";
+  if (!window_) VORN_NO_WINDOW(error);
   GlRenderOptions ro;
   device_ = GlRenderDevice::Create(ro, &error);
   ASSERT_TRUE(device_) << error;

@@ -8,8 +8,23 @@
 
 #include "engine/scene/object.h"
 
+// Present only when the AddressSanitizer runtime is linked in, whichever compiler built it.
+extern "C" int __asan_address_is_poisoned(const volatile void* addr) __attribute__((weak));
+
 namespace eng {
 namespace {
+
+// The arena hands blocks out of its own chunks, which AddressSanitizer cannot see into: under
+// the sanitizer every object must come from the global allocator, so that a use after free is
+// caught. Told by the runtime itself, not by the macros the arena tests.
+TEST(ObjectMemory, UnderAddressSanitizerFreedObjectsArePoisoned) {
+  if (!__asan_address_is_poisoned) GTEST_SKIP() << "not an AddressSanitizer build";
+  EXPECT_FALSE(memory::Pooled());
+  auto* p = static_cast<char*>(memory::Allocate(48));
+  EXPECT_EQ(__asan_address_is_poisoned(p), 0);
+  memory::Free(p, 48);
+  EXPECT_NE(__asan_address_is_poisoned(p), 0) << "a freed block is poisoned";
+}
 
 TEST(ObjectMemory, BlocksAreAlignedWholeAndApart) {
   // Small, class-boundary and large sizes, several of each, all alive at once.
