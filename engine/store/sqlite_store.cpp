@@ -124,6 +124,12 @@ void SqliteStore::Open() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   Close();
   if (result == OpenResult::Unavailable) {
+    // A file that cannot be written now (a full disk: not even its -shm can be made) still
+    // holds the player's progress: read it as from a read-only folder.
+    if (fileExists) {
+      OpenReadOnly("it cannot be opened for writing (" + problem + ")", true);
+      return;
+    }
     Log::Warning("Key-value store " + path_ + ": " + problem + "; working in memory, nothing will be saved");
     return;
   }
@@ -149,7 +155,7 @@ void SqliteStore::Open() {
                " and starting from defaults");
 }
 
-void SqliteStore::OpenReadOnly(const char* why, bool fileExists) {
+void SqliteStore::OpenReadOnly(const std::string& why, bool fileExists) {
   const std::string tail = "; nothing will be saved";
   if (!fileExists) {
     Log::Warning("Key-value store " + path_ + ": " + why + " and holds no store" + tail);
@@ -467,11 +473,18 @@ bool SqliteStore::Persist(const Changes& changes) {
     }
     return Exec("COMMIT", error);
   };
-  if (write()) return true;
+  if (write()) {
+    if (commitsFailing_) Log::Info("Key-value store " + path_ + ": commits work again; the kept changes are saved");
+    commitsFailing_ = false;
+    return true;
+  }
   std::string ignored;
   if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK", ignored);
-  Log::Warning("Key-value store " + path_ + ": commit failed (" + error +
-               "); the changes are kept and retried on the next commit");
+  // While the disk stays full every commit fails alike: one warning until one goes through.
+  if (!commitsFailing_)
+    Log::Warning("Key-value store " + path_ + ": commit failed (" + error +
+                 "); the changes are kept and retried on every commit until one goes through");
+  commitsFailing_ = true;
   return false;
 }
 

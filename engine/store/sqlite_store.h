@@ -5,9 +5,11 @@
 //
 // Opening never fails: a file that is not a database, fails the integrity check, has another
 // schema or holds a malformed row is moved aside to store.sqlite3.corrupt-<unix time> (with its
-// -wal/-shm) and the store starts empty. A read-only folder or file is loaded and never
-// written. When the folder or file cannot be created the store works in memory only. Each
-// problem is one warning line naming the file.
+// -wal/-shm) and the store starts empty. A read-only folder or file, or a file that cannot be
+// opened for writing (a full disk), is loaded and never written. When the folder or file
+// cannot be created the store works in memory only. Each problem is one warning line naming
+// the file; commits that keep failing (the disk filled during the game) warn once until one
+// goes through.
 //
 // Several processes may open the same folder at once (a new file gets its table exactly once);
 // each keeps its own copy of the values and the last commit of a key wins.
@@ -43,7 +45,7 @@ class SqliteStore : public KeyValueStore {
   enum class OpenResult { Ok, Corrupt, Unavailable };
 
   void Open();
-  void OpenReadOnly(const char* why, bool fileExists);
+  void OpenReadOnly(const std::string& why, bool fileExists);
   OpenResult TryOpenRetrying(std::string& problem);
   // `target` is path_ or, read-only, a file: URI of it.
   OpenResult TryOpen(std::string& problem, const std::string& target, bool readOnly);
@@ -57,6 +59,7 @@ class SqliteStore : public KeyValueStore {
   std::string path_;
   sqlite3* db_ = nullptr;
   int lastRc_ = 0;  // result code behind the last failed open, to tell "busy" from the rest
+  bool commitsFailing_ = false;  // since the last commit that went through
   Stmt upsert_;
   Stmt erase_;
   Stmt clear_;

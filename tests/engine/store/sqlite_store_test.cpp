@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -343,20 +344,16 @@ TEST(SqliteStore, CopiesOpeningANewFolderTogetherAllGetTheFile) {
   }
 }
 
-// Runs `body` in a child process that may not write where the test wrote. Root writes through
-// any permission bits, so as root the child becomes "nobody" first. Returns the body's text.
-std::string RunUnprivileged(const std::function<std::string()>& body) {
+// Runs `body` in a child process (after `setup` there) and returns the body's text.
+std::string RunInChild(const std::function<std::string()>& setup, const std::function<std::string()>& body) {
   int out[2];
   if (pipe(out) != 0) return "pipe failed";
   const pid_t child = fork();
   if (child < 0) return "fork failed";
   if (child == 0) {
     close(out[0]);
-    std::string text;
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-      text = "cannot drop root";
-    else
-      text = body();
+    std::string text = setup();
+    if (text.empty()) text = body();
     for (size_t at = 0; at < text.size();) {
       const ssize_t n = write(out[1], text.data() + at, text.size() - at);
       if (n <= 0) break;
@@ -372,6 +369,85 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
   int status = 0;
   waitpid(child, &status, 0);
   return text;
+}
+
+// A child that may not write where the test wrote. Root writes through any permission bits,
+// so as root the child becomes "nobody" first.
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+  return RunInChild(
+      [] {
+        return geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                   ? "cannot drop root"
+                   : "";
+      },
+      body);
+}
+
+// A full disk, for this process only: no file may grow past `bytes` (a write there fails with
+// EFBIG, as it would with ENOSPC, instead of raising SIGXFSZ).
+bool LimitFileSize(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+TEST(SqliteStore, AFullDiskLoadsTheSavedValuesAndWarnsOnce) {
+  test::TempDir dir;
+  const std::string path = dir.Sub("store.sqlite3");
+  {
+    SqliteStore store(dir.Path());  // closed cleanly: a WAL-mode file without -wal or -shm
+    store.SetInt("level1", 3);
+    store.SetString("seen", "1,4");
+  }
+  const std::string before = ReadFile(path);
+
+  // Full before the game starts: opening needs a -shm file, which cannot be made.
+  std::string report = RunInChild([] { return LimitFileSize(0) ? "" : "setrlimit failed"; },
+                                  [&] {
+                                    CaptureLog log;
+                                    std::string values;
+                                    {
+                                      SqliteStore store(dir.Path());
+                                      values = "level1=" + std::to_string(store.GetInt("level1", -1)) +
+                                               " seen=" + store.GetString("seen");
+                                      for (int i = 0; i < 5; ++i) {
+                                        store.SetInt("level1", i);
+                                        store.Commit();
+                                      }
+                                    }
+                                    return values + "\n" + std::to_string(log.Warnings()) + "\n" + log.All();
+                                  });
+  EXPECT_EQ(report.substr(0, report.find('\n')), "level1=3 seen=1,4") << report;
+  EXPECT_EQ(report.substr(report.find('\n') + 1, 2), "1\n") << "one warning: " << report;
+  EXPECT_NE(report.find("Key-value store " + path + ": "), std::string::npos) << report;
+  EXPECT_NE(report.find("; saved values are loaded; nothing will be saved"), std::string::npos) << report;
+  EXPECT_EQ(ReadFile(path), before);
+
+  // Full during the game: every commit fails and keeps its changes; one warning while it
+  // lasts, and the first commit after it saves them all.
+  report = RunInChild([] { return std::string(); },
+                      [&] {
+                        CaptureLog log;
+                        SqliteStore store(dir.Path());
+                        if (!LimitFileSize(0)) return std::string("setrlimit failed");
+                        for (int i = 0; i < 5; ++i) {
+                          store.SetInt("level" + std::to_string(i), i);
+                          store.Commit();
+                        }
+                        const std::string pending = store.HasPendingChanges() ? "pending" : "saved";
+                        LimitFileSize(RLIM_INFINITY);
+                        store.Commit();
+                        return pending + (store.HasPendingChanges() ? " pending" : " saved") + "\n" +
+                               std::to_string(log.Warnings()) + "\n" + log.All();
+                      });
+  EXPECT_EQ(report.substr(0, report.find('\n')), "pending saved") << report;
+  EXPECT_EQ(report.substr(report.find('\n') + 1, 2), "1\n") << "one warning: " << report;
+  EXPECT_NE(report.find("commit failed"), std::string::npos) << report;
+  SqliteStore again(dir.Path());
+  EXPECT_EQ(again.GetInt("level4", -1), 4);
+  EXPECT_EQ(again.GetString("seen"), "1,4");
 }
 
 struct ReadOnlyCase {
