@@ -26,7 +26,7 @@
 namespace vorn {
 
 std::string DefaultScene() {
-  for (const char* name : {"Map", "level2", "showcase"})
+  for (const char* name : {"Map", "level2", "dev/showcase"})
     if (std::filesystem::exists(eng::Resources::FilePath(std::string("scenes/") + name + ".json")))
       return name;
   return "Map";

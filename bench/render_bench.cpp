@@ -88,7 +88,7 @@ void Warm(Scene& scene, double seconds) {
 
 // The showcase scene (or --scene) when it exists, else a few lit shapes, a light and a camera.
 bool LoadBaseScene(std::string* which) {
-  const std::string file = g_scene.empty() ? Resources::FilePath("scenes/showcase.json") : g_scene;
+  const std::string file = g_scene.empty() ? Resources::FilePath("scenes/dev/showcase.json") : g_scene;
   if (std::filesystem::exists(file)) {
     std::vector<std::string> errors;
     auto s = LoadSceneFile(file, &errors);
@@ -122,7 +122,7 @@ bool LoadBaseScene(std::string* which) {
   cam->transform()->SetPosition(Vec3(0, 14, -18));
   cam->transform()->SetRotation(math::LookRotation(-cam->transform()->position()));
   cam->AddComponent<Camera>();
-  *which = "built-in shapes (no assets/scenes/showcase.json)";
+  *which = "built-in shapes (no assets/scenes/dev/showcase.json)";
   return true;
 }
 

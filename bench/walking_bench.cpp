@@ -49,7 +49,7 @@ class DemoLevel {
     const char* src = std::getenv("VORN_SOURCE_DIR");
     eng::Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
     std::vector<std::string> errors;
-    auto scene = eng::LoadSceneFile(eng::Resources::FilePath("scenes/demo_paths.json"), &errors);
+    auto scene = eng::LoadSceneFile(eng::Resources::FilePath("scenes/dev/demo_paths.json"), &errors);
     if (!scene || !errors.empty()) {
       eng::Log::Error("walking bench: demo_paths does not load" +
                       (errors.empty() ? std::string() : ": " + errors[0]));

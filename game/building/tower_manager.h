@@ -14,6 +14,7 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "game/content/content_names.h"
 #include "game/building/select_info.h"
 
 namespace vorn {
@@ -57,8 +58,9 @@ class TowerManager : public eng::Behaviour {
   static inline bool initMask = false;
   // Drops and presses are ignored this long after a drag starts or a tower is dropped.
   static constexpr double kDnDGuard = 0.15;
-  // Preview copies swap each material for "<prefix><its name>" where such an asset exists.
-  static constexpr const char* kTransparentPrefix = "materials/transparent_";
+  // Preview copies swap each material for "materials/<prefix><its name>" where such an asset
+  // exists (the generator writes them under that name).
+  static inline const std::string kTransparentPrefix = std::string("materials/") + content::kTransparentPrefix;
 
   void VisitFields(eng::FieldVisitor& v) override {
     v("gridSize", gridSize)("autoAdjustTextureToGrid", autoAdjustTextureToGrid)(

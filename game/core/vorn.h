@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "game/content/content_names.h"
 #include "game/core/event.h"
 
 namespace eng {
@@ -118,13 +119,13 @@ class VORN {
 
   // Physics layer numbers; callers build masks with bit n set. Preview copies of towers also
   // live on the terrain layer.
-  static int GetLayerTerrain() { return 31; }
-  static int GetLayerPath() { return 30; }
-  static int GetLayerPlatform() { return 29; }
-  static int GetLayerTower() { return 28; }
-  static int GetLayerCreep() { return 27; }
-  static int GetLayerObstacle() { return 26; }
-  static int GetLayerNoBuild() { return 25; }
+  static int GetLayerTerrain() { return content::kLayerTerrain; }
+  static int GetLayerPath() { return content::kLayerPath; }
+  static int GetLayerPlatform() { return content::kLayerPlatform; }
+  static int GetLayerTower() { return content::kLayerTower; }
+  static int GetLayerCreep() { return content::kLayerCreep; }
+  static int GetLayerObstacle() { return content::kLayerObstacle; }
+  static int GetLayerNoBuild() { return content::kLayerNoBuild; }
 
   // Component-wise product of the local scales of t and of every ancestor up to the root.
   static eng::Vec3 GetWorldScale(const eng::Transform* t);

@@ -1,4 +1,4 @@
-// The showcase scene (assets/scenes/showcase.json) has every render component and widget:
+// The showcase scene (assets/scenes/dev/showcase.json) has every render component and widget:
 // it loads without faults, its behaviours run, the renderer draws its effects, the
 // transparent pane and the interface, and its widgets lay out and answer clicks.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ TEST_F(GlWindowTest, ShowcaseLoadsRunsAndDraws) {
   RegisterRenderTypes();
   RegisterUiTypes();
   std::vector<std::string> errors;
-  auto scene = LoadSceneFile(TestWorld::SourceDir() + "/assets/scenes/showcase.json", &errors);
+  auto scene = LoadSceneFile(TestWorld::SourceDir() + "/assets/scenes/dev/showcase.json", &errors);
   ASSERT_TRUE(scene);
   EXPECT_TRUE(errors.empty()) << errors.front();
   world_->Use(std::move(scene));

@@ -10,7 +10,7 @@ with its tip up. The model faces +z.
 import fx
 from lib import (LAYER_CREEP, bob, clip, instance, mat, node, part, squash, track, unit_controller)
 
-SHADOW = "templates/units/blob_shadow"
+SHADOW = "templates/fx/blob_shadow"
 
 
 def P(prefix):

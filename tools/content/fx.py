@@ -5,8 +5,8 @@ Paths are what units, shots and effects name: keep them when renaming a visual.
 
 from lib import fx, mat, node, part, particles
 
-HIT = "templates/units/fx_hit"
-DESTROY = "templates/units/fx_destroy"
+HIT = "templates/fx/unit_hit"
+DESTROY = "templates/fx/unit_destroy"
 SPAWN = "templates/fx/spawn_portal"
 GOAL = "templates/fx/goal_flash"
 EXPLOSION = "templates/fx/explosion"

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the generated content: unit, shot and effect templates, the unit catalogues and the
-combat demo scene. The Python modules beside this file are the source; the JSON under assets/
-is their output, committed so that the game and its tools read plain files.
+"""Writes the generated content: the unit, shot, effect, ability, level and interface templates,
+every catalogue, the see-through preview materials and the level scenes. The Python modules
+beside this file are the source; the JSON under assets/ is their output, committed so that the
+game and its tools read plain files. OWNED lists the folders that hold nothing else: a file
+there that the generator did not write is an error. Hand-written content lives elsewhere
+(scenes/dev/, templates/units/).
 
   tools/content/gen.py           rewrite every generated file that changed
   tools/content/gen.py --check   only list the generated files that are out of date (exit 1)
@@ -13,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import abilities  # noqa: E402
+import catalogues  # noqa: E402
 import creeps  # noqa: E402
 import fx  # noqa: E402
 import interface  # noqa: E402
@@ -24,10 +28,10 @@ import shots  # noqa: E402
 import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
-MODULES = [fx, abilities, creeps, shots, towers, scenes, interface, overlays, panel, levels]
-# Folders whose every file comes from here.
+MODULES = [fx, catalogues, abilities, creeps, shots, towers, scenes, interface, overlays, panel, levels]
+# Folders whose every file comes from here ("dir/*": the folder without its subfolders).
 OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "templates/abilities",
-         "materials"]
+         "templates/ui", "templates/level", "materials", "resources/DB", "scenes/*"]
 
 
 def main(argv):

@@ -12,7 +12,7 @@ import creeps
 import interface
 import overlays
 import towers
-from lib import instance, mat, node, part
+from lib import LAYER_PLATFORM, LAYER_TERRAIN, instance, mat, node, part
 
 T = "templates/level/"
 MANAGERS = T + "managers"
@@ -28,9 +28,6 @@ PINE = T + "pine"
 ROCK = T + "rock"
 TORCH = T + "torch"
 WINDMILL = T + "windmill"
-
-LAYER_PLATFORM = 29
-LAYER_TERRAIN = 31
 
 ROAD_WIDTH = 1.5
 ROAD = mat("Road", (0.71, 0.6, 0.42), 0.05)

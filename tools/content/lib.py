@@ -5,13 +5,42 @@ the shape the scene/template reader takes, so a generated file reads like a hand
 
 import json
 import os
+import re
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-# Layers the game code looks for.
-LAYER_CREEP = 27
-LAYER_TOWER = 28
+# Numbers and names the game looks for in the content, read from the one C++ header that
+# holds them (see its comment for the form of a line).
+NAMES_HEADER = os.path.join(ROOT, "game", "content", "content_names.h")
+
+
+def read_names(path=NAMES_HEADER):
+    names = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r'\s*inline constexpr (int|const char\*) (k\w+) = (-?\d+|"[^"\\]*");\s*$', line)
+            if m:
+                names[m.group(2)] = int(m.group(3)) if m.group(1) == "int" else m.group(3)[1:-1]
+            elif line.lstrip().startswith("inline constexpr"):
+                raise SystemExit("%s: a line the generator cannot read: %s" % (path, line.strip()))
+    return names
+
+
+_NAMES = read_names()
+
+
+def shared_name(key):
+    if key not in _NAMES:
+        raise SystemExit("%s has no %s" % (NAMES_HEADER, key))
+    return _NAMES[key]
+
+
+LAYER_CREEP = shared_name("kLayerCreep")
+LAYER_TOWER = shared_name("kLayerTower")
+LAYER_PLATFORM = shared_name("kLayerPlatform")
+LAYER_TERRAIN = shared_name("kLayerTerrain")
+TRANSPARENT_PREFIX = shared_name("kTransparentPrefix")
 
 
 def num(v):
@@ -223,10 +252,15 @@ class Writer:
             f.write(text)
 
     def strays(self, folders):
-        """Files in folders the generator owns that it did not write (left from renamed content)."""
+        """Files in folders the generator owns that it did not write (left from renamed content,
+        or written by hand). A folder given as "dir/*" is owned without its subfolders."""
         out = []
         for folder in folders:
-            for dirpath, _, files in os.walk(os.path.join(ASSETS, folder)):
+            shallow = folder.endswith("/*")
+            top = os.path.join(ASSETS, folder[:-2] if shallow else folder)
+            for dirpath, dirs, files in os.walk(top):
+                if shallow:
+                    dirs.clear()
                 for f in files:
                     rel = os.path.normpath(os.path.relpath(os.path.join(dirpath, f), ASSETS))
                     if rel not in self.written:

@@ -41,10 +41,10 @@ def gallery():
 
 
 # The combat demo -------------------------------------------------------------------------------
-# The path network, ground and props are those of the demo_paths scene, read from its file so
+# The path network, ground and props are those of the hand-written dev/demo_paths scene, read from its file so
 # that a change there reaches this level at the next generation (the up-to-date check notices
 # when it has not). Its managers and waves are replaced by this level's own.
-DEMO_PATHS = "scenes/demo_paths.json"
+DEMO_PATHS = "scenes/dev/demo_paths.json"
 REPLACED = {"GameControl", "RscManager", "SpawnManager", "ObjectPoolManager", "MainCamera"}
 
 

@@ -8,7 +8,7 @@ import math
 
 import fx
 import shots
-from lib import LAYER_TOWER, clip, instance, mat, node, part, track, unit_controller
+from lib import LAYER_TOWER, TRANSPARENT_PREFIX, clip, instance, mat, node, part, track, unit_controller
 
 PLINTH = "templates/towers/plinth"
 
@@ -479,10 +479,10 @@ def materials_of(obj, out):
 
 
 def transparent(m):
-    """The see-through twin of a tower material for placement previews ("transparent_" + its
-    name under materials/, looked up by the tower manager by that name)."""
+    """The see-through twin of a tower material for placement previews (the prefix + its name
+    under materials/, looked up by the tower manager by that name)."""
     t = dict(m)
-    t["name"] = "transparent_" + m["name"]
+    t["name"] = TRANSPARENT_PREFIX + m["name"]
     t["color"] = list(m["color"][:3]) + [0.45]
     t["blend"] = "Transparent"
     t.pop("textures", None)
@@ -497,7 +497,7 @@ def write(w):
         materials_of(t, mats)
     materials_of(plinth_template(), mats)
     for name, m in sorted(mats.items()):
-        w.put("materials/transparent_%s.json" % name, transparent(m))
+        w.put("materials/%s%s.json" % (TRANSPARENT_PREFIX, name), transparent(m))
     for key, t in entries:
         w.put("templates/towers/%s.json" % key, t)
     ids = [t["components"][0]["prefabID"] for _, t in entries]

@@ -37,7 +37,7 @@ class LevelRulesTest : public test::GameTest {
     char pattern[] = "/tmp/vorn_rules_XXXXXX";
     const char* made = mkdtemp(pattern);
     dir_ = made ? made : "";
-    std::ifstream in(eng::TestWorld::SourceDir() + "/assets/scenes/demo_paths.json");
+    std::ifstream in(eng::TestWorld::SourceDir() + "/assets/scenes/dev/demo_paths.json");
     level_ = eng::Json::parse(in);
   }
   ~LevelRulesTest() override {
@@ -154,7 +154,7 @@ TEST_F(LevelRulesTest, TheValidatorListsEveryRuleOfALevel) {
     j[eng::Json::json_pointer(r.pointer)] = r.value;
   }
   const std::string root = dir_ + "/assets";
-  const std::string file = WriteLevel(j, "assets/scenes/demo_paths.json");
+  const std::string file = WriteLevel(j, "assets/scenes/dev/demo_paths.json");
   const std::string real = eng::TestWorld::SourceDir() + "/assets";
   fs::create_symlink(real + "/templates", root + "/templates");
   fs::create_symlink(real + "/resources", root + "/resources");

@@ -29,7 +29,7 @@ class DemoLevelTest : public test::SpawnWorld {
 
 TEST_F(DemoLevelTest, PlaysToTheEndWithTheRouteBentAroundTheRocks) {
   std::vector<std::string> errors;
-  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/demo_paths.json", &errors);
+  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/dev/demo_paths.json", &errors);
   ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(errors.empty()) << errors.front();
   w.Use(std::move(scene));

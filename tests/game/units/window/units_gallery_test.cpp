@@ -47,7 +47,7 @@ class UnitsGalleryTest : public test::GameWindowTest {
 
 TEST_F(UnitsGalleryTest, UnitsLoadComeAliveAndShowTheirRange) {
   std::vector<std::string> errors;
-  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/units_gallery.json", &errors);
+  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/dev/units_gallery.json", &errors);
   ASSERT_TRUE(scene);
   ASSERT_TRUE(errors.empty()) << errors.front();
   world_->Use(std::move(scene));
