@@ -117,7 +117,9 @@ int CommandLine(const std::uint8_t* data, std::size_t size) {
   flag(o.noAnalytics, "--no-analytics");
   flag(o.mouseAsTouch, "--mouse-as-touch");
   flag(o.autoplay, "--autoplay");
-  value(o.scene, "--scene");
+  // As "scenes/NAME.json", which the parser takes back to NAME whatever NAME holds (a bare
+  // NAME would be read again: "a.json" or "--x").
+  if (!o.scene.empty()) value("scenes/" + o.scene + ".json", "--scene");
   value(o.assetsDir, "--assets");
   value(o.dataDir, "--data-dir");
   value(o.screenshot, "--screenshot");
@@ -130,7 +132,7 @@ int CommandLine(const std::uint8_t* data, std::size_t size) {
   }
   const Options& b = back.options;
   if (b.help != o.help || b.headless != o.headless || b.validate != o.validate || b.noAnalytics != o.noAnalytics ||
-      b.mouseAsTouch != o.mouseAsTouch || b.autoplay != o.autoplay || b.assetsDir != o.assetsDir ||
+      b.mouseAsTouch != o.mouseAsTouch || b.autoplay != o.autoplay || b.scene != o.scene || b.assetsDir != o.assetsDir ||
       b.dataDir != o.dataDir || b.screenshot != o.screenshot || b.frames != o.frames || b.seed != o.seed)
     Fail("options given back parse the same");
   if (o.maxSeconds && !(std::isfinite(*o.maxSeconds) && *o.maxSeconds >= 0)) Fail("--max-seconds is a time");

@@ -136,6 +136,17 @@ TEST(VornCommand, ExitCodesTellWhatHappened) {
   }
 }
 
+TEST(VornCommand, ValidateNamesAnImageThatIsNoPng) {
+  Fixture f;
+  // A 16-bit PGM saved under a texture's name: the old all-format reader overran its buffer.
+  f.Write("assets/textures/units/wisp.png", std::string("P5\n8000 2000\n65535\n\xff\xff\xff", 22));
+  const Outcome o = RunVorn(f, {"--validate"});
+  EXPECT_EQ(o.signal, 0);
+  EXPECT_EQ(o.exitCode, 3) << o.err;
+  EXPECT_NE(o.out.find(f.Assets() + "/textures/units/wisp.png is not a PNG image (it is a PNM"), std::string::npos)
+      << o.out;
+}
+
 TEST(VornCommand, TheSummaryCountsLoadErrors) {
   Fixture f;
   const Outcome good = RunVorn(f, {"--headless", "--scene", "plain", "--frames", "5"});
