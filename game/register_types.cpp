@@ -26,6 +26,7 @@
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
 #include "game/paths/path_indicator.h"
+#include "game/perks/perk_manager.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui.h"
@@ -42,6 +43,7 @@
 #include "game/ui/ui_tower_select.h"
 #include "game/units/creep_sprite_animation.h"
 #include "game/units/effect_db.h"
+#include "game/units/effect_perk_query.h"
 #include "game/units/range_indicator.h"
 #include "game/units/shoot_object.h"
 #include "game/units/unit.h"
@@ -65,6 +67,9 @@ constexpr int kTowerManager = -110;
 constexpr int kGameControl = -100;
 constexpr int kObjectPoolManager = -90;
 constexpr int kRscManager = -80;
+// Bought perks are re-applied on the first frame before the spawn manager, the HUD and the
+// build bar read what they change (buildable towers, abilities, energy).
+constexpr int kPerkManager = -70;
 }  // namespace priority
 
 void RegisterComponentTypes() {
@@ -93,6 +98,8 @@ void RegisterComponentTypes() {
   eng::RegisterType<SpawnManager>("SpawnManager");
   // abilities
   eng::RegisterType<AbilityManager>("AbilityManager");
+  // perks
+  eng::RegisterType<PerkManager>("PerkManager", priority::kPerkManager);
   // ui
   eng::RegisterType<UI>("UI");
   eng::RegisterType<CameraControl>("CameraControl");
@@ -171,6 +178,8 @@ void ResetGameStatics() {
   // units, abilities
   UnitPerkQuery::Reset();
   AbilityPerkQuery::Reset();
+  EffectPerkQuery::Reset();
+  PerkManager::ResetStatics();
   AbilityManager::ResetStatics();
   Unit::isBetweenWaves = nullptr;
   // ui

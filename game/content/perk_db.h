@@ -1,14 +1,12 @@
 #pragma once
 // The perk catalogue ("DB/PerkDB").
 //
-// Entries are read as their identity records (TDItem) until the perk record type exists; it
-// derives from TDItem, so Perk_DBItem is the one name to change and authored files stay valid.
-
 #include "game/content/item_db.h"
+#include "game/perks/perk.h"
 
 namespace vorn {
 
-using Perk_DBItem = TDItem;
+using Perk_DBItem = Perk;
 
 struct PerkDBKind {
   static constexpr const char* kPath = "DB/PerkDB";
