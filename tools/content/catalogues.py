@@ -1,5 +1,5 @@
 """The small catalogues every level reads: the damage and armour types, the effects that
-attacks, buffs and abilities apply, the currencies and the perks (none yet). Effect ids are
+attacks, buffs and abilities apply, and the currencies (the perks are in perks.py). Effect ids are
 what towers (effectOnHitIDList) and abilities name.
 """
 
@@ -64,4 +64,3 @@ def write(w):
     w.put("resources/DB/RscDB.json", {"rscList": [
         {"name": "Gold", "icon": "textures/icons/gold", "enableCarry": False},
         {"name": "Crystal", "icon": "textures/icons/crystal", "enableCarry": True}], "copiedFromOldDB": False})
-    w.put("resources/DB/PerkDB.json", {"rscIcon": "textures/icons/perk", "perkList": [], "copiedFromOldDB": False})

@@ -96,6 +96,23 @@ class Canvas {
       }
   }
   void Flat(const Sdf& s, Col fill) { Draw(s, fill, 0, false); }
+  // Another icon shrunk by `scale` with its top left at `at`, sampled with a 2 x 2 box filter.
+  void Paste(const Image& img, float scale, V at) {
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        Col sum{0, 0, 0, 0};
+        for (int k = 0; k < 4; ++k) {
+          const int sx = static_cast<int>((x + 0.25f + 0.5f * (k % 2) - at.x) / scale);
+          const int sy = static_cast<int>((y + 0.25f + 0.5f * (k / 2) - at.y) / scale);
+          if (sx < 0 || sy < 0 || sx >= img.width || sy >= img.height) continue;
+          const unsigned char* q = &img.rgba[(static_cast<std::size_t>(sy) * img.width + sx) * 4];
+          const float a = q[3] / 255.f;
+          sum = {sum.r + q[0] / 255.f * a, sum.g + q[1] / 255.f * a, sum.b + q[2] / 255.f * a, sum.a + a};
+        }
+        if (sum.a <= 0) continue;
+        Over(x, y, {sum.r / sum.a, sum.g / sum.a, sum.b / sum.a}, sum.a / 4);
+      }
+  }
 
   Image Done() const {
     Image img;
@@ -295,6 +312,101 @@ Image SniperNest() {
   return c.Done();
 }
 
+
+// Perk icons: a badge in the colour of what the perk changes, the picture of its subject
+// shrunk onto it, and a corner mark for how: a plus for a grant, an arrow up or down for a
+// boost or a saving, a circling arrow for regeneration, a flag for a cleared-wave bonus and a
+// key for an unlock.
+enum class Mark { New, Up, Down, Regen, Wave, Unlock };
+
+const Col kBadgeTower{0.3f, 0.45f, 0.7f};
+const Col kBadgeAbility{0.5f, 0.3f, 0.7f};
+const Col kBadgeEffect{0.2f, 0.6f, 0.6f};
+const Col kBadgeLife{0.75f, 0.3f, 0.38f};
+const Col kBadgeGold{0.75f, 0.55f, 0.2f};
+const Col kBadgeEnergy{0.25f, 0.3f, 0.65f};
+const Col kBadgePerk{0.55f, 0.5f, 0.35f};
+
+void DrawMark(Canvas& c, Mark m) {
+  const V o{50, 50};
+  const Col white{0.97f, 0.97f, 0.95f};
+  c.Draw(Circle(o, 11), {0.15f, 0.14f, 0.16f}, 1.5f, false);
+  switch (m) {
+    case Mark::New:
+      c.Flat(Union(Box(o, {7, 2}), Box(o, {2, 7})), {0.5f, 1, 0.5f});
+      break;
+    case Mark::Up:
+      c.Flat(Union(Polygon({{50, 41}, {57, 50}, {43, 50}}), Box({50, 54}, {2.5f, 5})), {0.5f, 1, 0.5f});
+      break;
+    case Mark::Down:
+      c.Flat(Union(Polygon({{50, 59}, {57, 50}, {43, 50}}), Box({50, 46}, {2.5f, 5})), {1, 0.8f, 0.4f});
+      break;
+    case Mark::Regen:
+      c.Flat(Clip(Ring(o, 6, 3), Box({47, 50}, {8, 9})), white);
+      c.Flat(Polygon({{51, 40}, {57, 44}, {51, 48}}), white);
+      break;
+    case Mark::Wave:
+      c.Flat(Box({45, 50}, {1.2f, 7}), white);
+      c.Flat(Polygon({{46, 43}, {57, 46}, {46, 50}}), {1, 0.4f, 0.35f});
+      break;
+    case Mark::Unlock:
+      c.Flat(Ring({47, 47}, 3.5f, 2.5f), kGold);
+      c.Flat(Union(Stroke({50, 50}, {57, 57}, 2.5f), Stroke({54, 54}, {57, 51}, 2)), kGold);
+      break;
+  }
+}
+
+Image PerkBadge(Col badge, Image (*subject)(), Mark mark) {
+  Canvas c;
+  c.Draw(Polygon({{32, 3}, {57, 12}, {54, 40}, {32, 61}, {10, 40}, {7, 12}}), badge);
+  c.Flat(Polygon({{32, 8}, {52, 15}, {50, 38}, {32, 56}, {14, 38}, {12, 15}}), Shade(badge, 0.8f));
+  c.Paste(subject(), 0.62f, {12, 10});
+  DrawMark(c, mark);
+  return c.Done();
+}
+
+Image Fireball() {
+  Canvas c;
+  c.Draw(Polygon({{54, 6}, {40, 30}, {30, 22}}), {1, 0.55f, 0.15f}, 1.5f);
+  c.Draw(Circle({26, 38}, 16), {0.55f, 0.3f, 0.2f});
+  c.Flat(Circle({22, 34}, 6), {1, 0.6f, 0.2f, 0.7f});
+  return c.Done();
+}
+
+#define VORN_PERK_ICON(id, badge, subject, mark) \
+  Image Perk##id() { return PerkBadge(badge, subject, Mark::mark); }
+VORN_PERK_ICON(1, kBadgeTower, SniperNest, New)
+VORN_PERK_ICON(2, kBadgeTower, Repeater, New)
+VORN_PERK_ICON(3, kBadgeAbility, Fireball, New)
+VORN_PERK_ICON(4, kBadgeAbility, Frost3, New)
+VORN_PERK_ICON(5, kBadgeTower, Crossbow, Up)
+VORN_PERK_ICON(6, kBadgeTower, StoneWall, Up)
+VORN_PERK_ICON(7, kBadgeTower, Cannon, Up)
+VORN_PERK_ICON(8, kBadgeTower, Electricity, Up)
+VORN_PERK_ICON(9, kBadgeTower, Quake, Up)
+VORN_PERK_ICON(10, kBadgeAbility, Energy, Down)
+VORN_PERK_ICON(11, kBadgeAbility, SunLens, Up)
+VORN_PERK_ICON(12, kBadgeEffect, Frost1, Up)
+VORN_PERK_ICON(13, kBadgeEffect, Fireball, Up)
+VORN_PERK_ICON(14, kBadgePerk, PerkStar, Down)
+VORN_PERK_ICON(15, kBadgeLife, Life, New)
+VORN_PERK_ICON(16, kBadgeLife, StoneWall, New)
+VORN_PERK_ICON(17, kBadgeLife, Life, Regen)
+VORN_PERK_ICON(18, kBadgeLife, Life, Wave)
+VORN_PERK_ICON(19, kBadgeGold, Gold, New)
+VORN_PERK_ICON(20, kBadgeGold, Gold, Regen)
+VORN_PERK_ICON(21, kBadgeGold, Gold, Up)
+VORN_PERK_ICON(22, kBadgeGold, SniperNest, Up)
+VORN_PERK_ICON(23, kBadgeGold, Gold, Wave)
+VORN_PERK_ICON(24, kBadgeGold, CrystalExtractor, Up)
+VORN_PERK_ICON(25, kBadgeEnergy, Energy, Up)
+VORN_PERK_ICON(26, kBadgeEnergy, Energy, Regen)
+VORN_PERK_ICON(27, kBadgeEnergy, Energy, Wave)
+VORN_PERK_ICON(28, kBadgeTower, Frost3, Unlock)
+VORN_PERK_ICON(29, kBadgeTower, Crossbow, Unlock)
+VORN_PERK_ICON(30, kBadgeTower, Gold, Down)
+#undef VORN_PERK_ICON
+
 // A terrace cell: worn stone with a darker seam round it; the platform repeats it once per
 // cell, so the seams draw the grid.
 Image TerraceTile() {
@@ -341,6 +453,36 @@ const std::vector<Recipe>& Recipes() {
       {"icons/stone_wall", StoneWall},
       {"icons/sniper_nest", SniperNest},
       {"icons/repeater_crossbow", Repeater},
+      {"icons/perk_1", Perk1},
+      {"icons/perk_2", Perk2},
+      {"icons/perk_3", Perk3},
+      {"icons/perk_4", Perk4},
+      {"icons/perk_5", Perk5},
+      {"icons/perk_6", Perk6},
+      {"icons/perk_7", Perk7},
+      {"icons/perk_8", Perk8},
+      {"icons/perk_9", Perk9},
+      {"icons/perk_10", Perk10},
+      {"icons/perk_11", Perk11},
+      {"icons/perk_12", Perk12},
+      {"icons/perk_13", Perk13},
+      {"icons/perk_14", Perk14},
+      {"icons/perk_15", Perk15},
+      {"icons/perk_16", Perk16},
+      {"icons/perk_17", Perk17},
+      {"icons/perk_18", Perk18},
+      {"icons/perk_19", Perk19},
+      {"icons/perk_20", Perk20},
+      {"icons/perk_21", Perk21},
+      {"icons/perk_22", Perk22},
+      {"icons/perk_23", Perk23},
+      {"icons/perk_24", Perk24},
+      {"icons/perk_25", Perk25},
+      {"icons/perk_26", Perk26},
+      {"icons/perk_27", Perk27},
+      {"icons/perk_28", Perk28},
+      {"icons/perk_29", Perk29},
+      {"icons/perk_30", Perk30},
       {"tiles/terrace", TerraceTile},
   };
   return all;
