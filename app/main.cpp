@@ -27,6 +27,7 @@
 #include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 #include "game/register_types.h"
+#include "game/perks/progress_store.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     store = std::make_unique<eng::SqliteStore>(dataDir);
   }
   eng::Store::Set(store.get());
+  vorn::RestoreProgress();  // the carried resources and perks a next level starts from
   std::unique_ptr<eng::FileAnalyticsSink> analytics;
   // A folder the store may not write (it has said so, once) takes no analytics file either.
   if (!o.noAnalytics && !dataDir.empty() && ::access(dataDir.c_str(), W_OK | X_OK) == 0) {

@@ -27,6 +27,7 @@
 #include "game/paths/path.h"
 #include "game/paths/path_indicator.h"
 #include "game/perks/perk_manager.h"
+#include "game/perks/progress_store.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui.h"
@@ -158,12 +159,14 @@ void RegisterGameTypes() {
   RegisterComponentTypes();
   RegisterCatalogues();
   InstallLevelBringUp();
+  InstallProgressStore();
   eng::Statics::OnReset(&ResetGameStatics);
 }
 
 void ResetGameStatics() {
   VORN::ResetStatics();
   InstallLevelBringUp();
+  InstallProgressStore();
   // core, audio
   GameControl::ResetStatics();
   RscManager::ResetStatics();

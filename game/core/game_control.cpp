@@ -168,8 +168,7 @@ void GameControl::_EndGame() {
   if (playerWon) {
     // Paid through the perk-modified generic gain, then kept for the next level.
     RscManager::GainRsc(rscGainOnWin, RscManager::_GainType::Generic);
-    // The perk manager's win reward (perkRscGainOnWin) and progress cache go here, once the
-    // perks exist.
+    VORN::OnLevelWon(perkRscGainOnWin);  // the perk points and the perk progress cache
     RscManager::CachedRsc();
     AudioManager::OnPlayerWon();
   } else {

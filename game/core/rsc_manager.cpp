@@ -244,9 +244,8 @@ void RscManager::RegenerateRsc() {
 
 void RscManager::_GainRsc(std::vector<float> list, _GainType type) {
   if (list.size() > rscList.size()) return;
-  // The perk bonus of the gain type (modifier added, then multiplier) is applied here once the
-  // perk manager exists; without one the values are unchanged.
-  (void)type;
+  // The perk bonus of the gain type (modifiers added, then multipliers); unchanged without perks.
+  VORN::RscGain(static_cast<int>(type), list);
   for (std::size_t i = 0; i < list.size(); ++i) rscList[i] = AddSat(rscList[i], RoundToInt(list[i]));
   VORN::OnRscChanged(rscList);
 }

@@ -37,6 +37,8 @@ void VORN::ResetStatics() {
   upgradeMenuOpenedE.Clear();
   upgradeButtonClickedE.Clear();
   onLevelAwakeE.Clear();
+  onRscGainE.Clear();
+  onLevelWonE.Clear();
 }
 
 }  // namespace vorn

@@ -54,6 +54,11 @@ using PopupModalClosedHandler = void();
 using UpgradeMenuOpenedHandler = void(UnitTower* tower);
 using UpgradeButtonClickedHandler = void(UnitTower* tower);
 using LevelAwakeHandler = void();
+// A resource gain about to be paid (one entry per resource), changed in place by the perks;
+// gainType is RscManager::_GainType.
+using RscGainHandler = void(int gainType, std::vector<float>& gain);
+// A won level pays its perk points and keeps the perk progress.
+using LevelWonHandler = void(int perkRscGainOnWin);
 
 class VORN {
  public:
@@ -85,6 +90,8 @@ class VORN {
   // Raised by the level controller on its creation, once the object pool is up: the
   // simulation's managers come up on it (installed with the type registration).
   static inline Event<LevelAwakeHandler> onLevelAwakeE;
+  static inline Event<RscGainHandler> onRscGainE;
+  static inline Event<LevelWonHandler> onLevelWonE;
 
   static void PopupMessage(const std::string& msg) { onPopupMessageE.Raise(msg); }
   static void TextOverlay(const std::string& msg, eng::Vec3 pos, int attackType) {
@@ -116,6 +123,8 @@ class VORN {
   static void UpgradeMenuOpened(UnitTower* tower) { upgradeMenuOpenedE.Raise(tower); }
   static void UpgradeButtonClicked(UnitTower* tower) { upgradeButtonClickedE.Raise(tower); }
   static void OnLevelAwake() { onLevelAwakeE.Raise(); }
+  static void RscGain(int gainType, std::vector<float>& gain) { onRscGainE.Raise(gainType, gain); }
+  static void OnLevelWon(int perkRscGainOnWin) { onLevelWonE.Raise(perkRscGainOnWin); }
 
   // Physics layer numbers; callers build masks with bit n set. Preview copies of towers also
   // live on the terrain layer.

@@ -10,6 +10,7 @@
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
 #include "game/perks/perk_keys.h"
+#include "game/perks/progress_store.h"
 
 namespace vorn {
 
@@ -41,12 +42,24 @@ void PerkManager::Awake() {
     // The scene's bought list and the cache are one list from here on: purchases in this
     // scene enter the cache at once.
     purchasedPrefabIDList = cachedPurchasedIDList;
+    sharesCache_ = true;
   }
   for (const Perk& tmpl : Perk_DB::GetList()) {
     if (Contains(unavailablePrefabIDList, tmpl.prefabID)) continue;
     perkList.push_back(tmpl.Clone());
   }
   InstallQueries();
+  VORN::onRscGainE.Subscribe(this, &PerkManager::OnRscGain);
+  VORN::onLevelWonE.Subscribe(this, &PerkManager::OnLevelWon);
+}
+
+void PerkManager::OnRscGain(int gainType, std::vector<float>& gain) {
+  ApplyRscGain(gain, static_cast<GainSource>(gainType));
+}
+
+void PerkManager::OnLevelWon(int perkRscGainOnWin) {
+  GainRsc(perkRscGainOnWin);
+  CachedProgress();
 }
 
 void PerkManager::Start() {
@@ -63,6 +76,8 @@ void PerkManager::Start() {
 void PerkManager::OnDestroy() {
   if (instance.get() != this) return;
   if (!inGameScene) CachedProgress();
+  VORN::onRscGainE.Unsubscribe(this, &PerkManager::OnRscGain);
+  VORN::onLevelWonE.Unsubscribe(this, &PerkManager::OnLevelWon);
   instance.reset();
   UnitPerkQuery::Reset();
   AbilityPerkQuery::Reset();
@@ -155,8 +170,15 @@ bool PerkManager::_PurchasePerk(int idx, bool useRsc) {
     return false;
   }
   if (!Contains(purchasedPrefabIDList, perk.prefabID)) purchasedPrefabIDList.push_back(perk.prefabID);
+  if (sharesCache_ && !Contains(cachedPurchasedIDList, perk.prefabID)) cachedPurchasedIDList.push_back(perk.prefabID);
   eng::Log::Info("_PurchasePerk   " + perk.name + "    " + std::to_string(perk.prefabID));
-  if (useRsc) AudioManager::OnPerkPurchased();
+  if (useRsc) {
+    AudioManager::OnPerkPurchased();
+    // A purchase the player makes is kept at once where perks carry over: the menu has no end
+    // to wait for, and a level's purchases are in the cache already.
+    if (!inGameScene) CachedProgress();
+    if (carryOver) StoreProgress();
+  }
   return true;
 }
 

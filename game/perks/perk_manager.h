@@ -136,12 +136,14 @@ class PerkManager : public eng::Behaviour {
   static void ResetStatics();
 
  private:
+  bool sharesCache_ = false;  // the bought list is the carried cache (see Awake)
   using GainTerms = PerkGainTerms;
   static inline GainTerms gainTerms_[4];
   static inline std::vector<float> defaultRsclistMod, defaultRsclistMul;
 
-  eng::Routine FirstFrame();
   void InstallQueries();
+  void OnRscGain(int gainType, std::vector<float>& gain);
+  void OnLevelWon(int perkRscGainOnWin);
   static GainTerms& Terms(GainSource source) { return gainTerms_[static_cast<int>(source)]; }
 };
 

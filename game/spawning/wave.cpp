@@ -3,6 +3,7 @@
 #include "game/abilities/ability_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
+#include "game/perks/perk_manager.h"
 
 namespace vorn {
 
@@ -20,11 +21,11 @@ float Wave::GetSpawnDuration() const {
 
 void Wave::Cleared() {
   cleared = true;
-  // The perk manager's life and energy bonuses on a cleared wave, its perk currency and its
-  // wave-cleared grants are paid here once that manager exists.
-  GameControl::GainLife(lifeGainOnCleared);
+  GameControl::GainLife(PerkManager::GetLifeGainOnWaveCleared(lifeGainOnCleared));
   RscManager::GainRsc(rscGainOnCleared, RscManager::_GainType::WaveCleared);
-  AbilityManager::GainRsc(abilityRscGainOnCleared);
+  PerkManager::GainRsc(perkRscGainOnCleared);
+  AbilityManager::GainRsc(PerkManager::GetAbRscGainOnWaveCleared(abilityRscGainOnCleared));
+  PerkManager::WaveCleared(waveIdx + 1);
 }
 
 }  // namespace vorn
