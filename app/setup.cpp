@@ -105,6 +105,8 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   HeadlessRunner::AddSummaryField("upgrades",
                                   [] { return std::to_string(Autoplay::instance ? Autoplay::instance->upgrades : 0); });
   HeadlessRunner::AddSummaryField("casts", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->casts : 0); });
+  HeadlessRunner::AddSummaryField("perks_bought",
+                                  [] { return std::to_string(Autoplay::instance ? Autoplay::instance->perksBought : 0); });
 }
 
 int RunWindowed(const Options& o, const std::string& firstScene) {

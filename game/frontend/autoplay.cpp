@@ -10,6 +10,7 @@
 #include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
+#include "game/perks/perk_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
@@ -103,6 +104,7 @@ void Autoplay::Think() {
       }
     }
   }
+  if (!acted && PerkManager::IsEnabled()) acted = BuyPerk(cheapestBuild);
   const bool bought = acted;
   if (AbilityManager::IsEnabled() && GameControl::IsGamePlaying()) acted = CastAbility(bought) || acted;
   if (!acted && ReadyForNextWave()) {
@@ -111,6 +113,34 @@ void Autoplay::Think() {
     spawnButtonShown_ = false;
     ++wavesCalled;
   }
+}
+
+// --- perks ---------------------------------------------------------------------------------------
+
+bool Autoplay::BuyPerk(float cheapestBuild) {
+  std::vector<Perk>& perks = PerkManager::GetPerkList();
+  const bool payWithStock = PerkManager::UseRscManagerForCost();
+  int pick = -1;
+  float pickPrice = 0;
+  for (std::size_t i = 0; i < perks.size(); ++i) {
+    Perk& p = perks[i];
+    if (!p.IsAvailable() || !p.HasSufficientRsc()) continue;
+    float price = static_cast<float>(p.GetPurchaseCost());
+    if (payWithStock) {
+      const std::vector<float> cost = p.GetPurchaseCostRsc();
+      price = Price(cost);
+      const std::vector<int>& stock = RscManager::GetResourceList();
+      const float gold = stock.empty() ? 0.0f : static_cast<float>(stock[0]);
+      if (std::isfinite(cheapestBuild) && gold - (cost.empty() ? 0.0f : cost[0]) < cheapestBuild) continue;
+    }
+    if (pick < 0 || price < pickPrice) {
+      pick = static_cast<int>(i);
+      pickPrice = price;
+    }
+  }
+  if (pick < 0 || !PerkManager::PurchasePerk(pick)) return false;
+  ++perksBought;
+  return true;
 }
 
 // --- abilities ---------------------------------------------------------------------------------

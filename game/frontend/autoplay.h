@@ -28,8 +28,12 @@
 // would still pay for the cheapest tower of the build list. It fires them with the ability manager's operation
 // the input controller uses for a picked point.
 //
+// Perks: on a think that bought nothing it buys the cheapest perk that is available and paid
+// for (list order breaks ties), through the perk screen's purchase; perks paid with the level's
+// resources only when the stock would still pay for the cheapest tower of the build list.
+//
 // Limits: it builds on grid nodes only (nothing in free-form levels,
-// which build by dragging), never sells, casts no custom abilities and buys no perks; towers it does
+// which build by dragging), never sells, casts no custom abilities; towers it does
 // not understand (no attack: walls, mines, support, resource towers) are not built. Where the pointer cannot reach a node (no collider on its
 // platform, or another platform in front), it selects the node through the same grid record
 // the query would have made.
@@ -71,6 +75,7 @@ class Autoplay : public eng::Behaviour {
   int upgrades = 0;
   int wavesCalled = 0;    // presses of the spawn button
   int casts = 0;          // abilities fired
+  int perksBought = 0;
 
   void Awake() override;
   void Update() override;
@@ -125,6 +130,8 @@ class Autoplay : public eng::Behaviour {
   bool ReadyForNextWave() const;
   // Fires one ready ability where it is useful; false when none was.
   bool CastAbility(bool boughtThisThink);
+  // Buys one perk as above; false when it bought none.
+  bool BuyPerk(float cheapestBuild);
 
   void OnNewWave(int wave);
   void OnEnableSpawn();

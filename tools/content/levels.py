@@ -57,6 +57,7 @@ def managers_template():
         node("TowerManager", components=[{"type": "TowerManager", "gridSize": 1}]),
         node("AStar", components=[{"type": "AStar"}]),
         node("SpawnManager", components=[{"type": "SpawnManager", "spawnCDType": "Spawned", "skippable": True}]),
+        node("PerkManager", components=[{"type": "PerkManager"}]),
         node("AudioManager", components=[{
             "type": "AudioManager", "playerWon": "sounds/fanfare", "playerLost": "sounds/sad_jingle",
             "lostLife": "sounds/alarm", "newWave": "sounds/new_wave", "waveCleared": "sounds/wave_cleared",
@@ -342,6 +343,7 @@ def level2():
             "ObjectPoolManager:ObjectPoolManager": {"poolList": [
                 {"prefab": creeps.P(k)} for k in ("grunt", "scorpion", "bat", "spiderling")]},
             "SpawnManager:SpawnManager": {"autoStart": True, "startTimer": 20, "waveList": L2_WAVES},
+            "PerkManager:PerkManager": {"carryOver": True, "rsc": 3},
         }),
         ground((0, 0, 2), (60, 50)),
         road("RoadWest", L2_WEST), road("RoadNorth", L2_NORTH), road("RoadEast", L2_EAST),
