@@ -137,14 +137,16 @@ TEST_F(HubTest, AMethodOfABaseClassCanBeSubscribedAndUnsubscribed) {
   EXPECT_EQ(VORN::onLifeChangedE.Count(), 0u);
 }
 
-TEST_F(HubTest, ResetDropsEverySubscription) {
+TEST_F(HubTest, ResetDropsEverySubscriptionButTheProgramWideOnes) {
+  ResetGameStatics();
+  const std::size_t programWide = VORN::onGameOverE.Count();  // the progress store's writer
   std::vector<std::string> calls;
   Listener a{&calls, "a"};
   VORN::onLifeChangedE.Subscribe(&a, &Listener::OnLife);
   VORN::onGameOverE.Subscribe(+[](bool) {});
   ResetGameStatics();
   EXPECT_EQ(VORN::onLifeChangedE.Count(), 0u);
-  EXPECT_EQ(VORN::onGameOverE.Count(), 0u);
+  EXPECT_EQ(VORN::onGameOverE.Count(), programWide);
 }
 
 TEST_F(HubTest, LayersAreFixed) {
