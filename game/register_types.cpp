@@ -15,7 +15,7 @@
 #include "game/building/tower_manager.h"
 #include "game/content/creep_db.h"
 #include "game/content/damage_table_db.h"
-#include "game/content/perk_db.h"
+#include "game/perks/perk_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
 #include "game/core/game_control.h"

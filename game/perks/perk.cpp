@@ -4,7 +4,7 @@
 
 #include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
-#include "game/content/perk_db.h"
+#include "game/perks/perk_db.h"
 #include "game/core/game_control.h"
 #include "game/core/rounding.h"
 #include "game/core/rsc_manager.h"

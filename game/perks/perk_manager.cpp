@@ -6,7 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/store/key_value_store.h"
 #include "game/audio/audio_manager.h"
-#include "game/content/perk_db.h"
+#include "game/perks/perk_db.h"
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
 #include "game/perks/perk_keys.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/content/perk_db.h"
+#include "game/perks/perk_db.h"
 #include "game/perks/perk_manager.h"
 #include "tests/game/abilities/abilities_test.h"
 
