@@ -22,6 +22,12 @@
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
+#include "game/decor/decor_random.h"
+#include "game/decor/flock.h"
+#include "game/decor/motion.h"
+#include "game/decor/select_indicator.h"
+#include "game/decor/texture_motion.h"
+#include "game/decor/ui_decor.h"
 #include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
@@ -118,6 +124,20 @@ void RegisterComponentTypes() {
   eng::RegisterType<UIOverlayText>("UIOverlayText");
   eng::RegisterType<UIOverlayConstruct>("UIOverlayConstruct");
   eng::RegisterType<UIDnDStatusOverlay>("UIDnDStatusOverlay");
+  // decor
+  eng::RegisterType<OscillateMove>("OscillateMove");
+  eng::RegisterType<OscillateRotate>("OscillateRotate");
+  eng::RegisterType<RotateYAxis>("RotateYAxis");
+  eng::RegisterType<SwarmCenter>("SwarmCenter");
+  eng::RegisterType<Director>("Director");
+  eng::RegisterType<AnimateTiledTexture>("AnimateTiledTexture");
+  eng::RegisterType<ScrollingUVs>("ScrollingUVs");
+  eng::RegisterType<UI_AnimateScale>("UI_AnimateScale");
+  eng::RegisterType<UI_Flashing>("UI_Flashing");
+  eng::RegisterType<SelectIndicator>("SelectIndicator");
+  eng::RegisterType<GizmoCollider>("GizmoCollider");
+  eng::RegisterType<Bird>("Bird");
+  eng::RegisterType<Swarm>("Swarm");
 }
 
 // The catalogue files with the types that read them (for the content validator).
@@ -195,6 +215,7 @@ void ResetGameStatics() {
   UIAbilityButton::ResetStatics();
   UITowerSelect::ResetStatics();
   UITowerInfoTooltip::ResetStatics();
+  DecorRandom::Reset();
   // catalogues
   Tower_DB::ResetStatics();
   Ability_DB::ResetStatics();

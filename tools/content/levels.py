@@ -36,7 +36,9 @@ STONE = mat("Stone", (0.6, 0.58, 0.55), 0.1)
 DARK_STONE = mat("DarkStone", (0.42, 0.41, 0.4), 0.1)
 # One tile per cell (the tower manager fits the tiling to the grid); drawn by tools/icons.
 TERRACE_TOP = mat("TerraceTile", (0.82, 0.78, 0.7), 0.1, texture="textures/tiles/terrace")
-WATER = mat("Water", (0.25, 0.5, 0.78, 0.85), 0.9, blend="Transparent")
+WATER = mat("Water", (0.25, 0.5, 0.78, 0.85), 0.9, blend="Transparent", texture="textures/tiles/water")
+# The river's ripples drift downstream (each segment's own copy of the material).
+WATER_FLOW = {"type": "ScrollingUVs", "uvAnimationRate": [0, -0.12], "ScrollBump": False}
 WOOD = mat("Wood", (0.45, 0.3, 0.16), 0.15)
 LEAVES = mat("Leaves", (0.24, 0.5, 0.22), 0.05)
 PINE_LEAVES = mat("PineLeaves", (0.16, 0.4, 0.25), 0.05)
@@ -164,17 +166,25 @@ def torch_template():
     return node("Torch", children=[
         part("Post", "Cylinder", WOOD, pos=(0, 0.55, 0), scale=(0.1, 0.55, 0.1)),
         part("Bowl", "Cylinder", DARK_STONE, pos=(0, 1.12, 0), scale=(0.26, 0.06, 0.26)),
-        part("Flame", "Sphere", FLAME, pos=(0, 1.3, 0), scale=(0.22, 0.32, 0.22), shadows=False)])
+        flicker(part("Flame", "Sphere", FLAME, pos=(0, 1.3, 0), scale=(0.22, 0.32, 0.22), shadows=False))])
+
+
+def flicker(flame):
+    """A flame that bobs a little, quickly."""
+    flame["components"].append({"type": "OscillateMove", "axis": "Y", "speed": 11, "magnitude": 0.025})
+    return flame
 
 
 def windmill_template():
     sail = mat("Sail", (0.9, 0.87, 0.8), 0.1)
-    blades = [part("Blade%d" % i, "Cube", sail, pos=(0, 0, 0), rot=(0, 0, 45 + 90 * i), scale=(0.3, 2.6, 0.04))
+    # The rotor's own up axis points along the hub's depth, so turning about it turns the sails.
+    blades = [part("Blade%d" % i, "Cube", sail, pos=(0, 0, 0), rot=(0, 45 + 90 * i, 0), scale=(0.3, 0.04, 2.6))
               for i in range(2)]
+    rotor = node("Rotor", rot=(90, 0, 0), children=blades, components=[{"type": "RotateYAxis", "speed": 1.2}])
     return node("Windmill", children=[
         part("Body", "Cylinder", mat("Plaster", (0.85, 0.8, 0.7), 0.1), pos=(0, 1.4, 0), scale=(1.3, 1.4, 1.3)),
         part("Cap", "Cone", ROOF, pos=(0, 3.25, 0), scale=(1.6, 1.0, 1.6)),
-        node("Hub", pos=(0, 2.5, -0.75), children=blades)])
+        node("Hub", pos=(0, 2.5, -0.75), children=[rotor])])
 
 
 def templates():
@@ -321,8 +331,10 @@ def river(points, width=1.6):
     kids = []
     for (x0, z0), (x1, z1) in zip(points, points[1:]):
         dx, dz = x1 - x0, z1 - z0
-        kids.append(part("Water", "Cube", WATER, pos=((x0 + x1) / 2, 0.01, (z0 + z1) / 2), rot=(0, yaw_of(dx, dz), 0),
-                         scale=(width, 0.02, math.hypot(dx, dz)), shadows=False))
+        seg = part("Water", "Cube", WATER, pos=((x0 + x1) / 2, 0.01, (z0 + z1) / 2), rot=(0, yaw_of(dx, dz), 0),
+                   scale=(width, 0.02, math.hypot(dx, dz)), shadows=False)
+        seg["components"].append(dict(WATER_FLOW))
+        kids.append(seg)
     for x, z in points[1:-1]:
         kids.append(part("Bend", "Cylinder", WATER, pos=(x, 0.011, z), scale=(width, 0.01, width), shadows=False))
     return node("River", children=kids)

@@ -429,6 +429,25 @@ Image TerraceTile() {
   return img;
 }
 
+// Water: light ripples on a blue that tiles seamlessly (whole sine periods across the tile);
+// the river scrolls it downstream.
+Image WaterTile() {
+  Image img;
+  img.rgba.resize(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float u = 2 * kPi * x / kSize, v = 2 * kPi * y / kSize;
+      const float ripple = 0.5f + 0.25f * std::sin(2 * v + std::sin(u)) + 0.25f * std::sin(3 * v - 2 * u);
+      const float k = 0.78f + 0.3f * ripple;
+      unsigned char* p = &img.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+      p[0] = static_cast<unsigned char>(std::min(255.f, 200 * k));
+      p[1] = static_cast<unsigned char>(std::min(255.f, 225 * k));
+      p[2] = static_cast<unsigned char>(std::min(255.f, 250 * k));
+      p[3] = 255;
+    }
+  return img;
+}
+
 }  // namespace
 
 const std::vector<Recipe>& Recipes() {
@@ -484,6 +503,7 @@ const std::vector<Recipe>& Recipes() {
       {"icons/perk_29", Perk29},
       {"icons/perk_30", Perk30},
       {"tiles/terrace", TerraceTile},
+      {"tiles/water", WaterTile},
   };
   return all;
 }
