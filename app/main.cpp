@@ -82,8 +82,13 @@ int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
   vorn::InstallAutoplay(app, o);
   eng::HeadlessRunner runner(app);
   vorn::InstallHeadlessHooks(runner, o);
-  eng::HeadlessRunner::Limits limits{o.frames, o.maxSeconds};
-  if (!limits.frames && !limits.maxGameSeconds) limits.maxGameSeconds = 3600;  // never run unbounded
+  eng::HeadlessRunner::Limits limits{o.frames, o.maxSeconds, o.maxRealSeconds};
+  // Never unbounded: an hour of game time, and as many frames as that hour takes at normal
+  // speed, since game time stands while a pausing window waits for a player.
+  if (!limits.frames && !limits.maxGameSeconds && !limits.maxRealSeconds) {
+    limits.maxGameSeconds = 3600;
+    limits.frames = static_cast<long>(3600 / eng::HeadlessRunner::kFrameTime);
+  }
   const auto result = runner.Run(limits);
   std::printf("%s\n", eng::HeadlessRunner::SummaryJson(result).c_str());
   std::fflush(stdout);

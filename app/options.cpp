@@ -23,6 +23,8 @@ const char* Usage() {
          "  --autoplay              the built-in player plays the level (headless or in the window)\n"
          "  --frames N              stop after N frames\n"
          "  --max-seconds S         stop after S seconds of game time\n"
+         "  --max-real-seconds S    stop after S seconds of the wall clock (game time stands\n"
+         "                          while a pausing window is open)\n"
          "  --screenshot FILE.png   save the last rendered frame (with --frames N, N >= 1)\n"
          "  --validate              load every catalogue, template and scene; list the errors\n"
          "  --seed N                seed of the random source (default 1)\n"
@@ -163,6 +165,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.maxSeconds = s;
+    } else if (a == "--max-real-seconds") {
+      if (!value(v)) return r;
+      double s = 0;
+      if (!ParseNumber(v, s) || !(s >= 0) || !std::isfinite(s)) {
+        r.error = "--max-real-seconds wants a number of seconds, not \"" + v + "\"";
+        return r;
+      }
+      o.maxRealSeconds = s;
     } else if (a == "--seed") {
       if (!value(v)) return r;
       std::uint64_t s = 0;

@@ -18,6 +18,7 @@ struct Options {
   std::string scene;           // empty: the main menu
   std::optional<long> frames;  // stop after this many frames
   std::optional<double> maxSeconds;
+  std::optional<double> maxRealSeconds;
   std::uint64_t seed = 1;
   std::string assetsDir;  // empty: next to the executable's source tree, or ./assets
   std::string dataDir;    // empty: the default data folder

@@ -28,6 +28,8 @@
 #include "game/decor/select_indicator.h"
 #include "game/decor/texture_motion.h"
 #include "game/decor/ui_decor.h"
+#include "game/frontend/loading_screen.h"
+#include "game/frontend/vorn_adapter.h"
 #include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
@@ -40,10 +42,15 @@
 #include "game/ui/ui_ability_button.h"
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_control.h"
+#include "game/ui/ui_enemy_info.h"
+#include "game/ui/ui_game_over_screen.h"
 #include "game/ui/ui_hud.h"
 #include "game/ui/ui_hud_button.h"
 #include "game/ui/ui_item_callback.h"
+#include "game/ui/ui_message.h"
+#include "game/ui/ui_modal.h"
 #include "game/ui/ui_overlay.h"
+#include "game/ui/ui_pause_screen.h"
 #include "game/ui/ui_screen.h"
 #include "game/ui/ui_tooltip.h"
 #include "game/ui/ui_tower_info_tooltip.h"
@@ -124,6 +131,16 @@ void RegisterComponentTypes() {
   eng::RegisterType<UIOverlayText>("UIOverlayText");
   eng::RegisterType<UIOverlayConstruct>("UIOverlayConstruct");
   eng::RegisterType<UIDnDStatusOverlay>("UIDnDStatusOverlay");
+  eng::RegisterType<UIPauseScreen>("UIPauseScreen");
+  eng::RegisterType<UIGameOverScreen>("UIGameOverScreen");
+  eng::RegisterType<UIMessage>("UIMessage");
+  eng::RegisterType<UIModal>("UIModal");
+  eng::RegisterType<UIExitModal>("UIExitModal");
+  eng::RegisterType<UIEnemyInfo>("UIEnemyInfo");
+  eng::RegisterType<UIEnemyModal>("UIEnemyModal");
+  // frontend
+  eng::RegisterType<VORNAdapter>("VORNAdapter");
+  eng::RegisterType<LoadingScreenController>("LoadingScreenController");
   // decor
   eng::RegisterType<OscillateMove>("OscillateMove");
   eng::RegisterType<OscillateRotate>("OscillateRotate");
@@ -216,6 +233,13 @@ void ResetGameStatics() {
   UITowerSelect::ResetStatics();
   UITowerInfoTooltip::ResetStatics();
   DecorRandom::Reset();
+  UIScreen::ResetStatics();
+  UIPauseScreen::ResetStatics();
+  UIGameOverScreen::ResetStatics();
+  UIMessage::ResetStatics();
+  UIModal::ResetStatics();
+  UIExitModal::ResetStatics();
+  UIEnemyInfo::ResetStatics();
   // catalogues
   Tower_DB::ResetStatics();
   Ability_DB::ResetStatics();

@@ -41,6 +41,7 @@ class Input {
   static void SetScreenSize(int width, int height) { State().SetScreenSize(width, height); }
 
   static void SetTouchFromMouse(bool on) { State().SetTouchFromMouse(on); }
+  static bool TouchFromMouse() { return State().TouchFromMouse(); }
 
   // --- frame and injection (the engine loop, backends, tests) ---
   static void BeginFrame() { State().BeginFrame(); }

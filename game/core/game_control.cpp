@@ -12,6 +12,7 @@
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
+#include "game/frontend/vorn_adapter.h"
 
 namespace vorn {
 
@@ -178,13 +179,28 @@ void GameControl::_EndGame() {
   VORN::OnGameOver(playerWon);
 }
 
-// The level adapter on the scene object "VORN" loads through the loading screen; it comes with
-// the front end. A level without it loads the scene directly, so leaving never gets stuck.
+// Through the level adapter on the scene object "VORN" and its loading screen; a level without
+// one loads the scene directly, so leaving never gets stuck.
 void GameControl::LeaveTo(const std::string& sceneName) {
-  eng::Log::Warning("GameControl: no level adapter on a \"VORN\" object; loading scene \"" + sceneName +
-                    "\" directly");
-  eng::SceneManager::LoadScene(sceneName);
+  if (VORNAdapter* adapter = VORNAdapter::Find()) {
+    adapter->LoadScene(sceneName);
+  } else {
+    eng::Log::Warning("GameControl: no level adapter on a \"VORN\" object; loading scene \"" + sceneName +
+                      "\" directly");
+    eng::SceneManager::LoadScene(sceneName);
+  }
   eng::Time::SetTimeScale(1);
+}
+
+// Where a button that leaves the level goes while a scene it names is missing (no main menu or
+// next level yet): the level starts again and says why, rather than the button doing nothing.
+void GameControl::LeaveOrRestart(const std::string& sceneName, const char* whyRestart) {
+  if (VORNAdapter::SceneExists(sceneName)) {
+    LeaveTo(sceneName);
+    return;
+  }
+  VORN::PopupMessageNextScene(whyRestart);
+  LeaveTo(eng::SceneManager::ActiveName());
 }
 
 void GameControl::RestartLevel() {
@@ -194,15 +210,20 @@ void GameControl::RestartLevel() {
 
 void GameControl::NextLevel() {
   eng::Log::Info("load next level");
-  // The main menu opens on the level map while this key exists.
-  eng::Store::Get().SetString("OpenMap", "");
-  eng::Store::Get().Commit();
-  LeaveTo(instance ? instance->mainMenuName : std::string());
+  const std::string menu = instance ? instance->mainMenuName : std::string();
+  if (VORNAdapter::SceneExists(menu)) {
+    // The main menu opens on the level map while this key exists.
+    eng::Store::Get().SetString("OpenMap", "");
+    eng::Store::Get().Commit();
+    LeaveTo(menu);
+    return;
+  }
+  LeaveOrRestart(instance ? instance->nextLevelName : std::string(), "No next level yet: playing this one again");
 }
 
 void GameControl::MainMenu() {
   eng::Log::Info("load main menu");
-  LeaveTo(instance ? instance->mainMenuName : std::string());
+  LeaveOrRestart(instance ? instance->mainMenuName : std::string(), "No main menu yet: the level starts again");
 }
 
 void GameControl::InvalidAction(const std::string& msg) {

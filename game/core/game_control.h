@@ -33,8 +33,10 @@ class GameControl : public eng::Behaviour {
   std::vector<float> rscGainOnWin;  // a resource list
   int perkRscGainOnWin = 0;
   static inline eng::Ref<GameControl> instance;
-  std::string nextLevelName;  // authored, never read: continuing goes to the main menu
-  std::string mainMenuName;   // the main menu scene, also where "continue" goes
+  // Continuing goes to the main menu's level map; while the main menu scene is missing, to
+  // nextLevelName, and while that is missing too, the level restarts with a notice.
+  std::string nextLevelName;
+  std::string mainMenuName;
 
   void VisitFields(eng::FieldVisitor& v) override;
   // life 1..kMaxLife (10 instead), lifeCap 1..kMaxLife when capLife (10 instead), lifeRegen
@@ -84,6 +86,7 @@ class GameControl : public eng::Behaviour {
   // After a change that may have taken life to 0 or below: clamp and end the level.
   void SettleLife();
   static void LeaveTo(const std::string& sceneName);
+  static void LeaveOrRestart(const std::string& sceneName, const char* whyRestart);
 
   bool playerWon = false;
   float lifeRegenCached = 0;  // fractional life accumulated by regeneration

@@ -12,6 +12,7 @@ eng::Vec3 VORN::GetWorldScale(const eng::Transform* t) {
 
 void VORN::ResetStatics() {
   onPopupMessageE.Clear();
+  nextSceneMessages.clear();
   onTextOverlayE.Clear();
   onGameOverE.Clear();
   onRscChangedE.Clear();

@@ -94,6 +94,10 @@ class VORN {
   static inline Event<LevelWonHandler> onLevelWonE;
 
   static void PopupMessage(const std::string& msg) { onPopupMessageE.Raise(msg); }
+  // A notice for the scene about to be loaded (why a level restarted): the notices panel of
+  // the next scene shows it on its first frame.
+  static inline std::vector<std::string> nextSceneMessages;
+  static void PopupMessageNextScene(const std::string& msg) { nextSceneMessages.push_back(msg); }
   static void TextOverlay(const std::string& msg, eng::Vec3 pos, int attackType) {
     onTextOverlayE.Raise(msg, pos, attackType);
   }

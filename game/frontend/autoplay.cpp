@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
+#include "engine/ui/button.h"
 #include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
@@ -16,6 +17,7 @@
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
 #include "game/spawning/spawn_manager.h"
+#include "game/ui/ui_modal.h"
 #include "game/ui/camera_control.h"
 #include "game/units/damage_table.h"
 #include "game/units/unit_creep.h"
@@ -60,11 +62,24 @@ void Autoplay::OnNewWave(int) { spawnButtonShown_ = false; }
 void Autoplay::OnEnableSpawn() { spawnButtonShown_ = true; }
 
 void Autoplay::Update() {
+  CloseWindows();
   // Game time: a paused game (time scale 0) gets no decisions.
   const double now = eng::Time::time();
   if (now < nextThink_) return;
   nextThink_ = now + std::max(0.02f, thinkInterval);
   Think();
+}
+
+void Autoplay::CloseWindows() {
+  // A message window (the level's opening message) is read for a moment, then closed with its
+  // OK button; notices go by themselves.
+  UIModal* modal = UIModal::instance.get();
+  if (!modal || !UIModal::IsShown()) {
+    modalShownFor_ = 0;
+    return;
+  }
+  modalShownFor_ += eng::Time::unscaledDeltaTime();
+  if (modalShownFor_ >= kReadSeconds && modal->button) modal->button->Press();
 }
 
 void Autoplay::Think() {

@@ -32,6 +32,9 @@
 // for (list order breaks ties), through the perk screen's purchase; perks paid with the level's
 // resources only when the stock would still pay for the cheapest tower of the build list.
 //
+// Windows: it reads an open message window (the level's opening message) for a second and
+// presses its OK button; it opens no other window.
+//
 // Limits: it builds on grid nodes only (nothing in free-form levels,
 // which build by dragging), never sells, casts no custom abilities; towers it does
 // not understand (no attack: walls, mines, support, resource towers) are not built. Where the pointer cannot reach a node (no collider on its
@@ -135,6 +138,10 @@ class Autoplay : public eng::Behaviour {
 
   void OnNewWave(int wave);
   void OnEnableSpawn();
+  // Presses OK on an open message window once it has been shown for kReadSeconds.
+  void CloseWindows();
+  static constexpr float kReadSeconds = 1;
+  float modalShownFor_ = 0;  // real seconds
 
   double nextThink_ = 0;
   bool spawnButtonShown_ = true;  // as the HUD: shown at start, hidden by a new wave

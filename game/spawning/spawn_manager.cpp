@@ -128,6 +128,7 @@ Wave SpawnManager::GenerateWave(int idx) const {
 }
 
 eng::Routine SpawnManager::AutoStartRoutine() {
+  autoStartAt_ = eng::Time::time() + startTimer;
   co_await eng::WaitSeconds(startTimer);
   if (!GameControl::HasGameStarted()) Spawn();
 }
@@ -154,6 +155,19 @@ float SpawnManager::GetTimeToNextWaveRatio() {
   SpawnManager* m = Live();
   if (!m || m->timeToNextWaveFull <= 0) return 0;
   return std::clamp(m->timeToNextWave / m->timeToNextWaveFull, 0.0f, 1.0f);
+}
+
+float SpawnManager::GetTimeToAutoStart() {
+  SpawnManager* m = Live();
+  if (!m || m->autoStartAt_ < 0 || GameControl::HasGameStarted()) return -1;
+  return static_cast<float>(std::max(0.0, m->autoStartAt_ - eng::Time::time()));
+}
+
+float SpawnManager::GetAutoStartRatio() {
+  SpawnManager* m = Live();
+  const float t = GetTimeToAutoStart();
+  if (!m || t < 0 || m->startTimer <= 0) return 0;
+  return std::clamp(t / m->startTimer, 0.0f, 1.0f);
 }
 
 const std::vector<Unit*>& SpawnManager::GetActiveUnitList() {

@@ -60,6 +60,10 @@ class SpawnManager : public eng::Behaviour {
   static float GetTimeToNextWave();
   // Remaining over full countdown; 0 when no countdown runs.
   static float GetTimeToNextWaveRatio();
+  // Game seconds until the first wave calls itself (autoStart), -1 when it will not (no
+  // autoStart, or the game has started).
+  static float GetTimeToAutoStart();
+  static float GetAutoStartRatio();
 
   static const std::vector<Unit*>& GetActiveUnitList();
   static void AddActiveUnit(Unit* unit);
@@ -110,6 +114,7 @@ class SpawnManager : public eng::Behaviour {
   Wave GenerateWave(int idx) const;
   bool IsFinalWaveCalled() const;
   eng::Routine AutoStartRoutine();
+  double autoStartAt_ = -1;  // game time of the automatic first call
   eng::Routine WaveRoutine(int pos);
   eng::Routine SubWaveRoutine(int pos, int sub);
 

@@ -2,6 +2,8 @@
 
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "game/building/select_control.h"
 #include "game/building/select_info.h"
 #include "game/building/tower_manager.h"
@@ -11,6 +13,7 @@
 #include "game/ui/camera_control.h"
 #include "game/ui/ui.h"
 #include "game/ui/ui_build_button.h"
+#include "game/ui/ui_screen.h"
 #include "game/units/unit_tower.h"
 
 namespace vorn {
@@ -99,6 +102,13 @@ int UIControl::PointerID() {
 void UIControl::Update() {
   if (!isGameScene) return;
 
+  if (eng::Input::GetKeyDown(eng::KeyCode::Escape)) OnBackKey();
+  // A modal (pause, game over, a message) takes every press; the world waits under it.
+  if (UIScreen::AnyModalOpen()) {
+    wasCursorOnUI = true;
+    return;
+  }
+
   if (TowerManager::InDragNDropPhase()) {
     TowerManager::SetDragNDropOffset(dragNDropOffset);
     return;
@@ -139,25 +149,56 @@ void UIControl::Update() {
   wasCursorOnUI = UI::IsCursorOnUI(pointer);
 }
 
+void UIControl::OnBackKey() {
+  // The topmost window first, then what the player has chosen in the world, then the pause.
+  if (UIScreen::HandleBack()) return;
+  const bool buildMenu = UIBuildButton::IsActive();
+  const bool selected = SelectControl::GetSelectedUnit() != nullptr;
+  if (InTargetSelectionMode() || buildMenu || selected) {
+    ClearSelectedAbility();
+    ClearAbilityButtons();
+    if (buildMenu) {
+      SelectControl::ClearNode();
+      UIBuildButton::Hide();
+    }
+    SelectControl::ClearUnit();
+    HideTowerPanel();
+    return;
+  }
+  if (!GameControl::IsGameOver() && hooks.showPauseScreen) hooks.showPauseScreen();
+}
+
+UnitTower* UIControl::TowerInFront(eng::Vec3 cursor) {
+  eng::Camera* cam = CameraControl::GetMainCam();
+  if (!cam) return nullptr;
+  const int mask = (1 << VORN::GetLayerTower()) | (1 << VORN::GetLayerPlatform()) | (1 << VORN::GetLayerTerrain());
+  eng::RaycastHit hit;
+  if (!eng::Physics::Raycast(cam->ScreenPointToRay(cursor), hit, eng::Physics::kInfinity, mask)) return nullptr;
+  if (hit.gameObject()->layer() != VORN::GetLayerTower()) return nullptr;
+  return hit.gameObject()->GetComponentInParent<UnitTower>();
+}
+
 void UIControl::OnWorldPress() {
   const eng::Vec3 cursor = eng::Input::mousePosition();
-  SelectInfoPtr info = TowerManager::GetSelectInfo(cursor, -1, 1);
-  UnitTower* target = nullptr;
   const bool pointNBuild = buildMode == _BuildMode::PointNBuild;
-  if (info && info->HasValidPoint()) {
-    if (UnitTower* t = info->GetTower()) {
-      target = t;
-    } else if (pointNBuild && info->AvailableForBuild() && !info->GetBuildableList().empty()) {
-      TowerManager::HideSampleTower();
-      UIBuildButton::Hide();
-      UIBuildButton::Show(info, false);
-      if (info->platform) SelectControl::SelectNode(info->platform.get(), info->nodeID);
-      SelectControl::ClearUnit();
-      HideTowerPanel();
-      return;
+  // A tower in front of the build spot behind it is what the player pressed.
+  UnitTower* target = TowerInFront(cursor);
+  if (!target) {
+    SelectInfoPtr info = TowerManager::GetSelectInfo(cursor, -1, 1);
+    if (info && info->HasValidPoint()) {
+      target = info->GetTower();
+      if (!target && pointNBuild && info->AvailableForBuild() && !info->GetBuildableList().empty()) {
+        TowerManager::HideSampleTower();
+        UIBuildButton::Hide();
+        UIBuildButton::Show(info, false);
+        if (info->platform) SelectControl::SelectNode(info->platform.get(), info->nodeID);
+        SelectControl::ClearUnit();
+        HideTowerPanel();
+        return;
+      }
+    } else if (SelectInfoPtr towerInfo = TowerManager::GetTowerSelectInfo(cursor, -1, 1)) {
+      target = towerInfo->GetTower();
     }
-  } else if (SelectInfoPtr towerInfo = TowerManager::GetTowerSelectInfo(cursor, -1, 1)) {
-    target = towerInfo->GetTower();
   }
 
   if (pointNBuild) {
@@ -204,7 +245,11 @@ bool UIControl::IsGameScene() {
   return instance && instance->isGameScene;
 }
 bool UIControl::InTouchMode() {
-  return instance && instance->touchMode;
+  if (!instance) return false;
+  // The authored flag is the default for a mouse; a finger on the screen (or the mouse acting
+  // as one) always gets the touch behaviour, from the first touch on.
+  if (eng::Input::touchCount() > 0 || eng::Input::TouchFromMouse()) instance->touchSeen_ = true;
+  return instance->touchMode || instance->touchSeen_;
 }
 bool UIControl::UsePointNBuildMode() {
   return instance && instance->buildMode == _BuildMode::PointNBuild;
@@ -267,6 +312,15 @@ void UIControl::OnNewAbility(Ability* ability) {
   if (hooks.newAbility) hooks.newAbility(ability);
 }
 void UIControl::OnGameOver(bool playerWon) {
+  // What was open for building or aiming goes with the level.
+  ClearSelectedAbility();
+  ClearAbilityButtons();
+  if (buildMode == _BuildMode::PointNBuild) {
+    SelectControl::ClearNode();
+    UIBuildButton::Hide();
+  }
+  SelectControl::ClearUnit();
+  HideTowerPanel();
   if (hooks.showGameOver) hooks.showGameOver(playerWon);
 }
 

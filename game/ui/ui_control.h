@@ -87,7 +87,9 @@ class UIControl : public eng::Behaviour {
 
   // --- queries ---
   static bool IsGameScene();  // safe: false
-  static bool InTouchMode();  // safe: false
+  // The authored touchMode, or on once the level has been touched (or the mouse acts as a
+  // finger); safe: false.
+  static bool InTouchMode();
   static bool UsePointNBuildMode();
   static bool UseDragNDropMode();
   static bool DisableCameraDragOnDragNDrop();
@@ -117,10 +119,16 @@ class UIControl : public eng::Behaviour {
   // touches (the one that drives the primary button), else the mouse.
   static int PointerID();
   void OnWorldPress();
+  // The standing tower the pointer's ray meets before any platform or ground, or nullptr.
+  static UnitTower* TowerInFront(eng::Vec3 cursor);
+  // Escape / the device Back key: closes the topmost modal, else drops the build menu, the
+  // selection or the armed ability, else opens the pause screen.
+  void OnBackKey();
   // Fires the armed ability (-1: the one armed in the ability manager) at the pointer. An
   // ability no longer ready is refused with its reason and disarmed.
   bool ActivateAbilityAtCursor(int idx);
   eng::Routine SelectAbilityRoutine(int idx);
+  bool touchSeen_ = false;
 
   void OnNewBuildable(UnitTower* tower);
   void OnReplaceBuildable(int idx, UnitTower* tower);

@@ -79,7 +79,20 @@ void UIHUDButton::OnSpawnCountDown() {
 }
 
 void UIHUDButton::Update() {
-  if (coutingDown) CountDownStep();
+  if (coutingDown) {
+    CountDownStep();
+    return;
+  }
+  // Before the first wave of a level that calls it by itself: the time left on the button.
+  const float t = SpawnManager::GetTimeToAutoStart();
+  const bool before = t >= 0;
+  if (!before && !autoStartShown_) return;
+  autoStartShown_ = before;
+  if (buttonSpawn.lbMain) buttonSpawn.lbMain->text = before ? "Spawn (" + OneDecimal(t) + "s)" : "Spawn";
+  if (sliderSpawnTimer) {
+    sliderSpawnTimer->gameObject()->SetActive(before);
+    if (before) sliderSpawnTimer->SetValue(SpawnManager::GetAutoStartRatio());
+  }
 }
 
 void UIHUDButton::CountDownStep() {

@@ -3,8 +3,8 @@
 // buttons. The spawn button calls the next wave; it hides when a wave starts and shows again
 // when the spawn manager allows the next call.
 //
-// Authored fields (object references): "buttonSpawn" (its "Text" reads "Ready (4.5s)" while
-// a countdown runs, then "Ready"), "sliderSpawnTimer" (the fraction of the countdown left),
+// Authored fields (object references): "buttonSpawn" (its "Text" reads "Spawn (19.5s)" before a
+// first wave that calls itself, "Ready (4.5s)" while a countdown runs, then "Ready"), "sliderSpawnTimer" (the fraction of the countdown left),
 // "buttonPerk", "buttonFF" ("Text" ">" / ">>"), "buttonPause". Do not point a UIHUD at the
 // same buttons: each would toggle the speed on one press.
 
@@ -42,6 +42,7 @@ class UIHUDButton : public eng::Behaviour {
 
  private:
   void CountDownStep();
+  bool autoStartShown_ = false;  // the first-wave countdown is on the button
 };
 
 }  // namespace vorn

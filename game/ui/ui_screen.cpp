@@ -1,6 +1,9 @@
 #include "game/ui/ui_screen.h"
 
+#include <algorithm>
+
 #include "engine/scene/game_object.h"
+#include "engine/time/clock.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/ui.h"
@@ -16,6 +19,10 @@ void UIScreen::Awake() {
   canvasGroup = cg;
   cg->alpha = 0;
   r->SetAnchoredPosition({0, 0});
+}
+
+void UIScreen::OnDestroy() {
+  DropHold(false);
 }
 
 void UIScreen::_Show(bool instant, float duration) {
@@ -42,6 +49,54 @@ void UIScreen::_Hide(bool instant, float duration) {
   } else {
     UI::FadeOut(cg, duration, thisObj.get());
   }
+}
+
+void UIScreen::EnterModal(bool pausing) {
+  if (!inStack_) {
+    inStack_ = true;
+    modalStack_.emplace_back(this);
+  }
+  if (pausing && !holdsPause_) {
+    holdsPause_ = true;
+    if (pauseHolds_++ == 0) {
+      cachedTimeScale_ = eng::Time::timeScale();
+      eng::Time::SetTimeScale(0);
+    }
+  }
+}
+
+void UIScreen::LeaveModal() {
+  DropHold(true);
+}
+
+void UIScreen::DropHold(bool restoreSpeed) {
+  if (inStack_) {
+    inStack_ = false;
+    std::erase_if(modalStack_, [this](const eng::Ref<UIScreen>& s) { return !s || s.get() == this; });
+  }
+  if (!holdsPause_) return;
+  holdsPause_ = false;
+  if (--pauseHolds_ > 0) return;
+  pauseHolds_ = 0;
+  if (restoreSpeed) eng::Time::SetTimeScale(cachedTimeScale_);
+}
+
+UIScreen* UIScreen::TopModal() {
+  std::erase_if(modalStack_, [](const eng::Ref<UIScreen>& s) { return !s; });
+  return modalStack_.empty() ? nullptr : modalStack_.back().get();
+}
+
+bool UIScreen::HandleBack() {
+  UIScreen* top = TopModal();
+  if (!top) return false;
+  top->OnBack();
+  return true;
+}
+
+void UIScreen::ResetStatics() {
+  modalStack_.clear();
+  pauseHolds_ = 0;
+  cachedTimeScale_ = 1;
 }
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_types.h"
 #include "engine/backend/gl/gl_render_device.h"
 #include "engine/backend/glfw/glfw_window.h"
@@ -18,9 +19,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/register_types.h"
+#include "game/ui/ui_modal.h"
 #include "tests/support/display.h"
 #include "tests/support/test_world.h"
 
@@ -53,6 +56,26 @@ class GameWindowTest : public ::testing::Test {
     device_.reset();
     window_.reset();
     world_.reset();
+  }
+
+  // The shipped scene `name` (assets/scenes/NAME.json), active and half a second in; a level's
+  // opening message is closed with a click on its OK button, as a player does.
+  eng::Scene& UseLevel(const std::string& name) {
+    std::vector<std::string> errors;
+    auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    if (!scene) {
+      ADD_FAILURE() << name << " did not load";
+      return world_->scene();
+    }
+    eng::Scene& s = world_->Use(std::move(scene));
+    world_->StepSeconds(0.5);
+    if (UIModal::IsShown() && UIModal::instance->button) {
+      Click(Centre(eng::RectTransform::Of(UIModal::instance->button->gameObject())));
+      EXPECT_FALSE(UIModal::IsShown()) << "OK closes the opening message";
+      world_->StepSeconds(0.3);  // its fade
+    }
+    return s;
   }
 
   // Renders the active scene and reads its pixels back (RGBA, bottom row first).

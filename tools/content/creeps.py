@@ -356,6 +356,8 @@ def creeps():
     out = []
 
     def add(key, t):
+        # Icons are drawn at build time by tools/icons under the template's file name.
+        t["components"][0].setdefault("icon", "textures/icons/" + key)
         out.append((key, t))
 
     add("grunt", creep("Grunt", "grunt", {

@@ -276,11 +276,12 @@ def tooltip_template():
 
 def level_ui_template():
     """The whole in-level interface on one canvas, drawn in this order: HUD, build menu, ability
-    bar, tower panel, tooltips on top."""
+    bar, tower panel, tooltips, then the screens and modals (screens.py), notices on top."""
+    import screens  # it builds on this module's pieces
     return node("LevelUI", components=[{"type": "Canvas", "sortingOrder": 10}], children=[
         instance(HUD, name="HUD"), instance(BUILD_MENU, name="BuildMenu"), instance(ABILITY_BAR, name="AbilityBar"),
         instance(TOWER_PANEL, name="TowerPanel"),
-        instance(TOWER_TOOLTIP, name="TowerTooltip"), instance(TOOLTIP, name="Tooltip")])
+        instance(TOWER_TOOLTIP, name="TowerTooltip"), instance(TOOLTIP, name="Tooltip")] + screens.level_screens())
 
 
 def range_ring_template():

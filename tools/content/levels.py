@@ -11,6 +11,7 @@ import abilities
 import creeps
 import interface
 import overlays
+import screens
 import towers
 from lib import LAYER_PLATFORM, LAYER_TERRAIN, instance, mat, node, part
 
@@ -340,6 +341,10 @@ def river(points, width=1.6):
     return node("River", children=kids)
 
 
+L2_OPENING = ("Three roads meet at the keep. Build towers on the terraces between them: the first wave comes "
+              "in 20 seconds, or at once when you call it.")
+
+
 def level2():
     objs = [
         instance(SUN),
@@ -385,6 +390,7 @@ def level2():
                                     targetMode="SelectNDeploy", showTextOverlay=True)
     objs += interface.level_interface()
     objs.append(instance(overlays.OVERLAYS))
+    objs.append(screens.level_adapter(L2_OPENING))
     return {"name": "level2", "objects": objs}
 
 

@@ -448,6 +448,68 @@ Image WaterTile() {
   return img;
 }
 
+
+// Results and creeps ----------------------------------------------------------------------------
+
+Image RatingStar() {
+  Canvas c;
+  c.Draw(Star({32, 34}, 29, 12.5f, 5), kGold, 2.5f);
+  c.Flat(Circle({26, 26}, 4.5f), kWhiteGlint);
+  return c.Done();
+}
+Image Skull() {
+  Canvas c;
+  c.Draw(Union(Circle({32, 28}, 21), Box({32, 48}, {12, 9}, 0, 3)), {0.92f, 0.9f, 0.84f});
+  c.Flat(Circle({24, 29}, 6), {0.12f, 0.1f, 0.12f});
+  c.Flat(Circle({40, 29}, 6), {0.12f, 0.1f, 0.12f});
+  c.Flat(Polygon({{32, 36}, {36, 43}, {28, 43}}), {0.12f, 0.1f, 0.12f});
+  for (int i = 0; i < 3; ++i) c.Flat(Box({26.f + 6 * i, 52}, {1, 4}), {0.3f, 0.28f, 0.28f});
+  return c.Done();
+}
+
+// A creep's face: a body of its colour with eyes, and one mark of its kind.
+enum class Mark { None, Horns, Wings, Shell, Shield, Hood, Legs, Glow };
+Image CreepFace(Col body, Mark mark, float size = 1, Col eye = {1, 0.9f, 0.3f}) {
+  Canvas c;
+  const float r = 20 * size;
+  if (mark == Mark::Wings) {
+    c.Draw(Polygon({{30, 30}, {4, 14}, {10, 30}, {4, 44}}), Shade(body, 0.8f));
+    c.Draw(Polygon({{34, 30}, {60, 14}, {54, 30}, {60, 44}}), Shade(body, 0.8f));
+  }
+  if (mark == Mark::Legs)
+    for (int i = 0; i < 3; ++i) {
+      const float y = 28.f + 8 * i;
+      c.Draw(Stroke({32, y}, {6, y + 8 - 6 * i}, 3), Shade(body, 0.7f), 1);
+      c.Draw(Stroke({32, y}, {58, y + 8 - 6 * i}, 3), Shade(body, 0.7f), 1);
+    }
+  if (mark == Mark::Glow) c.Flat(Circle({32, 34}, r + 8), {body.r, body.g, body.b, 0.35f});
+  c.Draw(Circle({32, 36}, r), body);
+  if (mark == Mark::Shell) c.Draw(Clip(Circle({32, 36}, r), Box({32, 24}, {r, r * 0.55f})), Shade(body, 0.7f));
+  if (mark == Mark::Hood) c.Draw(Polygon({{32, 36 - r - 10}, {32 + r, 34}, {32 - r, 34}}), Shade(body, 0.6f));
+  if (mark == Mark::Horns) {
+    c.Draw(Polygon({{32 - r * 0.6f, 36 - r * 0.7f}, {32 - r * 0.9f, 36 - r - 12}, {32 - r * 0.2f, 36 - r * 0.9f}}),
+           {0.9f, 0.85f, 0.7f});
+    c.Draw(Polygon({{32 + r * 0.6f, 36 - r * 0.7f}, {32 + r * 0.9f, 36 - r - 12}, {32 + r * 0.2f, 36 - r * 0.9f}}),
+           {0.9f, 0.85f, 0.7f});
+  }
+  c.Flat(Circle({32 - r * 0.35f, 34}, 3.5f * size + 1), eye);
+  c.Flat(Circle({32 + r * 0.35f, 34}, 3.5f * size + 1), eye);
+  if (mark == Mark::Shield) c.Draw(Box({18, 46}, {8, 11}, 0, 3), {0.5f, 0.55f, 0.68f});
+  return c.Done();
+}
+Image Grunt() { return CreepFace({0.45f, 0.62f, 0.3f}, Mark::None); }
+Image Scorpion() { return CreepFace({0.78f, 0.5f, 0.22f}, Mark::Shell, 0.85f); }
+Image IronGolem() { return CreepFace({0.48f, 0.5f, 0.55f}, Mark::Horns, 1.1f, {0.4f, 0.85f, 1}); }
+Image Bat() { return CreepFace({0.32f, 0.25f, 0.4f}, Mark::Wings, 0.7f, {1, 0.35f, 0.3f}); }
+Image ShieldBearer() { return CreepFace({0.6f, 0.45f, 0.32f}, Mark::Shield); }
+Image Shaman() { return CreepFace({0.5f, 0.35f, 0.62f}, Mark::Hood, 0.9f, {0.5f, 1, 0.6f}); }
+Image GoldenBeetle() { return CreepFace(kGold, Mark::Shell, 0.9f, {0.25f, 0.15f, 0.05f}); }
+Image BroodMother() { return CreepFace({0.3f, 0.22f, 0.22f}, Mark::Legs, 1.0f, {1, 0.3f, 0.3f}); }
+Image Spiderling() { return CreepFace({0.4f, 0.3f, 0.28f}, Mark::Legs, 0.6f, {1, 0.3f, 0.3f}); }
+Image SiegeOgre() { return CreepFace({0.55f, 0.6f, 0.4f}, Mark::Horns, 1.15f); }
+Image Wisp() { return CreepFace({0.55f, 0.85f, 1}, Mark::Glow, 0.7f, {1, 1, 1}); }
+Image DreadTitan() { return CreepFace({0.35f, 0.12f, 0.14f}, Mark::Horns, 1.2f, {1, 0.55f, 0.1f}); }
+
 }  // namespace
 
 const std::vector<Recipe>& Recipes() {
@@ -502,6 +564,20 @@ const std::vector<Recipe>& Recipes() {
       {"icons/perk_28", Perk28},
       {"icons/perk_29", Perk29},
       {"icons/perk_30", Perk30},
+      {"icons/star", RatingStar},
+      {"icons/skull", Skull},
+      {"icons/grunt", Grunt},
+      {"icons/scorpion", Scorpion},
+      {"icons/iron_golem", IronGolem},
+      {"icons/bat", Bat},
+      {"icons/shield_bearer", ShieldBearer},
+      {"icons/shaman", Shaman},
+      {"icons/golden_beetle", GoldenBeetle},
+      {"icons/brood_mother", BroodMother},
+      {"icons/spiderling", Spiderling},
+      {"icons/siege_ogre", SiegeOgre},
+      {"icons/wisp", Wisp},
+      {"icons/dread_titan", DreadTitan},
       {"tiles/terrace", TerraceTile},
       {"tiles/water", WaterTile},
   };

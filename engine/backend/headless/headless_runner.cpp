@@ -44,6 +44,11 @@ HeadlessRunner::Result HeadlessRunner::Run(const Limits& limits) {
       r.stopReason = "max-seconds";
       break;
     }
+    if (limits.maxRealSeconds &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= *limits.maxRealSeconds) {
+      r.stopReason = "max-real-seconds";
+      break;
+    }
     if (!SceneManager::Active() && !SceneManager::LoadPending()) {
       r.stopReason = "no-scene";
       break;

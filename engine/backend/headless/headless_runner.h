@@ -1,7 +1,7 @@
 #pragma once
 // Runs the application without a window on a fixed virtual frame time, as fast as the machine
-// allows, until a frame or game-time limit, a quit request, a stop signal (stop_signal.h; the
-// frame in progress finishes), or the game says it is finished.
+// allows, until a frame, game-time or wall-clock limit, a quit request, a stop signal
+// (stop_signal.h; the frame in progress finishes), or the game says it is finished.
 // At the end it prints one line of JSON: the engine's figures plus whatever the game adds.
 
 #include <functional>
@@ -19,12 +19,13 @@ class HeadlessRunner {
   struct Limits {
     std::optional<long> frames;
     std::optional<double> maxGameSeconds;
+    std::optional<double> maxRealSeconds;  // wall clock
   };
   struct Result {
     long frames = 0;
     double gameSeconds = 0;
     double realSeconds = 0;  // wall clock spent
-    std::string stopReason;  // "frames", "max-seconds", "quit", "finished", "no-scene", "signal"
+    std::string stopReason;  // "frames", "max-seconds", "max-real-seconds", "quit", "finished", "no-scene", "signal"
   };
 
   static constexpr double kFrameTime = 1.0 / 60.0;

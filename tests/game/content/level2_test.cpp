@@ -16,6 +16,8 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_types.h"
+#include "engine/time/clock.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -24,7 +26,10 @@
 #include "game/audio/audio_manager.h"
 #include "game/building/select_info.h"
 #include "game/content/creep_db.h"
+#include "game/frontend/loading_screen.h"
+#include "game/frontend/vorn_adapter.h"
 #include "game/ui/camera_control.h"
+#include "game/ui/ui_modal.h"
 #include "game/units/range_indicator.h"
 #include "game/units/unit_tower.h"
 #include "tests/game/spawning/spawning_test.h"
@@ -45,6 +50,11 @@ class Level2Test : public test::SpawnWorld {
     for (const std::string& e : errors) ADD_FAILURE() << e;
     eng::Scene& s = w.Use(std::move(scene));
     w.StepFrames(2);
+    // The opening message holds the level until it is closed, as a player does with OK.
+    EXPECT_TRUE(UIModal::IsShown()) << "level2 opens with its message";
+    EXPECT_EQ(eng::Time::timeScale(), 0);
+    if (UIModal::instance && UIModal::instance->button) UIModal::instance->button->Press();
+    EXPECT_EQ(eng::Time::timeScale(), 1);
     return s;
   }
 
@@ -178,6 +188,11 @@ TEST_F(Level2Test, HasWhatTheLevelNeeds) {
     }
   ASSERT_NE(ui, nullptr);
   EXPECT_EQ(eng::Canvas::ActiveCanvases().size(), 2u);
+  // The screens and modals over the panels, and the level adapter with its loading screen.
+  for (const char* screen : {"EnemyInfo", "GameOverScreen", "PauseScreen", "Modal", "Notices"})
+    EXPECT_NE(ui->Find(screen), nullptr) << screen;
+  ASSERT_NE(VORNAdapter::Find(), nullptr);
+  EXPECT_NE(VORNAdapter::Find()->loadingScreenController, nullptr);
   eng::Transform* bar = Under(ui, {"HUD", "Bar"});
   for (const char* item : {"Wave", "Life", "Rsc", "Perk"}) ExpectChildren(Under(bar, {item}), {"Image", "Text"});
   ExpectChildren(bar, {"SpaceWave", "SpaceLife", "SpaceRsc", "SpaceAbility", "Energy"});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 #include "game/content/rsc_db.h"
@@ -13,6 +14,7 @@
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
 #include "tests/game/core/game_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorn {
 namespace {
@@ -218,23 +220,33 @@ TEST_F(GameControlTest, StaticOperationsWithoutAControllerAreHarmless) {
   EXPECT_EQ(GameControl::GetLife(), 0);
 }
 
-// Leaving: which scene is asked for, the log text, the stored key, the time scale.
+// Leaving: which scene is asked for, the log text, the stored key, the time scale, and where
+// the buttons go while the main menu or the next level is not there yet (the level restarts
+// and the next scene is told why).
 TEST_F(GameControlTest, LeavingLoadsTheRightSceneAndResetsTheTimeScale) {
   struct Case {
     void (*op)();
     const char* log;
+    std::vector<const char*> scenesThere;
     const char* scene;
     bool openMap;
+    bool notice;
   };
   const std::vector<Case> cases = {
-      {&GameControl::RestartLevel, "Restart level", "level4", false},
-      {&GameControl::NextLevel, "load next level", "Map", true},
-      {&GameControl::MainMenu, "load main menu", "Map", false},
+      {&GameControl::RestartLevel, "Restart level", {"level4"}, "level4", false, false},
+      {&GameControl::NextLevel, "load next level", {"level4", "Map", "level5"}, "Map", true, false},
+      {&GameControl::MainMenu, "load main menu", {"level4", "Map"}, "Map", false, false},
+      {&GameControl::NextLevel, "load next level", {"level4", "level5"}, "level5", false, false},
+      {&GameControl::NextLevel, "load next level", {"level4"}, "level4", false, true},
+      {&GameControl::MainMenu, "load main menu", {"level4", "level5"}, "level4", false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.log);
+    SCOPED_TRACE(std::string(c.log) + " -> " + c.scene);
     ResetGameStatics();
     w.store().DeleteAll();
+    eng::test::TempDir assets;
+    for (const char* name : c.scenesThere) assets.Write(std::string("scenes/") + name + ".json", "{}");
+    eng::Resources::SetRoot(assets.Path());
     std::vector<std::string> asked;
     eng::SceneManager::SetLoader([&asked](const std::string& name, std::string*) {
       asked.push_back(name);
@@ -252,6 +264,7 @@ TEST_F(GameControlTest, LeavingLoadsTheRightSceneAndResetsTheTimeScale) {
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     EXPECT_EQ(w.store().HasKey("OpenMap"), c.openMap);
     EXPECT_EQ(w.store().CommitCount() - commits, c.openMap ? 1 : 0);
+    EXPECT_EQ(VORN::nextSceneMessages.size(), c.notice ? 1u : 0u);
     w.StepFrames(1);
     EXPECT_EQ(asked, std::vector<std::string>{c.scene});
     EXPECT_EQ(eng::SceneManager::ActiveName(), c.scene);

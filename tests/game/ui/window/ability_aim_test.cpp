@@ -52,14 +52,9 @@ class AbilityAimTest : public test::GameWindowTest {
 };
 
 TEST_F(AbilityAimTest, TheFrostNovaMarkerFollowsThePointerOverTheRoadAndTheReleaseStrikesThere) {
-  std::vector<std::string> errors;
-  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/level2.json", &errors);
-  ASSERT_TRUE(scene);
-  for (const std::string& e : errors) ADD_FAILURE() << e;
   // Mid-screen: at a corner the camera would scroll away from the framing.
   eng::Input::InjectMousePosition(eng::Vec2(kWidth / 2.0f, kHeight / 2.0f));
-  world_->Use(std::move(scene));
-  world_->StepSeconds(0.5);
+  UseLevel("level2");
   ASSERT_TRUE(UIControl::instance && AbilityManager::instance && UIAbilityButton::instance);
   ASSERT_FALSE(AbilityManager::UseRscManagerForCost()) << "level2 pays abilities with energy";
   // level2 authors SelectNDeploy targeting, which arms the ability in the controller and shows

@@ -69,12 +69,7 @@ class BuildByPointerTest : public test::GameWindowTest {
 };
 
 TEST_F(BuildByPointerTest, AClickOnATerraceAndOneOnTheRingBuildsAndPays) {
-  std::vector<std::string> errors;
-  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/level2.json", &errors);
-  ASSERT_TRUE(scene);
-  for (const std::string& e : errors) ADD_FAILURE() << e;
-  eng::Scene& s = world_->Use(std::move(scene));
-  world_->StepSeconds(0.5);
+  eng::Scene& s = UseLevel("level2");
   ASSERT_TRUE(UIControl::instance) << "level2 has no input controller";
   ASSERT_TRUE(UIBuildButton::instance) << "level2 has no build menu";
   ASSERT_TRUE(UIControl::UsePieMenuForBuild());

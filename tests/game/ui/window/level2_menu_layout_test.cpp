@@ -54,14 +54,9 @@ class Level2MenuLayoutTest : public test::GameWindowTest {
 };
 
 TEST_F(Level2MenuLayoutTest, TheRingOnEveryTerraceStaysOnScreenAndClearOfTheHud) {
-  std::vector<std::string> errors;
-  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/level2.json", &errors);
-  ASSERT_TRUE(scene);
-  for (const std::string& e : errors) ADD_FAILURE() << e;
   // The pointer starts mid-screen: at a corner the camera would scroll away from the framing.
   eng::Input::InjectMousePosition(eng::Vec2(kWidth / 2.0f, kHeight / 2.0f));
-  eng::Scene& s = world_->Use(std::move(scene));
-  world_->StepSeconds(0.5);
+  eng::Scene& s = UseLevel("level2");
   ASSERT_TRUE(UIBuildButton::instance && UIControl::UsePieMenuForBuild()) << "level2 builds from a ring";
   ASSERT_TRUE(UIHUD::instance);
   const char* shotDir = std::getenv("VORN_SHOT_DIR");

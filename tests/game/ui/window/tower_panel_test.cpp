@@ -46,12 +46,7 @@ class TowerPanelWindowTest : public test::GameWindowTest {
 };
 
 TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
-  std::vector<std::string> errors;
-  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/level2.json", &errors);
-  ASSERT_TRUE(scene);
-  for (const std::string& e : errors) ADD_FAILURE() << e;
-  eng::Scene& s = world_->Use(std::move(scene));
-  world_->StepSeconds(0.5);
+  eng::Scene& s = UseLevel("level2");
   ASSERT_TRUE(UITowerSelect::instance) << "level2 has no tower panel";
   UITowerSelect* panel = UITowerSelect::instance.get();
   EXPECT_FALSE(UITowerSelect::IsOpen());

@@ -1,0 +1,20 @@
+#include "game/frontend/loading_screen.h"
+
+#include "engine/scene/scene_manager.h"
+
+namespace vorn {
+
+void LoadingScreenController::Load(const std::string& scene) {
+  // A second press while loading (restart, then main menu) changes nothing.
+  if (loading_) return;
+  loading_ = true;
+  if (loadingImage) loadingImage->SetActive(true);
+  StartRoutine(LoadRoutine(scene));
+}
+
+eng::Routine LoadingScreenController::LoadRoutine(std::string scene) {
+  co_await eng::NextFrame();
+  eng::SceneManager::LoadScene(scene);
+}
+
+}  // namespace vorn

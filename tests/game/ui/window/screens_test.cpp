@@ -1,0 +1,189 @@
+// The screens of level2 under the real renderer, driven by clicks: the pause button stops the
+// game (creeps stand) and Resume lets it go on; a loss and a win open the game-over screen and
+// Restart starts the level again; Continue, with no next level yet, restarts with a notice; a
+// click on a tower the player cannot afford shows the notice; a new creep kind gets a badge
+// whose click opens the creep window. Set VORN_SHOT_DIR to a folder to keep the pictures
+// (pause.png, won.png, lost.png, notice.png, enemy.png). Skips without a display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/assets/scene_loader.h"
+#include "engine/input/input.h"
+#include "engine/time/clock.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/building/tower_manager.h"
+#include "game/core/game_control.h"
+#include "game/core/rsc_manager.h"
+#include "game/paths/build_platform.h"
+#include "game/spawning/spawn_manager.h"
+#include "game/ui/ui_build_button.h"
+#include "game/ui/ui_enemy_info.h"
+#include "game/ui/ui_game_over_screen.h"
+#include "game/ui/ui_hud_button.h"
+#include "game/ui/ui_message.h"
+#include "game/ui/ui_modal.h"
+#include "game/ui/ui_pause_screen.h"
+#include "game/units/unit.h"
+#include "tests/support/game_window_fixture.h"
+
+namespace vorn {
+namespace {
+
+class ScreensWindowTest : public test::GameWindowTest {
+ protected:
+  ScreensWindowTest() : GameWindowTest("screens") {}
+
+  void SetUp() override {
+    GameWindowTest::SetUp();
+    eng::InstallSceneLoader();
+  }
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("VORN_SHOT_DIR");
+    if (!dir) return;
+    RenderFrame();
+    EXPECT_TRUE(device_->SaveScreenshot(std::string(dir) + "/" + name));
+  }
+  void ClickButton(const UIButton& b) {
+    ASSERT_TRUE(b.rootObj && b.rootObj->activeInHierarchy()) << "the button is shown";
+    Click(Centre(b.rectT.get()));
+  }
+  static std::vector<eng::Vec3> CreepPositions() {
+    std::vector<eng::Vec3> out;
+    for (Unit* u : SpawnManager::GetActiveUnitList()) out.push_back(u->GetPos());
+    return out;
+  }
+  static UIHUDButton* Hud() { return eng::SceneManager::Active()->FindObjectOfType<UIHUDButton>(); }
+  // Steps until the level that was asked for has replaced this one (the loading screen shows
+  // for a frame first).
+  void StepUntilReloaded(const GameControl* old) {
+    for (int i = 0; i < 10 && GameControl::instance.get() == old; ++i) world_->StepFrames(1);
+    ASSERT_NE(GameControl::instance.get(), old) << "a new level";
+    ASSERT_TRUE(GameControl::instance);
+  }
+};
+
+TEST_F(ScreensWindowTest, ThePauseButtonStopsTheGameAndResumeLetsItGoOn) {
+  UseLevel("level2");
+  ASSERT_TRUE(UIPauseScreen::instance) << "level2 has a pause screen";
+  SpawnManager::Spawn();
+  world_->StepSeconds(3);
+  ASSERT_FALSE(SpawnManager::GetActiveUnitList().empty());
+
+  ClickButton(Hud()->buttonPause);
+  EXPECT_TRUE(UIPauseScreen::IsActive());
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  const std::vector<eng::Vec3> before = CreepPositions();
+  const double gameTime = eng::Time::time();
+  world_->StepSeconds(1);
+  EXPECT_EQ(CreepPositions(), before) << "the creeps stand";
+  EXPECT_EQ(eng::Time::time(), gameTime);
+  Shot("pause.png");
+
+  ClickButton(UIPauseScreen::instance->buttonResume);
+  EXPECT_FALSE(UIPauseScreen::IsActive());
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+  world_->StepSeconds(0.5);
+  EXPECT_NE(CreepPositions(), before) << "and walk on";
+
+  // Escape opens it and closes it again, and fast forward survives the pause.
+  ClickButton(Hud()->buttonFF);
+  EXPECT_EQ(eng::Time::timeScale(), 3);
+  for (const bool open : {true, false}) {
+    eng::Input::InjectKey(eng::KeyCode::Escape, true);
+    world_->StepFrames(1);
+    eng::Input::InjectKey(eng::KeyCode::Escape, false);
+    world_->StepFrames(1);
+    EXPECT_EQ(UIPauseScreen::IsActive(), open);
+    EXPECT_EQ(eng::Time::timeScale(), open ? 0 : 3);
+  }
+}
+
+TEST_F(ScreensWindowTest, ALossShowsTheSkullAndRestartStartsTheLevelAgain) {
+  UseLevel("level2");
+  GameControl* first = GameControl::instance.get();
+  GameControl::LostLife(GameControl::GetLife());
+  world_->StepSeconds(0.4);
+  ASSERT_TRUE(UIGameOverScreen::IsActive()) << "a loss opens the game-over screen";
+  UIGameOverScreen* over = UIGameOverScreen::instance.get();
+  EXPECT_EQ(over->lbGameOverMsg->text, "Game Over");
+  EXPECT_TRUE(over->skull->activeSelf());
+  EXPECT_FALSE(over->buttonContinue.rootObj->activeSelf()) << "no continue after a loss";
+  Shot("lost.png");
+
+  ClickButton(over->buttonRestart);
+  StepUntilReloaded(first);
+  EXPECT_EQ(eng::SceneManager::ActiveName(), "level2");
+  EXPECT_FALSE(GameControl::IsGameOver());
+  EXPECT_EQ(GameControl::GetLife(), 20);
+  world_->StepFrames(2);
+  EXPECT_TRUE(UIModal::IsShown()) << "the restarted level opens with its message again";
+}
+
+TEST_F(ScreensWindowTest, AWinShowsTheStarsAndContinueWithoutANextLevelRestartsWithANotice) {
+  UseLevel("level2");
+  GameControl* first = GameControl::instance.get();
+  GameControl::EndGame();  // every life left
+  world_->StepSeconds(0.4);
+  ASSERT_TRUE(UIGameOverScreen::IsActive()) << "a win opens the game-over screen";
+  UIGameOverScreen* over = UIGameOverScreen::instance.get();
+  EXPECT_EQ(over->lbGameOverMsg->text, "Level Completed ");
+  EXPECT_TRUE(over->threeStars->activeSelf()) << "20 lives left: three stars";
+  EXPECT_FALSE(over->skull->activeSelf());
+  EXPECT_EQ(world_->store().GetInt("level2"), 3) << "the rating is kept";
+  Shot("won.png");
+
+  ClickButton(over->buttonContinue);
+  StepUntilReloaded(first);
+  EXPECT_EQ(eng::SceneManager::ActiveName(), "level2") << "no main menu and no level3 yet";
+  world_->StepFrames(2);
+  ASSERT_TRUE(UIMessage::instance);
+  const std::vector<std::string> shown = UIMessage::instance->ShownMessages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("No next level"), std::string::npos) << shown[0];
+}
+
+TEST_F(ScreensWindowTest, ATowerThePlayerCannotAffordSaysSo) {
+  eng::Scene& s = UseLevel("level2");
+  BuildPlatform* terrace = nullptr;
+  for (BuildPlatform* p : s.FindObjectsOfType<BuildPlatform>())
+    if (p->gameObject()->name() == "P_C") terrace = p;
+  ASSERT_NE(terrace, nullptr);
+  RscManager::SpendRsc(RscManager::GetResourceList());
+  Click(Screen(terrace->GetNode(1)->pos));
+  ASSERT_TRUE(UIBuildButton::IsActive());
+  world_->StepSeconds(0.4);
+  Click(Centre(UIBuildButton::instance->buildButtons.at(0).rectT.get()));
+  world_->StepSeconds(0.2);
+  ASSERT_TRUE(UIMessage::instance);
+  EXPECT_EQ(UIMessage::instance->ShownMessages(), std::vector<std::string>{"Insufficient Gold"});
+  Shot("notice.png");
+}
+
+TEST_F(ScreensWindowTest, ANewCreepKindGetsABadgeThatOpensItsWindow) {
+  UseLevel("level2");
+  ASSERT_TRUE(UIEnemyInfo::instance);
+  SpawnManager::Spawn();
+  world_->StepSeconds(1);
+  UIEnemyInfo* info = UIEnemyInfo::instance.get();
+  ASSERT_FALSE(info->warningItems.empty()) << "the first wave's creeps are new to this player";
+  const auto& [name, badge] = *info->warningItems.begin();
+  const std::string kind = name;
+  Click(Centre(eng::RectTransform::Of(badge.get())));
+  UIEnemyModal* modal = info->enemyModal.get();
+  ASSERT_TRUE(modal && modal->IsModalOpen()) << "the badge opens the creep window";
+  EXPECT_EQ(modal->title->text, kind);
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  world_->StepSeconds(0.4);
+  Shot("enemy.png");
+  Click(Centre(eng::RectTransform::Of(modal->button->gameObject())));
+  EXPECT_FALSE(modal->IsModalOpen());
+  EXPECT_EQ(eng::Time::timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace vorn
