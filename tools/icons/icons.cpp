@@ -467,26 +467,26 @@ Image Skull() {
   return c.Done();
 }
 
-// A creep's face: a body of its colour with eyes, and one mark of its kind.
-enum class Mark { None, Horns, Wings, Shell, Shield, Hood, Legs, Glow };
-Image CreepFace(Col body, Mark mark, float size = 1, Col eye = {1, 0.9f, 0.3f}) {
+// A creep's face: a body of its colour with eyes, and one feature of its kind.
+enum class Feature { None, Horns, Wings, Shell, Shield, Hood, Legs, Glow };
+Image CreepFace(Col body, Feature feature, float size = 1, Col eye = {1, 0.9f, 0.3f}) {
   Canvas c;
   const float r = 20 * size;
-  if (mark == Mark::Wings) {
+  if (feature == Feature::Wings) {
     c.Draw(Polygon({{30, 30}, {4, 14}, {10, 30}, {4, 44}}), Shade(body, 0.8f));
     c.Draw(Polygon({{34, 30}, {60, 14}, {54, 30}, {60, 44}}), Shade(body, 0.8f));
   }
-  if (mark == Mark::Legs)
+  if (feature == Feature::Legs)
     for (int i = 0; i < 3; ++i) {
       const float y = 28.f + 8 * i;
       c.Draw(Stroke({32, y}, {6, y + 8 - 6 * i}, 3), Shade(body, 0.7f), 1);
       c.Draw(Stroke({32, y}, {58, y + 8 - 6 * i}, 3), Shade(body, 0.7f), 1);
     }
-  if (mark == Mark::Glow) c.Flat(Circle({32, 34}, r + 8), {body.r, body.g, body.b, 0.35f});
+  if (feature == Feature::Glow) c.Flat(Circle({32, 34}, r + 8), {body.r, body.g, body.b, 0.35f});
   c.Draw(Circle({32, 36}, r), body);
-  if (mark == Mark::Shell) c.Draw(Clip(Circle({32, 36}, r), Box({32, 24}, {r, r * 0.55f})), Shade(body, 0.7f));
-  if (mark == Mark::Hood) c.Draw(Polygon({{32, 36 - r - 10}, {32 + r, 34}, {32 - r, 34}}), Shade(body, 0.6f));
-  if (mark == Mark::Horns) {
+  if (feature == Feature::Shell) c.Draw(Clip(Circle({32, 36}, r), Box({32, 24}, {r, r * 0.55f})), Shade(body, 0.7f));
+  if (feature == Feature::Hood) c.Draw(Polygon({{32, 36 - r - 10}, {32 + r, 34}, {32 - r, 34}}), Shade(body, 0.6f));
+  if (feature == Feature::Horns) {
     c.Draw(Polygon({{32 - r * 0.6f, 36 - r * 0.7f}, {32 - r * 0.9f, 36 - r - 12}, {32 - r * 0.2f, 36 - r * 0.9f}}),
            {0.9f, 0.85f, 0.7f});
     c.Draw(Polygon({{32 + r * 0.6f, 36 - r * 0.7f}, {32 + r * 0.9f, 36 - r - 12}, {32 + r * 0.2f, 36 - r * 0.9f}}),
@@ -494,21 +494,21 @@ Image CreepFace(Col body, Mark mark, float size = 1, Col eye = {1, 0.9f, 0.3f}) 
   }
   c.Flat(Circle({32 - r * 0.35f, 34}, 3.5f * size + 1), eye);
   c.Flat(Circle({32 + r * 0.35f, 34}, 3.5f * size + 1), eye);
-  if (mark == Mark::Shield) c.Draw(Box({18, 46}, {8, 11}, 0, 3), {0.5f, 0.55f, 0.68f});
+  if (feature == Feature::Shield) c.Draw(Box({18, 46}, {8, 11}, 0, 3), {0.5f, 0.55f, 0.68f});
   return c.Done();
 }
-Image Grunt() { return CreepFace({0.45f, 0.62f, 0.3f}, Mark::None); }
-Image Scorpion() { return CreepFace({0.78f, 0.5f, 0.22f}, Mark::Shell, 0.85f); }
-Image IronGolem() { return CreepFace({0.48f, 0.5f, 0.55f}, Mark::Horns, 1.1f, {0.4f, 0.85f, 1}); }
-Image Bat() { return CreepFace({0.32f, 0.25f, 0.4f}, Mark::Wings, 0.7f, {1, 0.35f, 0.3f}); }
-Image ShieldBearer() { return CreepFace({0.6f, 0.45f, 0.32f}, Mark::Shield); }
-Image Shaman() { return CreepFace({0.5f, 0.35f, 0.62f}, Mark::Hood, 0.9f, {0.5f, 1, 0.6f}); }
-Image GoldenBeetle() { return CreepFace(kGold, Mark::Shell, 0.9f, {0.25f, 0.15f, 0.05f}); }
-Image BroodMother() { return CreepFace({0.3f, 0.22f, 0.22f}, Mark::Legs, 1.0f, {1, 0.3f, 0.3f}); }
-Image Spiderling() { return CreepFace({0.4f, 0.3f, 0.28f}, Mark::Legs, 0.6f, {1, 0.3f, 0.3f}); }
-Image SiegeOgre() { return CreepFace({0.55f, 0.6f, 0.4f}, Mark::Horns, 1.15f); }
-Image Wisp() { return CreepFace({0.55f, 0.85f, 1}, Mark::Glow, 0.7f, {1, 1, 1}); }
-Image DreadTitan() { return CreepFace({0.35f, 0.12f, 0.14f}, Mark::Horns, 1.2f, {1, 0.55f, 0.1f}); }
+Image Grunt() { return CreepFace({0.45f, 0.62f, 0.3f}, Feature::None); }
+Image Scorpion() { return CreepFace({0.78f, 0.5f, 0.22f}, Feature::Shell, 0.85f); }
+Image IronGolem() { return CreepFace({0.48f, 0.5f, 0.55f}, Feature::Horns, 1.1f, {0.4f, 0.85f, 1}); }
+Image Bat() { return CreepFace({0.32f, 0.25f, 0.4f}, Feature::Wings, 0.7f, {1, 0.35f, 0.3f}); }
+Image ShieldBearer() { return CreepFace({0.6f, 0.45f, 0.32f}, Feature::Shield); }
+Image Shaman() { return CreepFace({0.5f, 0.35f, 0.62f}, Feature::Hood, 0.9f, {0.5f, 1, 0.6f}); }
+Image GoldenBeetle() { return CreepFace(kGold, Feature::Shell, 0.9f, {0.25f, 0.15f, 0.05f}); }
+Image BroodMother() { return CreepFace({0.3f, 0.22f, 0.22f}, Feature::Legs, 1.0f, {1, 0.3f, 0.3f}); }
+Image Spiderling() { return CreepFace({0.4f, 0.3f, 0.28f}, Feature::Legs, 0.6f, {1, 0.3f, 0.3f}); }
+Image SiegeOgre() { return CreepFace({0.55f, 0.6f, 0.4f}, Feature::Horns, 1.15f); }
+Image Wisp() { return CreepFace({0.55f, 0.85f, 1}, Feature::Glow, 0.7f, {1, 1, 1}); }
+Image DreadTitan() { return CreepFace({0.35f, 0.12f, 0.14f}, Feature::Horns, 1.2f, {1, 0.55f, 0.1f}); }
 
 }  // namespace
 
