@@ -61,6 +61,7 @@ void AbilityManager::OnDestroy() {
   h.abilityInTargetSelection = nullptr;
   h.abilitySelect = nullptr;
   h.abilityClearSelect = nullptr;
+  h.abilityShowMarker = nullptr;
   h.abilityOnCursorDown = nullptr;
   h.abilityActivate = nullptr;
   h.abilityNotReady = nullptr;
@@ -71,6 +72,7 @@ void AbilityManager::InstallControlHooks() {
   h.abilityInTargetSelection = [] { return InTargetSelectionMode(); };
   h.abilitySelect = [](int idx) { SelectAbility(idx); };
   h.abilityClearSelect = [] { ClearSelect(); };
+  h.abilityShowMarker = [](int idx) { ShowTargetMarker(idx); };
   h.abilityOnCursorDown = [](eng::Vec3 cursor, int idx, eng::Vec3* pos) {
     const TargetingInfo info = OnCursorDown(cursor, idx);
     *pos = info.pos;
@@ -115,8 +117,9 @@ void AbilityManager::FixedUpdate() {
 }
 
 void AbilityManager::Update() {
-  if (pendingTgtAbilityIdx < 0) return;
-  const TargetingInfo info = OnCursorDown(eng::Input::mousePosition(), -1);
+  const int idx = pendingTgtAbilityIdx >= 0 ? pendingTgtAbilityIdx : markerAbilityIdx;
+  if (idx < 0) return;
+  const TargetingInfo info = OnCursorDown(eng::Input::mousePosition(), idx);
   eng::GameObject* marker = activeTgtSelectIndicator.get();
   if (!marker) return;
   marker->transform()->SetPosition(info.tgtUnit ? info.tgtUnit->GetPos() : info.pos);
@@ -227,6 +230,21 @@ void AbilityManager::_SelectAbility(int idx) {
   pendingTgtAbilityIdx = idx;
   tgtSelectCooldown = eng::Time::unscaledTime();
   if (eng::GameObject* marker = activeTgtSelectIndicator.get()) {
+    marker->SetActive(true);
+    const float r = a->GetAOERange();
+    marker->transform()->SetLocalScale(eng::Vec3(r, r, r));
+  }
+}
+
+void AbilityManager::ShowTargetMarker(int idx) {
+  AbilityManager* m = instance.get();
+  if (!m) return;
+  if (eng::GameObject* marker = m->activeTgtSelectIndicator.get()) marker->SetActive(false);
+  const Ability* a = GetAbility(idx);
+  m->markerAbilityIdx = a && a->requireTargetSelection ? idx : -1;
+  if (m->markerAbilityIdx < 0) return;
+  m->activeTgtSelectIndicator = a->tgtSelectIndicator ? a->tgtSelectIndicator : m->tgtSelectIndicator;
+  if (eng::GameObject* marker = m->activeTgtSelectIndicator.get()) {
     marker->SetActive(true);
     const float r = a->GetAOERange();
     marker->transform()->SetLocalScale(eng::Vec3(r, r, r));

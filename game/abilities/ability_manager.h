@@ -52,6 +52,7 @@ class AbilityManager : public eng::Behaviour {
   static inline double tgtSelectCooldown = 0;  // unscaled time at which selection began
   eng::Ref<eng::GameObject> tgtSelectIndicator;
   eng::Ref<eng::GameObject> activeTgtSelectIndicator;
+  int markerAbilityIdx = -1;  // the ability ShowTargetMarker shows the marker of
   static inline eng::Ref<AbilityManager> instance;
 
   void VisitFields(eng::FieldVisitor& v) override;
@@ -92,6 +93,10 @@ class AbilityManager : public eng::Behaviour {
   }
   void _SelectAbility(int idx);
   static void ClearSelect();
+  // The target marker of ability idx follows the pointer while the input controller holds it
+  // armed (select-and-deploy targeting, where this manager is not in target selection); -1
+  // hides it.
+  static void ShowTargetMarker(int idx);
   // idx -1: the ability in target selection.
   static void ActivateAbility(int idx, eng::Vec3 pos) {
     if (instance) instance->_ActivateAbility(idx, pos);

@@ -97,7 +97,11 @@ void UIBuildButton::AddBuildButton(int idx, const std::string& icon, const std::
   const bool pointNBuild = PointNBuild();
   auto press = [this](eng::GameObject* obj, int pointer) { OnBuildButton(obj, pointer); };
   auto hover = [this](eng::GameObject* obj) { OnHoverBuildButton(obj); };
-  auto exit = [this](eng::GameObject* obj) { OnExitBuildButton(obj); };
+  // A finger leaves the button as it lifts: the first tap's tooltip and preview stay until
+  // the second tap or another button.
+  auto exit = [this](eng::GameObject* obj) {
+    if (!(UIControl::InTouchMode() && touchModeButtonIdx >= 0)) OnExitBuildButton(obj);
+  };
   if (!touch) {
     b.SetCallback(hover, exit, nullptr, nullptr);
   } else if (pointNBuild) {

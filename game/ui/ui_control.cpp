@@ -124,7 +124,7 @@ void UIControl::Update() {
     } else if (pendingAbilityIdx < 0) {
       ClearAbilityButtons();
     } else if (ActivateAbilityAtCursor(pendingAbilityIdx)) {
-      pendingAbilityIdx = -1;
+      SetPendingAbility(-1);
     }
   }
 
@@ -236,7 +236,12 @@ eng::Routine UIControl::SelectAbilityRoutine(int idx) {
   while (!eng::Input::GetMouseButtonUp(0)) co_await eng::NextFrame();
   // One more frame: the release that ended the choosing press must not fire the ability.
   co_await eng::NextFrame();
+  SetPendingAbility(idx);
+}
+
+void UIControl::SetPendingAbility(int idx) {
   pendingAbilityIdx = idx;
+  if (hooks.abilityShowMarker) hooks.abilityShowMarker(idx);
 }
 
 // --- queries ------------------------------------------------------------------------------------
@@ -296,7 +301,7 @@ void UIControl::SelectAbility(int idx) {
 }
 
 void UIControl::ClearSelectedAbility() {
-  pendingAbilityIdx = -1;
+  if (pendingAbilityIdx >= 0) SetPendingAbility(-1);
   if (AbilityManagerInTargetSelection() && hooks.abilityClearSelect) hooks.abilityClearSelect();
 }
 

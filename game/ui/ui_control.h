@@ -38,6 +38,8 @@ struct UIHooks {
   bool (*abilityInTargetSelection)() = nullptr;
   void (*abilitySelect)(int idx) = nullptr;
   void (*abilityClearSelect)() = nullptr;
+  // The marker of an ability armed here (select-and-deploy); -1 hides it.
+  void (*abilityShowMarker)(int idx) = nullptr;
   // The targeting answer for the pointer: false when the point is no valid target.
   bool (*abilityOnCursorDown)(eng::Vec3 cursor, int idx, eng::Vec3* targetPos) = nullptr;
   void (*abilityActivate)(int idx, eng::Vec3 pos) = nullptr;
@@ -128,6 +130,8 @@ class UIControl : public eng::Behaviour {
   // ability no longer ready is refused with its reason and disarmed.
   bool ActivateAbilityAtCursor(int idx);
   eng::Routine SelectAbilityRoutine(int idx);
+  // Arms (or with -1 disarms) an ability here, with its target marker.
+  static void SetPendingAbility(int idx);
   bool touchSeen_ = false;
 
   void OnNewBuildable(UnitTower* tower);

@@ -2,8 +2,10 @@
 // game (creeps stand) and Resume lets it go on; a loss and a win open the game-over screen and
 // Restart starts the level again; Continue, with no next level yet, restarts with a notice; a
 // click on a tower the player cannot afford shows the notice; a new creep kind gets a badge
-// whose click opens the creep window. Set VORN_SHOT_DIR to a folder to keep the pictures
-// (pause.png, won.png, lost.png, notice.png, enemy.png). Skips without a display.
+// whose click opens the creep window; an ability armed by select and deploy shows its area
+// under the pointer; with the mouse as a finger the first tap on a tower only shows it. Set
+// VORN_SHOT_DIR to a folder to keep the pictures (pause.png, won.png, lost.png, notice.png,
+// enemy.png, nova_select_deploy.png, touch_first_tap.png). Skips without a display.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,18 +18,26 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
+#include "game/core/vorn.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/paths/build_platform.h"
 #include "game/spawning/spawn_manager.h"
+#include "game/ui/ui_ability_button.h"
 #include "game/ui/ui_build_button.h"
+#include "game/ui/ui_control.h"
 #include "game/ui/ui_enemy_info.h"
 #include "game/ui/ui_game_over_screen.h"
 #include "game/ui/ui_hud_button.h"
 #include "game/ui/ui_message.h"
 #include "game/ui/ui_modal.h"
 #include "game/ui/ui_pause_screen.h"
+#include "game/ui/ui_tower_info_tooltip.h"
 #include "game/units/unit.h"
 #include "tests/support/game_window_fixture.h"
 
@@ -183,6 +193,62 @@ TEST_F(ScreensWindowTest, ANewCreepKindGetsABadgeThatOpensItsWindow) {
   Click(Centre(eng::RectTransform::Of(modal->button->gameObject())));
   EXPECT_FALSE(modal->IsModalOpen());
   EXPECT_EQ(eng::Time::timeScale(), 1);
+}
+
+TEST_F(ScreensWindowTest, AnAbilityArmedInSelectAndDeployShowsItsMarkerUnderThePointer) {
+  UseLevel("level2");
+  ASSERT_TRUE(UIControl::UseSelectNDeployTgtMode()) << "level2 aims by select and deploy";
+  const int novaIdx = 1;
+  Ability* nova = AbilityManager::GetAbility(novaIdx);
+  ASSERT_TRUE(nova && nova->requireTargetSelection);
+  Click(Centre(UIAbilityButton::instance->abilityButtons.at(novaIdx).rectT.get()));
+  world_->StepFrames(2);
+  ASSERT_EQ(UIControl::GetPendingAbilityIdx(), novaIdx) << "the click arms Frost Nova";
+  const eng::Vec2 pointer(kWidth * 0.55f, kHeight * 0.45f);
+  eng::Input::InjectMousePosition(pointer);
+  world_->StepFrames(2);
+  eng::GameObject* marker = AbilityManager::instance->activeTgtSelectIndicator.get();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->activeInHierarchy()) << "the armed ability shows its area";
+  eng::RaycastHit ground;
+  ASSERT_TRUE(eng::Physics::Raycast(eng::Camera::main()->ScreenPointToRay(eng::Vec3(pointer.x, pointer.y, 0)),
+                                    ground, eng::Physics::kInfinity, 1 << VORN::GetLayerTerrain()));
+  EXPECT_LT(eng::math::Distance(marker->transform()->position(), ground.point), 0.05f) << "under the pointer";
+  EXPECT_FLOAT_EQ(marker->transform()->localScale().x, nova->GetAOERange());
+  Shot("nova_select_deploy.png");
+
+  eng::Input::InjectKey(eng::KeyCode::Escape, true);
+  world_->StepFrames(1);
+  eng::Input::InjectKey(eng::KeyCode::Escape, false);
+  world_->StepFrames(1);
+  EXPECT_EQ(UIControl::GetPendingAbilityIdx(), -1) << "Back disarms it";
+  EXPECT_FALSE(marker->activeInHierarchy());
+  EXPECT_FALSE(UIPauseScreen::IsActive()) << "and does not pause";
+}
+
+TEST_F(ScreensWindowTest, WithTheMouseAsAFingerTheFirstTapOnATowerShowsItAndBuildsNothing) {
+  eng::Scene& s = UseLevel("level2");
+  BuildPlatform* terrace = nullptr;
+  for (BuildPlatform* p : s.FindObjectsOfType<BuildPlatform>())
+    if (p->gameObject()->name() == "P_C") terrace = p;
+  ASSERT_NE(terrace, nullptr);
+  ASSERT_FALSE(UIControl::instance->touchMode) << "level2 is authored for a mouse";
+  eng::Input::SetTouchFromMouse(true);
+  EXPECT_TRUE(UIControl::InTouchMode()) << "a finger turns the touch behaviour on";
+  Click(Screen(terrace->GetNode(1)->pos));
+  ASSERT_TRUE(UIBuildButton::IsActive());
+  world_->StepSeconds(0.4);
+  const std::size_t towers = TowerManager::GetActiveTowerList()->size();
+  Click(Centre(UIBuildButton::instance->buildButtons.at(0).rectT.get()));
+  world_->StepFrames(2);
+  EXPECT_EQ(TowerManager::GetActiveTowerList()->size(), towers) << "the first tap builds nothing";
+  EXPECT_EQ(UIBuildButton::instance->touchModeButtonIdx, 0) << "it marks the button";
+  EXPECT_GE(TowerManager::GetInstance()->activeSampleTowerIdx, 0) << "and shows the tower where it would stand";
+  ASSERT_TRUE(UITowerInfoTooltip::instance);
+  EXPECT_GT(UITowerInfoTooltip::instance->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0)
+      << "with its tooltip";
+  Shot("touch_first_tap.png");
+  eng::Input::SetTouchFromMouse(false);
 }
 
 }  // namespace
