@@ -126,7 +126,10 @@ void BM_Query(benchmark::State& state) {
   state.counters["ns_per_query"] = f.queryNs;
   state.counters["ns_per_query_with_moves"] = f.withMovesNs;
   state.counters["found_per_query"] = double(found) / q;
-  if (!brute) state.counters["refresh_ns_per_step"] = f.refreshNs;
+  if (!brute) {
+    state.counters["refresh_ns_per_step"] = f.refreshNs;
+    state.counters["refresh_ns_per_moved_collider"] = f.refreshNs / kMoving;
+  }
   Results()[std::string(kind == Kind::kOverlap ? "overlap" : "ray") + (brute ? "/brute" : "/grid")] = f;
 }
 
@@ -149,8 +152,9 @@ void PrintRatio(const char* what) {
       "%-8s per query: broad phase %9.0f ns (%9.0f ns with moves), brute force %9.0f ns (%9.0f ns with "
       "moves)\n",
       what, g.queryNs, g.withMovesNs, b.queryNs, b.withMovesNs);
-  std::printf("%-8s broad phase refresh of the moved colliders: %.0f ns per step (%.0f ns per query)\n", what,
-              g.refreshNs, g.refreshNs / kQueriesPerStep);
+  std::printf("%-8s broad phase refresh of the moved colliders: %.0f ns per step (%.0f ns per query, %.1f ns per "
+              "moved collider)\n",
+              what, g.refreshNs, g.refreshNs / kQueriesPerStep, g.refreshNs / kMoving);
   std::printf("%-8s speed-up: %.1fx (query), %.1fx (with moves)\n", what, b.queryNs / g.queryNs,
               b.withMovesNs / g.withMovesNs);
 }

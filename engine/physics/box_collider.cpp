@@ -15,15 +15,15 @@ void BoxCollider::SetSize(const Vec3& s) {
 }
 
 WorldShape BoxCollider::ComputeWorldShape() const {
-  const Transform* t = transform();
-  const Quat r = t->rotation();
+  const Transform::WorldPose pose = transform()->worldPose();
+  const Quat& r = pose.rotation;
   WorldShape s;
   s.kind = WorldShape::Kind::kBox;
-  s.center = t->TransformPoint(center_);
+  s.center = Vec3(pose.matrix * Vec4(center_, 1));
   s.axes[0] = r * Vec3(1, 0, 0);
   s.axes[1] = r * Vec3(0, 1, 0);
   s.axes[2] = r * Vec3(0, 0, 1);
-  s.half = glm::abs(size_ * t->lossyScale()) * 0.5f;
+  s.half = glm::abs(size_ * pose.scale) * 0.5f;
   return s;
 }
 

@@ -17,11 +17,11 @@ void SphereCollider::SetRadius(float r) {
 }
 
 WorldShape SphereCollider::ComputeWorldShape() const {
-  const Transform* t = transform();
-  const Vec3 s = glm::abs(t->lossyScale());
+  const Transform::WorldPose pose = transform()->worldPose();
+  const Vec3 s = glm::abs(pose.scale);
   WorldShape w;
   w.kind = WorldShape::Kind::kSphere;
-  w.center = t->TransformPoint(center_);
+  w.center = Vec3(pose.matrix * Vec4(center_, 1));
   w.radius = std::abs(radius_) * std::max({s.x, s.y, s.z});
   return w;
 }

@@ -71,10 +71,12 @@ void Transform::RecomputeSelf() const {
   if (parent_) {
     world_ = parent_->world_ * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
     parentStamp_ = parent_->stamp_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
     parentStamp_ = 0;
   }
   stamp_ = ++lastStamp_;
@@ -97,9 +99,8 @@ Quat Transform::rotation() const {
 }
 
 Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-  return s;
+  Recompute();
+  return worldScale_;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

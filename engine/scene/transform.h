@@ -65,6 +65,17 @@ class Transform final : public Component {
   void SetEulerAngles(const Vec3& e) { SetRotation(math::Euler(e)); }
   // Product of the local scales up to the root.
   Vec3 lossyScale() const;
+  // The world matrix, rotation and scale from one walk of the ancestors (callers that need
+  // more than one of them, like the colliders' shapes, ask once).
+  struct WorldPose {
+    const Mat4& matrix;
+    const Quat& rotation;
+    const Vec3& scale;
+  };
+  WorldPose worldPose() const {
+    Recompute();
+    return {world_, worldRotation_, worldScale_};
+  }
 
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
@@ -110,6 +121,7 @@ class Transform final : public Component {
 
   mutable Mat4 world_{1};
   mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1};
   mutable bool dirty_ = true;              // the local values changed since world_ was computed
   mutable bool moveReported_ = false;      // movedHook called since world_ was computed
   mutable std::uint64_t stamp_ = 0;        // unique to each computation of world_
