@@ -19,12 +19,11 @@ std::span<const char* const> EnumNames(SimulationSpace*) {
 }
 
 float ParticleSystem::Random01() {
-  if (!seeded_ || !rng_.gen) {
-    rng_.gen = std::make_unique<std::mt19937>(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed)
-                                                              : static_cast<std::uint32_t>(InstanceId()));
+  if (!seeded_) {
+    rng_.Seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : static_cast<std::uint32_t>(InstanceId()));
     seeded_ = true;
   }
-  return std::uniform_real_distribution<float>(0.0f, 1.0f)(*rng_.gen);
+  return static_cast<float>(rng_.Next() >> 8) * (1.0f / 16777216.0f);
 }
 
 void ParticleSystem::Restart() {

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <span>
 #include <vector>
 
@@ -113,22 +112,29 @@ class ParticleSystem final : public Renderer {
   float Random01();
   void Restart();
 
-  // The generator's state is 5 KB and costly to set up: made on the first draw, not with
-  // every copy of a template (a wave of death puffs copies thousands). A copy of a system that
-  // has drawn carries its state on.
-  struct LazyRng {
-    std::unique_ptr<std::mt19937> gen;
-    LazyRng() = default;
-    LazyRng(const LazyRng& o) : gen(o.gen ? std::make_unique<std::mt19937>(*o.gen) : nullptr) {}
-    LazyRng& operator=(const LazyRng& o) {
-      if (this != &o) gen = o.gen ? std::make_unique<std::mt19937>(*o.gen) : nullptr;
-      return *this;
+  // A small generator in the system itself (PCG32): thousands of death puffs are copied and
+  // enabled at once, and a heap-held generator per copy was most of that cost. The same seed
+  // gives the same particles on every platform. A copy carries the state on.
+  struct Pcg32 {
+    std::uint64_t state = 0;
+    void Seed(std::uint64_t seed) {
+      state = 0;
+      Next();
+      state += seed;
+      Next();
+    }
+    std::uint32_t Next() {
+      const std::uint64_t old = state;
+      state = old * 6364136223846793005ull + 1442695040888963407ull;
+      const auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+      const auto rot = static_cast<std::uint32_t>(old >> 59u);
+      return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
     }
   };
 
   std::vector<Particle> particles_;
-  LazyRng rng_;
-  bool seeded_ = false;  // rng_ holds a generator seeded for this system
+  Pcg32 rng_;
+  bool seeded_ = false;  // rng_ was seeded for this system (on its first draw)
   bool playing_ = false;
   bool emitting_ = false;
   float time_ = 0;       // into the current cycle, after the start delay

@@ -176,10 +176,6 @@ void ObjectPoolManager::ClearAll() {
   m->useCount_.clear();
 }
 
-eng::Transform* ObjectPoolManager::GetOPMTransform() {
-  return instance ? instance->transform() : nullptr;
-}
-
 std::uint64_t ObjectPoolManager::UseCount(const eng::GameObject* obj) const {
   if (!obj) return 0;
   auto it = useCount_.find(obj->InstanceId());

@@ -54,8 +54,6 @@ class ObjectPoolManager : public eng::Behaviour {
   static int New(eng::Transform* objT, int count);
   // Destroys every copy of every pool and forgets the pools.
   static void ClearAll();
-  // Parent of the inactive copies.
-  static eng::Transform* GetOPMTransform();
 
   // How many times the copy has been taken from a pool.
   std::uint64_t UseCount(const eng::GameObject* obj) const;

@@ -3,90 +3,87 @@
 #include <algorithm>
 
 #include "engine/scene/scene_manager.h"
-#include "game/core/object_pool_manager.h"
 
 namespace vorn {
 
-namespace {
-
-bool Holds(const std::vector<eng::Ref<eng::GameObject>>& list, const eng::GameObject* obj) {
-  return std::any_of(list.begin(), list.end(),
-                     [obj](const eng::Ref<eng::GameObject>& r) { return r == obj; });
+const Pool::Place* Pool::Find(const eng::GameObject* obj) const {
+  auto it = places_.find(obj);
+  return it != places_.end() && it->second.id == obj->InstanceId() ? &it->second : nullptr;
 }
 
-void Drop(std::vector<eng::Ref<eng::GameObject>>& list, const eng::GameObject* obj) {
-  auto it =
-      std::find_if(list.begin(), list.end(), [obj](const eng::Ref<eng::GameObject>& r) { return r == obj; });
-  if (it != list.end()) list.erase(it);
+void Pool::PushInactive(eng::GameObject* obj) {
+  places_[obj] = Place{obj->InstanceId(), false, 0};
+  inactiveList.push_back(eng::Ref<eng::GameObject>(obj));
 }
 
-}  // namespace
+void Pool::PushActive(eng::GameObject* obj) {
+  places_[obj] = Place{obj->InstanceId(), true, activeList.size()};
+  activeList.push_back(eng::Ref<eng::GameObject>(obj));
+}
 
-// Copies destroyed by someone else are forgotten rather than handed out again.
-void Pool::Prune(std::vector<eng::Ref<eng::GameObject>>& list) {
-  const auto gone =
-      std::remove_if(list.begin(), list.end(), [](const eng::Ref<eng::GameObject>& r) { return !r; });
-  if (gone == list.end()) return;
-  list.erase(gone, list.end());
-  members_.clear();
-  for (const auto* l : {&inactiveList, &activeList})
-    for (const eng::Ref<eng::GameObject>& r : *l) members_.insert(r.get());
+void Pool::RemoveActive(std::size_t index) {
+  if (index + 1 != activeList.size()) {
+    activeList[index] = activeList.back();
+    if (eng::GameObject* moved = activeList[index].get()) places_[moved].index = index;
+  }
+  activeList.pop_back();
 }
 
 eng::GameObject* Pool::MakeCopy(const eng::Vec3& pos, const eng::Quat& rot) {
   if (!prefab) return nullptr;
-  eng::GameObject* obj = eng::Instantiate(*prefab, pos, rot);
-  if (obj) members_.insert(obj);
-  return obj;
+  return eng::Instantiate(*prefab, pos, rot);
 }
 
 eng::GameObject* Pool::Spawn(const eng::Vec3& pos, const eng::Quat& rot) {
-  Prune(inactiveList);
+  // Copies destroyed by someone else while idle are dropped as they come up.
+  while (!inactiveList.empty() && !inactiveList.front()) inactiveList.pop_front();
   eng::GameObject* obj = nullptr;
   if (!inactiveList.empty()) {
     obj = inactiveList.front().get();
+    inactiveList.pop_front();
     obj->transform()->SetParent(nullptr);
     obj->transform()->SetPositionAndRotation(pos, rot);
     obj->SetActive(true);
-    inactiveList.erase(inactiveList.begin());
   } else {
     obj = MakeCopy(pos, rot);
     if (!obj) return nullptr;
   }
-  activeList.push_back(eng::Ref<eng::GameObject>(obj));
+  PushActive(obj);
   return obj;
 }
 
 bool Pool::Unspawn(eng::GameObject* obj) {
-  if (!obj || !members_.count(obj)) return false;
-  // One search; found again only if the disable hooks changed the list under us.
-  const auto found = std::find_if(activeList.begin(), activeList.end(),
-                                  [obj](const eng::Ref<eng::GameObject>& r) { return r == obj; });
-  if (found != activeList.end()) {
-    const std::size_t at = static_cast<std::size_t>(found - activeList.begin());
-    obj->SetActive(false);
-    obj->transform()->SetParent(ObjectPoolManager::GetOPMTransform());
-    if (at < activeList.size() && activeList[at] == obj) {
-      activeList.erase(activeList.begin() + static_cast<std::ptrdiff_t>(at));
-    } else {
-      Drop(activeList, obj);
-    }
-    inactiveList.push_back(eng::Ref<eng::GameObject>(obj));
-    return true;
-  }
-  return Holds(inactiveList, obj);
+  if (!obj) return false;
+  const Place* at = Find(obj);
+  if (!at) return false;
+  if (!at->active) return true;
+  obj->SetActive(false);
+  // The disable hooks may have returned copies (this one too) and moved it in the list.
+  at = Find(obj);
+  if (!at) return false;
+  if (!at->active) return true;
+  RemoveActive(at->index);
+  obj->transform()->SetParent(nullptr);
+  PushInactive(obj);
+  return true;
 }
 
 void Pool::MatchObjectCount(int count) {
   if (count > cap) return;
-  Prune(inactiveList);
-  Prune(activeList);
+  // Copies destroyed by someone else do not count.
+  std::erase_if(inactiveList, [](const eng::Ref<eng::GameObject>& r) { return !r; });
+  for (std::size_t i = 0; i < activeList.size();) {
+    if (activeList[i]) {
+      ++i;
+    } else {
+      RemoveActive(i);
+    }
+  }
   for (int n = GetTotalObjectCount(); n < count; ++n) {
     eng::GameObject* obj = MakeCopy(eng::Vec3(0), eng::math::Identity());
     if (!obj) return;
     obj->SetActive(false);
-    obj->transform()->SetParent(ObjectPoolManager::GetOPMTransform());
-    inactiveList.push_back(eng::Ref<eng::GameObject>(obj));
+    PushInactive(obj);
   }
 }
 
@@ -101,7 +98,7 @@ void Pool::Clear() {
     if (r) eng::Destroy(r.get());
   inactiveList.clear();
   activeList.clear();
-  members_.clear();
+  places_.clear();
 }
 
 }  // namespace vorn

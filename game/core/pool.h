@@ -1,8 +1,16 @@
 #pragma once
 // The deactivated copies of one template, ready for reuse, and the copies in use. A copy is
-// in at most one of the two lists; inactive copies are children of the pool manager's object.
+// in at most one of the two lists. Taking and returning a copy cost the same however many
+// copies the pool holds: the idle copies wait in a queue (the one returned first is taken
+// first, which the game's outcomes depend on through the copies' creation order), the copies
+// in use are removed by swapping the last one into their place, and each copy's place is
+// kept. A returned copy goes back to the root of the scene, where it stays inactive; nothing
+// gathers the idle copies under one parent.
 
-#include <unordered_set>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -13,13 +21,13 @@ namespace vorn {
 class Pool {
  public:
   eng::Ref<eng::GameObject> prefab;                     // the template this pool copies
-  std::vector<eng::Ref<eng::GameObject>> inactiveList;  // oldest first
-  std::vector<eng::Ref<eng::GameObject>> activeList;
+  std::deque<eng::Ref<eng::GameObject>> inactiveList;  // the next copy to be taken first
+  std::vector<eng::Ref<eng::GameObject>> activeList;   // in no particular order
   int cap = 1000;  // limit of pre-creation only; Spawn grows the pool without limit
 
   void VisitFields(eng::FieldVisitor& v) { v("prefab", prefab)("cap", cap); }
 
-  // Takes the oldest inactive copy (or makes a new one) and places it at pos/rot, active.
+  // Takes the idle copy returned first (or makes a new one) and places it at pos/rot, active.
   eng::GameObject* Spawn(const eng::Vec3& pos, const eng::Quat& rot);
   // Puts an active copy back (true). True also for a copy already back; false for an object
   // this pool doesn't hold.
@@ -31,14 +39,19 @@ class Pool {
   void Clear();
 
  private:
+  struct Place {
+    std::uint64_t id = 0;  // the copy's instance id: an address may outlive its copy
+    bool active = false;
+    std::size_t index = 0;  // in activeList
+  };
   eng::GameObject* MakeCopy(const eng::Vec3& pos, const eng::Quat& rot);
-  void Prune(std::vector<eng::Ref<eng::GameObject>>& list);
+  void PushInactive(eng::GameObject* obj);
+  void PushActive(eng::GameObject* obj);
+  void RemoveActive(std::size_t index);
+  // Where the live object obj is, or nullptr for an object this pool doesn't hold.
+  const Place* Find(const eng::GameObject* obj) const;
 
-  // Every copy of either list, so that the manager's search of all pools for the one an
-  // object came from rejects the other pools at once (thousands of copies go back together
-  // when a strike kills a wave). An address may outlive its copy: membership is confirmed in
-  // the lists.
-  std::unordered_set<const eng::GameObject*> members_;
+  std::unordered_map<const eng::GameObject*, Place> places_;
 };
 
 }  // namespace vorn

@@ -29,7 +29,8 @@ class PoolTest : public test::GameTest {
     EXPECT_NE(it, list.end());
     return *it;
   }
-  static bool In(const std::vector<eng::Ref<eng::GameObject>>& l, const eng::GameObject* o) {
+  template <class List>
+  static bool In(const List& l, const eng::GameObject* o) {
     return std::any_of(l.begin(), l.end(), [o](const eng::Ref<eng::GameObject>& r) { return r == o; });
   }
   eng::GameObject* shot;
@@ -51,11 +52,41 @@ TEST_F(PoolTest, PoolsGrowWhenEveryCopyIsInUse) {
   EXPECT_TRUE(p.activeList.empty());
   for (eng::GameObject* o : {a, b, c}) {
     EXPECT_FALSE(o->activeSelf());
-    EXPECT_EQ(o->transform()->parent(), ObjectPoolManager::GetOPMTransform());
+    EXPECT_EQ(o->transform()->parent(), nullptr) << "idle copies wait at the root";
   }
   ObjectPoolManager::Unspawn(b);  // a second return changes nothing
   EXPECT_EQ(p.inactiveList.size(), 3u);
-  EXPECT_EQ(ObjectPoolManager::Spawn(shot), a) << "oldest inactive copy first";
+  EXPECT_EQ(ObjectPoolManager::Spawn(shot), a) << "the copy returned first is taken first";
+}
+
+// Returns in any order, a copy attached under another object, and a copy destroyed by someone
+// else while idle: every live copy stays in exactly one list, and copies come back first in,
+// first out.
+TEST_F(PoolTest, ReturnsInAnyOrderKeepEachCopyInOneList) {
+  MakeManager();
+  std::vector<eng::GameObject*> c;
+  for (int i = 0; i < 5; ++i) c.push_back(ObjectPoolManager::Spawn(shot));
+  eng::GameObject* holder = w.scene().CreateObject("holder");
+  c[3]->transform()->SetParent(holder->transform());
+  Pool& p = PoolOf(shot);
+  for (int i : {1, 3, 0, 4}) ObjectPoolManager::Unspawn(c[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(c[3]->transform()->parent(), nullptr) << "back at the root, not under its last holder";
+  ASSERT_EQ(p.activeList.size(), 1u);
+  EXPECT_EQ(p.activeList[0], c[2]);
+  eng::Destroy(c[0]);
+  w.StepFrames(1);
+  EXPECT_EQ(ObjectPoolManager::Spawn(shot), c[1]);
+  EXPECT_EQ(ObjectPoolManager::Spawn(shot), c[3]);
+  EXPECT_EQ(ObjectPoolManager::Spawn(shot), c[4]) << "the destroyed copy is passed over";
+  eng::GameObject* fresh = ObjectPoolManager::Spawn(shot);
+  EXPECT_EQ(std::count(c.begin() + 1, c.end(), fresh), 0) << "a new copy once none is idle";
+  for (eng::GameObject* o : {c[1], c[2], c[3], c[4], fresh}) {
+    EXPECT_TRUE(In(p.activeList, o));
+    ObjectPoolManager::Unspawn(o);
+    EXPECT_TRUE(In(p.inactiveList, o));
+    EXPECT_FALSE(In(p.activeList, o));
+  }
+  EXPECT_EQ(p.GetTotalObjectCount(), 5) << "the destroyed copy is forgotten";
 }
 
 TEST_F(PoolTest, SpawnPlacesTheCopyAtTheRootActive) {

@@ -35,7 +35,7 @@ class ShootObjectTest : public test::CombatTest {
     return s;
   }
   static bool Pooled(const ShootObject* s) {
-    return !s->gameObject()->activeSelf() && s->transform()->parent() == ObjectPoolManager::GetOPMTransform();
+    return !s->gameObject()->activeSelf() && s->transform()->parent() == nullptr;
   }
 };
 

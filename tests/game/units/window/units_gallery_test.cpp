@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_types.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
@@ -92,6 +93,8 @@ TEST_F(UnitsGalleryTest, UnitsLoadComeAliveAndShowTheirRange) {
   }
 
   // The ring around the tower brightens the ground in the band from half the range to the range.
+  // The effects' particles are cleared first: where they fly is up to their random draws.
+  for (eng::ParticleSystem* ps : eng::SceneManager::Active()->FindObjectsOfType<eng::ParticleSystem>()) ps->Stop(true);
   const eng::Vec3 band = tower->GetPos() + eng::Vec3(0, 0.02f, -0.75f * tower->GetAttackRange());
   RenderFrame();
   const float without = Brightness(band);
