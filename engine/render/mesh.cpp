@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -211,6 +212,93 @@ const std::shared_ptr<const Mesh>& Mesh::Primitive(PrimitiveType type) {
   };
   const int i = static_cast<int>(type);
   return i >= 0 && i < static_cast<int>(std::size(cache)) ? cache[i] : cache[0];
+}
+
+namespace {
+
+struct Detail {
+  int segments;  // around y
+  int rings;     // sphere: top to bottom
+  int capRings;  // capsule: per cap
+  int cells;     // plane
+};
+constexpr Detail kDetails[Mesh::kDetailLevels] = {
+    {24, 16, 8, 10}, {16, 12, 6, 1}, {12, 8, 4, 1}, {8, 6, 3, 1}, {6, 4, 2, 1}};
+
+// How far the flat facets of a level come inside the round surface at most, as a fraction of
+// its radius: a facet spans twice these half angles around and along the shape, and its
+// middle lies cos(around) cos(along) of the radius from the centre.
+float Deviation(PrimitiveType type, const Detail& d) {
+  const float around = kPi / static_cast<float>(d.segments);
+  float along = 0;
+  switch (type) {
+    case PrimitiveType::Sphere:
+      along = kPi / (2.0f * static_cast<float>(d.rings));
+      break;
+    case PrimitiveType::Capsule:
+      along = kPi / (4.0f * static_cast<float>(d.capRings));
+      break;
+    case PrimitiveType::Cylinder:
+    case PrimitiveType::Cone:
+      break;
+    default:
+      return 0;
+  }
+  return 1 - std::cos(around) * std::cos(along);
+}
+
+bool HasDetail(PrimitiveType type) {
+  return type == PrimitiveType::Plane || Deviation(type, kDetails[0]) > 0;
+}
+
+Mesh MakeDetail(PrimitiveType type, const Detail& d) {
+  switch (type) {
+    case PrimitiveType::Sphere:
+      return Mesh::MakeSphere(d.segments, d.rings);
+    case PrimitiveType::Cylinder:
+      return Mesh::MakeCylinder(d.segments);
+    case PrimitiveType::Cone:
+      return Mesh::MakeCone(d.segments);
+    case PrimitiveType::Capsule:
+      return Mesh::MakeCapsule(d.segments, d.capRings);
+    case PrimitiveType::Plane:
+      return Mesh::MakePlane(d.cells);
+    default:
+      return Mesh();
+  }
+}
+
+}  // namespace
+
+const Mesh* Mesh::PrimitiveDetail(PrimitiveType type, int level) {
+  level = std::clamp(level, 0, kDetailLevels - 1);
+  if (level == 0 || !HasDetail(type)) return Primitive(type).get();
+  static const auto cache = [] {
+    constexpr int kTypes = static_cast<int>(PrimitiveType::Plane) + 1;
+    std::vector<std::unique_ptr<const Mesh>> c(kTypes * kDetailLevels);
+    for (int t = 0; t < kTypes; ++t) {
+      const auto shape = static_cast<PrimitiveType>(t);
+      if (!HasDetail(shape)) continue;
+      for (int l = 1; l < kDetailLevels; ++l)
+        c[static_cast<std::size_t>(t * kDetailLevels + l)] =
+            std::make_unique<const Mesh>(MakeDetail(shape, kDetails[l]));
+    }
+    return c;
+  }();
+  return cache[static_cast<std::size_t>(static_cast<int>(type) * kDetailLevels + level)].get();
+}
+
+int Mesh::DetailLevelFor(PrimitiveType type, float pxPerUnit, float maxErrorPx) {
+  // 64 pixels from the plane's middle to its corner (7.07 units away).
+  if (type == PrimitiveType::Plane) return pxPerUnit * 7.07f <= 64 ? kDetailLevels - 1 : 0;
+  const float radiusPx = 0.5f * pxPerUnit;
+  int level = 0;
+  for (int l = 1; l < kDetailLevels; ++l) {
+    const float deviation = Deviation(type, kDetails[l]);
+    if (deviation == 0 || radiusPx * deviation > maxErrorPx) break;
+    level = l;
+  }
+  return level;
 }
 
 }  // namespace eng

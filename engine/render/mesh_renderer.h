@@ -19,6 +19,7 @@ class MeshRenderer final : public Renderer {
   // The custom mesh when one was given, else the built-in shape.
   std::shared_ptr<const Mesh> GetMesh() const;
   void SetMesh(std::shared_ptr<const Mesh> m) { custom_ = std::move(m); }
+  bool hasCustomMesh() const { return custom_ != nullptr; }
   // The same without sharing ownership, for per-frame use.
   const Mesh* meshPointer() const { return custom_ ? custom_.get() : Mesh::Primitive(mesh).get(); }
   // Axis-aligned box around the transformed mesh.

@@ -537,9 +537,11 @@ def creeps():
     return out
 
 
+# Drawn before the other see-through things (sortingOrder -1): it lies on the ground, under all
+# of them, and so the shadows of a crowd are neighbours in the drawing order and go in one call.
 def shadow_template():
     return node("BlobShadow", components=[{
-        "type": "MeshRenderer", "mesh": "Plane", "castShadows": False,
+        "type": "MeshRenderer", "mesh": "Plane", "castShadows": False, "sortingOrder": -1,
         "material": {"name": "BlobShadow", "color": [0, 0, 0, 0.3], "lit": False, "blend": "Transparent",
                      "textures": [{"name": "_MainTex", "texture": "builtin:particle"}]}}])
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/backend/gl/gl_ui_batch.h"
@@ -98,12 +99,41 @@ struct GlRenderDevice::Transparent {
   Transparent(Renderer* r, float d) : renderer(r), sortingOrder(r->sortingOrder), depth(d) {}
   Renderer* renderer;
   int sortingOrder;
-  float depth;        // view-space z, drawn far to near
-  size_t matrix = 0;  // meshes: index into the frame's matrices
-  GLint first = 0;    // effects: vertex range
+  float depth;                  // view-space z, drawn far to near
+  const Mesh* mesh = nullptr;   // meshes: at the detail drawn
+  const Mat4* world = nullptr;  // meshes: the transform's cached world matrix
+  GLint first = 0;              // effects: vertex range
   GLsizei count = 0;
   std::vector<RibbonVertex> verts;  // effects, before upload
 };
+
+namespace {
+
+bool SameMaterial(const Material& a, const Material& b) {
+  return &a == &b || a == b;
+}
+
+// Pixels per world unit at view depth 1 (perspective) or at any depth (orthographic), and the
+// clip-space w row, so a sphere's radius on screen is radius * scale / w.
+struct ScreenScale {
+  float scale;
+  Vec4 wRow;
+  float RadiusPx(const Vec3& centre, float radius) const {
+    const float w = glm::dot(wRow, Vec4(centre, 1));
+    return w > 1e-4f ? radius * scale / w : 1e9f;
+  }
+};
+
+// The built-in shape at the detail its size on screen needs; custom meshes as they are.
+const Mesh* DetailMesh(const MeshRenderer& mr, const Mesh* full, const Mat4& world, const ScreenScale& screen) {
+  if (mr.hasCustomMesh()) return full;
+  const float s2 = std::max({glm::dot(Vec3(world[0]), Vec3(world[0])), glm::dot(Vec3(world[1]), Vec3(world[1])),
+                             glm::dot(Vec3(world[2]), Vec3(world[2]))});
+  const float pxPerUnit = screen.RadiusPx(Vec3(world[3]), std::sqrt(s2));
+  return Mesh::PrimitiveDetail(mr.mesh, Mesh::DetailLevelFor(mr.mesh, pxPerUnit));
+}
+
+}  // namespace
 
 std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderOptions& options, std::string* error) {
   auto d = std::unique_ptr<GlRenderDevice>(new GlRenderDevice());
@@ -291,6 +321,13 @@ void GlRenderDevice::BindInstances(MeshBuffers& mb, size_t firstMatrix) {
   }
 }
 
+void GlRenderDevice::DrawInstanced(MeshBuffers& mb, size_t firstMatrix, size_t count) {
+  BindInstances(mb, firstMatrix);
+  glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++drawCalls_;
+  triangles_ += static_cast<std::int64_t>(mb.indexCount / 3) * static_cast<std::int64_t>(count);
+}
+
 void GlRenderDevice::DrawShadows(const std::vector<Caster>& casters, const Mat4& lightViewProj) {
   // Group by mesh only: depth needs no material. Scenes have few distinct meshes, so a short
   // list beats a hash map here.
@@ -318,13 +355,8 @@ void GlRenderDevice::DrawShadows(const std::vector<Caster>& casters, const Mat4&
   depth_.Use();
   depth_.Set("uLightViewProj", lightViewProj);
   UploadInstances(all);
-  for (size_t i = 0; i < ranges.size(); ++i) {
-    MeshBuffers& mb = Buffers(*ranges[i].first);
-    BindInstances(mb, ranges[i].second);
-    glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(byMesh[i].second.size()));
-    ++drawCalls_;
-  }
+  for (size_t i = 0; i < ranges.size(); ++i)
+    DrawInstanced(Buffers(*ranges[i].first), ranges[i].second, byMesh[i].second.size());
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -339,6 +371,7 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
   if (width <= 0 || height <= 0) return;
   EnsureTargets(width, height);
   drawCalls_ = 0;
+  triangles_ = 0;
   const GLuint target = msaa_.fbo ? msaa_.fbo : resolved_.fbo;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
@@ -357,13 +390,14 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
     const Vec3 camPos = cam->transform()->position();
     const Vec3 camRight = cam->transform()->right(), camUp = cam->transform()->up();
     auto depthOf = [&](const Vec3& p) { return (view * Vec4(p, 1)).z; };
+    const Mat4 proj = cam->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+    const ScreenScale screen{std::abs(proj[1][1]) * 0.5f * static_cast<float>(height), glm::row(viewProj, 3)};
 
     // Gather.
     std::vector<Group> groups;
     std::unordered_map<const Mesh*, std::vector<size_t>> groupsByMesh;
     std::vector<Caster> casters;
     std::vector<Transparent> transparent;
-    std::vector<Mat4> transparentMatrices;
     Bounds content{Vec3(1e30f), Vec3(-1e30f)};
     const double now = Time::time();
     for (Renderer* r : Renderer::Active()) {
@@ -375,13 +409,14 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
         if (!mesh || mesh->indices.empty()) continue;
         const Mat4& world = mr->transform()->localToWorldMatrix();
         const Bounds b = mr->worldBounds();
+        if (options_.fitDetail) mesh = DetailMesh(*mr, mesh, world, screen);
         content.min = glm::min(content.min, b.min);
         content.max = glm::max(content.max, b.max);
         if (mr->castShadows) casters.push_back(Caster{mesh, &world});
         if (mat.transparent()) {
           Transparent t(r, depthOf(b.center()));
-          t.matrix = transparentMatrices.size();
-          transparentMatrices.push_back(world);
+          t.mesh = mesh;
+          t.world = &world;
           transparent.push_back(std::move(t));
           continue;
         }
@@ -390,7 +425,7 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
         Group* g = nullptr;
         for (size_t i : candidates) {
           Group& c = groups[i];
-          if (c.receiveShadows == mr->receiveShadows && (c.material == &mat || *c.material == mat)) {
+          if (c.receiveShadows == mr->receiveShadows && SameMaterial(*c.material, mat)) {
             g = &c;
             break;
           }
@@ -522,6 +557,11 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
     lit_.Set("uShadowMap", 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    // Transparent order first: the matrices of the transparent meshes follow the opaque ones
+    // in the order they are drawn, so a run of equal neighbours is one instanced range.
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
+      return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.depth > b.depth;
+    });
     std::vector<Mat4> all;
     std::vector<size_t> firsts;
     for (const Group& g : groups) {
@@ -529,7 +569,8 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
       all.insert(all.end(), g.matrices.begin(), g.matrices.end());
     }
     const size_t transparentBase = all.size();
-    all.insert(all.end(), transparentMatrices.begin(), transparentMatrices.end());
+    for (const Transparent& t : transparent)
+      if (t.world) all.push_back(*t.world);
     UploadInstances(all);
     auto setSurface = [&](const Material& m, bool receive) {
       SetMaterial(lit_, m);
@@ -540,18 +581,11 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
     };
     for (size_t i = 0; i < groups.size(); ++i) {
       const Group& g = groups[i];
-      MeshBuffers& mb = Buffers(*g.mesh);
-      BindInstances(mb, firsts[i]);
       setSurface(*g.material, g.receiveShadows);
-      glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(g.matrices.size()));
-      ++drawCalls_;
+      DrawInstanced(Buffers(*g.mesh), firsts[i], g.matrices.size());
     }
 
     // Transparent pass.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const Transparent& a, const Transparent& b) {
-      return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.depth > b.depth;
-    });
     std::vector<RibbonVertex> verts;
     for (Transparent& t : transparent) {
       t.first = static_cast<GLint>(verts.size());
@@ -563,22 +597,40 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(RibbonVertex)),
                    verts.data(), GL_STREAM_DRAW);
     }
+    // Neighbours drawn as one: meshes with the same mesh, material and shadow flag; effects with
+    // an equal material (sprites also the same texture), whose vertices lie end to end.
+    auto joins = [&](const Transparent& a, const Transparent& b) {
+      if (!options_.fitDetail || a.renderer->kind() != b.renderer->kind()) return false;
+      if (!SameMaterial(a.renderer->drawMaterial(), b.renderer->drawMaterial())) return false;
+      if (a.mesh || b.mesh)
+        return a.mesh == b.mesh &&
+               static_cast<MeshRenderer*>(a.renderer)->receiveShadows ==
+                   static_cast<MeshRenderer*>(b.renderer)->receiveShadows;
+      if (a.renderer->kind() == RendererKind::Sprite)
+        return static_cast<SpriteRenderer*>(a.renderer)->sprite.texture ==
+               static_cast<SpriteRenderer*>(b.renderer)->sprite.texture;
+      return true;
+    };
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     bool effectBound = false;
-    for (const Transparent& t : transparent) {
+    size_t meshMatrix = transparentBase;
+    for (size_t i = 0; i < transparent.size();) {
+      const Transparent& t = transparent[i];
+      size_t end = i + 1;
+      GLsizei count = t.count;
+      while (end < transparent.size() && joins(t, transparent[end])) count += transparent[end++].count;
       const Material& m = t.renderer->drawMaterial();
       SetBlend(m.blend);
-      if (t.renderer->kind() == RendererKind::Mesh) {
+      if (t.mesh) {
         auto* mr = static_cast<MeshRenderer*>(t.renderer);
         glEnable(GL_CULL_FACE);
         lit_.Use();
         effectBound = false;
         setSurface(m, mr->receiveShadows);
-        MeshBuffers& mb = Buffers(*mr->meshPointer());
-        BindInstances(mb, transparentBase + t.matrix);
-        glDrawElementsInstanced(GL_TRIANGLES, mb.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-        ++drawCalls_;
+        DrawInstanced(Buffers(*t.mesh), meshMatrix, end - i);
+        meshMatrix += end - i;
+        i = end;
         continue;
       }
       if (!effectBound) {
@@ -596,8 +648,10 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
                       textures_->Get(static_cast<SpriteRenderer*>(t.renderer)->sprite.texture).id);
         effect_.Set("uUvST", Vec4(1, 1, 0, 0));
       }
-      glDrawArrays(GL_TRIANGLES, t.first, t.count);
+      glDrawArrays(GL_TRIANGLES, t.first, count);
       ++drawCalls_;
+      triangles_ += count / 3;
+      i = end;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);

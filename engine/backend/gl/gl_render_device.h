@@ -4,8 +4,12 @@
 //   2. background gradient, then opaque meshes grouped by (mesh, equal material), one instanced
 //      call per group;
 //   3. transparent pass, back to front within each sortingOrder: transparent meshes, lines,
-//      trails, particles and sprites (camera-facing strips and quads built on the CPU);
+//      trails, particles and sprites (camera-facing strips and quads built on the CPU); runs of
+//      neighbours in that order with the same mesh (or effect) and an equal material are one call;
 //   4. every canvas on top (images and text from the font atlas) in one batch per texture run.
+// Built-in round shapes (spheres, capsules, cylinders, cones) are drawn with as many segments
+// as their size on screen needs (Mesh::DetailLevelFor), planes with one cell; a unit 30 pixels
+// tall needs a tenth of the full shapes' triangles.
 // Drawing goes to an off-screen multisampled target, resolved into a single-sample one that is
 // shown in the window and read back for screenshots.
 
@@ -33,6 +37,9 @@ class GlUiBatch;
 struct GlRenderOptions {
   int msaaSamples = 4;  // 0 or 1 = off; capped by the driver
   int shadowMapSize = 2048;
+  // Off: every shape at full detail and one call per transparent item (the render bench's
+  // reference).
+  bool fitDetail = true;
 };
 
 class GlRenderDevice final : public RenderDevice {
@@ -44,6 +51,9 @@ class GlRenderDevice final : public RenderDevice {
   void Render(Scene& scene, int width, int height) override;
   bool SaveScreenshot(const std::string& pngPath) override;
   int lastDrawCalls() const override { return drawCalls_; }
+  // Triangles submitted by the last frame, both passes (the interface not counted).
+  std::int64_t lastTriangles() const { return triangles_; }
+  void SetFitDetail(bool on) { options_.fitDetail = on; }
 
   // RGBA8 rows of the last frame, bottom row first; empty before the first frame.
   std::vector<unsigned char> ReadPixels(int* width, int* height);
@@ -64,6 +74,7 @@ class GlRenderDevice final : public RenderDevice {
     const Mesh* mesh;
     const Mat4* matrix;  // the transform's cached world matrix, valid during the frame
   };
+  void DrawInstanced(MeshBuffers& mb, size_t firstMatrix, size_t count);
 
   GlRenderDevice() = default;
   bool Init(const GlRenderOptions& options, std::string* error);
@@ -90,6 +101,7 @@ class GlRenderDevice final : public RenderDevice {
   int width_ = 0, height_ = 0, samples_ = 0;
   bool haveFrame_ = false;
   int drawCalls_ = 0;
+  std::int64_t triangles_ = 0;
   std::unordered_map<const Mesh*, MeshBuffers> meshes_;
 };
 
