@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_assets.h"
 #include "bench/bench_frame.h"
 #include "engine/app/application.h"
 #include "engine/assets/resources.h"
@@ -60,8 +61,7 @@ class StrikeField {
  public:
   StrikeField() {
     eng::Statics::ResetAll();
-    const char* src = std::getenv("VORN_SOURCE_DIR");
-    eng::Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+    bench::UseSourceAssets();
     app_.clock().fixedDeltaTime = kStep;
 
     // The shipped Thunderstorm, alone in the catalogue, struck once and deadly.

@@ -11,7 +11,9 @@
 // build on the same world.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_assets.h"
 #include "bench/bench_frame.h"
 #include "engine/app/application.h"
 #include "engine/assets/resources.h"
@@ -63,8 +66,7 @@ class CombatField {
 
   explicit CombatField(const Options& o) {
     eng::Statics::ResetAll();
-    const char* src = std::getenv("VORN_SOURCE_DIR");
-    eng::Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+    bench::UseSourceAssets();
     app_.clock().fixedDeltaTime = kStep;
 
     auto scene = std::make_unique<eng::Scene>("combat_bench");
@@ -135,10 +137,7 @@ class CombatField {
   template <class T>
   static T* Template(const char* folder, const char* name) {
     T* t = eng::Resources::LoadTemplateComponent<T>(std::string(folder) + name);
-    if (!t) {
-      eng::Log::Error(std::string("combat bench: no template ") + folder + name);
-      std::exit(1);
-    }
+    if (!t) bench::Fail(std::string("combat bench: no template ") + folder + name);
     return t;
   }
 
@@ -227,9 +226,9 @@ BENCHMARK(BM_TargetAcquisition_300Towers3000Creeps_ScanEveryCreep)->Unit(benchma
 // and 5 apart, with a row of towers between each two lanes. The level is a scene file made
 // here and read like any level. Creeps start spread along the lanes; each one that is
 // destroyed or arrives is replaced at once, so 3,000 stay in play. Towers are made too sturdy
-// to fall, so the fight stays the same size however long it is timed. Timed: the fixed steps
-// of a frame (manual time), after 10 s of game time that fill the pools and spread the shots;
-// the rest of each frame runs untimed. The same lanes and creeps without towers give the
+// to fall, so the fight stays the same size however long it is timed. The time column: the
+// fixed steps of a frame (manual time), after 10 s of game time that fill the pools and spread
+// the shots; the counters give the whole frame beside it (frame_us, fixed_step_us, per creep). The same lanes and creeps without towers give the
 // walking-only cost in the same run.
 class FightField {
  public:
@@ -238,22 +237,15 @@ class FightField {
 
   FightField(int towers, int creeps) : target_(creeps) {
     eng::Statics::ResetAll();
-    const char* src = std::getenv("VORN_SOURCE_DIR");
-    eng::Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+    bench::UseSourceAssets();
     app_.clock().fixedDeltaTime = kStep;
     const std::string path = (std::filesystem::temp_directory_path() / "vorn_fight_bench.json").string();
     {
       std::ofstream f(path);
       f << SceneJson(towers).dump();
     }
-    std::vector<std::string> errors;
-    auto scene = eng::LoadSceneFile(path, &errors);
+    auto scene = bench::LoadSceneOrFail(path);
     std::filesystem::remove(path);
-    if (!scene || !errors.empty()) {
-      eng::Log::Error("combat bench: the fight field does not load" +
-                      (errors.empty() ? "" : ": " + errors[0]));
-      std::exit(1);
-    }
     eng::SceneManager::SetActiveScene(std::move(scene));
     eng::Scene* s = eng::SceneManager::Active();
     for (int i = 0; i < kLanes; ++i)
@@ -270,6 +262,7 @@ class FightField {
     for (const char* k : kinds) {
       kinds_.push_back(
           eng::Resources::LoadTemplateComponent<UnitCreep>(std::string("templates/creeps/") + k));
+      if (!kinds_.back()) bench::Fail(std::string("combat bench: no creep template ") + k);
       vorn::ObjectPoolManager::New(kinds_.back()->gameObject(), creeps / 8 + 200);
     }
     for (vorn::Pool& p : vorn::ObjectPoolManager::instance->poolList) p.cap = 1 << 20;
@@ -277,15 +270,15 @@ class FightField {
     vorn::GameControl::StartGame();
     eng::Random::Seed(13);
     Replenish();
-    for (int i = 0; i < 500; ++i) Frame(nullptr);  // 10 s of game time
+    for (int i = 0; i < 500; ++i) Frame();  // 10 s of game time
     made_ = 0;
   }
   ~FightField() { eng::SceneManager::Shutdown(); }
 
-  void Frame(double* fixedSeconds) {
-    const double fixed = bench::SceneFrame(app_, kStep);
+  bench::FrameTimes Frame() {
+    const bench::FrameTimes t = bench::SceneFrame(app_, kStep);
     Replenish();
-    if (fixedSeconds) *fixedSeconds = fixed;
+    return t;
   }
 
   int Alive() const { return static_cast<int>(SpawnManager::GetActiveUnitList().size()); }
@@ -365,16 +358,18 @@ class FightField {
   std::vector<UnitCreep*> kinds_;
 };
 
-void RunFight(benchmark::State& state, int towers) {
+// Runs the fight; answers its mean whole frame and fixed step.
+bench::FrameTimes RunFight(benchmark::State& state, int towers, int creeps) {
   ReleaseAcquisitionField();
   Register();
   eng::Log::SetMinLevel(eng::LogLevel::Error);
-  const int creeps = 3000;
   FightField field(towers, creeps);
+  bench::FrameTimes sum;
   for (auto _ : state) {
-    double s = 0;
-    field.Frame(&s);
-    state.SetIterationTime(s);
+    const bench::FrameTimes t = field.Frame();
+    sum.fixed += t.fixed;
+    sum.whole += t.whole;
+    state.SetIterationTime(t.fixed);
   }
   state.counters["towers"] = field.Towers();
   state.counters["creeps"] = field.Alive();
@@ -384,20 +379,70 @@ void RunFight(benchmark::State& state, int towers) {
     state.counters["creeps_replaced_per_s"] =
         static_cast<double>(field.Replaced()) / (static_cast<double>(state.iterations()) * kStep);
   }
-  state.counters["ns_per_creep"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * creeps,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::ReportFrames(state, sum, creeps);
+  const double n = std::max<double>(1, static_cast<double>(state.iterations()));
+  return {sum.fixed / n, sum.whole / n};
 }
 
 void BM_FixedStep_3000CreepsWalking(benchmark::State& state) {
-  RunFight(state, 0);
+  RunFight(state, 0, 3000);
 }
 BENCHMARK(BM_FixedStep_3000CreepsWalking)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FixedStep_300Towers3000CreepsFighting(benchmark::State& state) {
-  RunFight(state, 300);
+  RunFight(state, 300, 3000);
 }
 BENCHMARK(BM_FixedStep_300Towers3000CreepsFighting)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- The scaling curve -----------------------------------------------------------------------
+// The same lanes with 1,000 to 20,000 creeps and no tower, then 3,000 creeps with 100 to 1,000
+// towers; main prints the cost per creep (the frame over the creeps) and per tower (the frame
+// over the tower-less one with as many creeps, over the towers).
+struct Point {
+  int towers, creeps;
+  bench::FrameTimes perFrame;
+};
+std::vector<Point>& Curve() {
+  static std::vector<Point> c;
+  return c;
+}
+
+void BM_Scaling(benchmark::State& state) {
+  const int towers = static_cast<int>(state.range(0)), creeps = static_cast<int>(state.range(1));
+  Curve().push_back({towers, creeps, RunFight(state, towers, creeps)});
+}
+BENCHMARK(BM_Scaling)
+    ->ArgNames({"towers", "creeps"})
+    ->Args({0, 1000})
+    ->Args({0, 2000})
+    ->Args({0, 3000})
+    ->Args({0, 5000})
+    ->Args({0, 10000})
+    ->Args({0, 20000})
+    ->Args({100, 3000})
+    ->Args({300, 3000})
+    ->Args({1000, 3000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+void PrintCurve() {
+  const std::vector<Point>& c = Curve();
+  if (c.empty()) return;
+  const Point* walking3000 = nullptr;
+  for (const Point& p : c)
+    if (p.towers == 0 && p.creeps == 3000) walking3000 = &p;
+  std::printf("\nScaling (one frame of 20 ms game time; whole frame, of it the fixed step)\n");
+  std::printf("%7s %7s %10s %10s %14s %14s\n", "towers", "creeps", "frame ms", "fixed ms", "us/creep",
+              "us/tower");
+  for (const Point& p : c) {
+    std::printf("%7d %7d %10.2f %10.2f %14.3f", p.towers, p.creeps, p.perFrame.whole * 1e3, p.perFrame.fixed * 1e3,
+                p.perFrame.whole * 1e6 / p.creeps);
+    if (p.towers > 0 && walking3000 && p.creeps == walking3000->creeps)
+      std::printf(" %14.2f", (p.perFrame.whole - walking3000->perFrame.whole) * 1e6 / p.towers);
+    std::printf("\n");
+  }
+}
 
 }  // namespace
 
@@ -407,5 +452,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   ReleaseAcquisitionField();
+  PrintCurve();
   return 0;
 }

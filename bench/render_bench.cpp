@@ -8,7 +8,8 @@
 // Without a display it says so once and exits with 1.
 //
 // --screenshot saves the frame of the 200-mesh run, for looking at the renderer's output;
-// --scene=FILE.json renders another scene file instead of the showcase.
+// --scene=FILE.json renders another scene file instead of the showcase (one that does not load
+// stops the program with exit code 1).
 //
 // BM_Overlays: 3,000 standing creeps (the game's units) with and without the shipped world
 // overlays, and then a burst of 500 damage texts every 40 frames (so 500 or more are always up). The
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_assets.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/backend/gl/gl_render_device.h"
@@ -89,17 +91,12 @@ void Warm(Scene& scene, double seconds) {
 // The showcase scene (or --scene) when it exists, else a few lit shapes, a light and a camera.
 bool LoadBaseScene(std::string* which) {
   const std::string file = g_scene.empty() ? Resources::FilePath("scenes/dev/showcase.json") : g_scene;
-  if (std::filesystem::exists(file)) {
-    std::vector<std::string> errors;
-    auto s = LoadSceneFile(file, &errors);
-    if (s) {
-      SceneManager::SetActiveScene(std::move(s));
-      Warm(*SceneManager::Active(), 1.5);
-      *which = std::filesystem::path(file).stem().string();
-      return true;
-    }
+  if (!g_scene.empty() || std::filesystem::exists(file)) {
+    SceneManager::SetActiveScene(bench::LoadSceneOrFail(file));
+    Warm(*SceneManager::Active(), 1.5);
+    *which = std::filesystem::path(file).stem().string();
+    return true;
   }
-  if (!g_scene.empty()) Log::Error("bench_render: cannot load " + g_scene + "; using the built-in shapes");
   auto s = std::make_unique<Scene>("bench");
   Scene* sc = s.get();
   SceneManager::SetActiveScene(std::move(s));
@@ -302,8 +299,7 @@ int main(int argc, char** argv) {
     args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  const char* src = std::getenv("VORN_SOURCE_DIR");
-  Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+  bench::UseSourceAssets();
   vorn::RegisterGameTypes();
   bool listOnly = false;  // listing the cases needs no window
   for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_assets.h"
 #include "engine/app/application.h"
 #include "engine/assets/resources.h"
 #include "engine/input/input.h"
@@ -47,8 +48,7 @@ struct Field {
   Field() {
     vorn::RegisterGameTypes();
     eng::Statics::ResetAll();
-    const char* src = std::getenv("VORN_SOURCE_DIR");
-    eng::Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+    bench::UseSourceAssets();
     eng::Input::SetScreenSize(1366, 768);
 
     auto scene = std::make_unique<eng::Scene>("select_bench");

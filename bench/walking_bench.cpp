@@ -3,8 +3,9 @@
 // on their straight lines), against the same level with no creep, in the same run.
 //
 // Creeps are started a few per frame and replaced when they arrive, and the level runs 40 s of
-// game time before timing, so the population spreads along every route. Only the fixed step is
-// timed (manual time); each iteration also runs the rest of a frame, as the game does, untimed.
+// game time before timing, so the population spreads along every route. The fixed step is the
+// time column (manual time); the counters give it beside the whole frame (fixed_step_us,
+// frame_us, and per creep).
 // The pools are filled beforehand, so that no copy is made while timing (making copies is a
 // cost of spawning rather than of walking). A third benchmark runs the creeps' own fixed steps
 // alone, in the spawn manager's order rather than the scene's.
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_assets.h"
 #include "bench/bench_frame.h"
 #include "engine/app/application.h"
 #include "engine/assets/resources.h"
@@ -46,17 +48,9 @@ class DemoLevel {
  public:
   explicit DemoLevel(int creeps) : target_(creeps) {
     eng::Statics::ResetAll();
-    const char* src = std::getenv("VORN_SOURCE_DIR");
-    eng::Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
-    std::vector<std::string> errors;
-    auto scene = eng::LoadSceneFile(eng::Resources::FilePath("scenes/dev/demo_paths.json"), &errors);
-    if (!scene || !errors.empty()) {
-      eng::Log::Error("walking bench: demo_paths does not load" +
-                      (errors.empty() ? std::string() : ": " + errors[0]));
-      std::exit(1);
-    }
+    bench::UseSourceAssets();
     app_.clock().fixedDeltaTime = kStep;
-    eng::SceneManager::SetActiveScene(std::move(scene));
+    eng::SceneManager::SetActiveScene(bench::LoadSceneOrFail("scenes/dev/demo_paths.json"));
     // The bench starts the creeps itself and the level must not end.
     SpawnManager::instance->autoStart = false;
     vorn::GameControl::instance->life = 1 << 30;
@@ -70,19 +64,21 @@ class DemoLevel {
     vorn::ObjectPoolManager::New(grunt_->gameObject(), creeps * 95 / 100);
     vorn::ObjectPoolManager::New(bat_->gameObject(), creeps * 28 / 100);
     eng::Random::Seed(7);
-    for (int i = 0; i < 2000; ++i) Frame(nullptr);  // 40 s of game time
+    for (int i = 0; i < 2000; ++i) Frame();  // 40 s of game time
   }
   ~DemoLevel() { eng::SceneManager::Shutdown(); }
 
-  // One frame; the fixed step's duration goes to *fixedSeconds when given.
-  void Frame(double* fixedSeconds) {
-    const double fixed = bench::SceneFrame(app_, kStep);
+  // One frame and its times.
+  bench::FrameTimes Frame() {
+    const bench::FrameTimes t = bench::SceneFrame(app_, kStep);
     Replenish();
-    if (fixedSeconds) *fixedSeconds = fixed;
+    return t;
   }
 
-  // The creeps' own fixed steps, in a fixed step of the clock, without the scene's walk.
-  double CreepSteps() {
+  // The creeps' own fixed steps, in a fixed step of the clock, without the scene's walk; the
+  // whole frame around them.
+  bench::FrameTimes CreepSteps() {
+    const auto f0 = std::chrono::steady_clock::now();
     eng::Clock& clock = app_.clock();
     clock.BeginFrame(kStep);
     std::vector<vorn::Unit*> creeps = SpawnManager::GetActiveUnitList();
@@ -99,7 +95,7 @@ class DemoLevel {
     s->LateUpdate();
     s->EndOfFrame();
     Replenish();
-    return t;
+    return {t, std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count()};
   }
 
   int Alive() const { return static_cast<int>(SpawnManager::GetActiveUnitList().size()); }
@@ -148,20 +144,16 @@ void RunFixedStep(benchmark::State& state, int creeps, bool creepsOnly = false) 
   Register();
   eng::Log::SetMinLevel(eng::LogLevel::Warning);
   DemoLevel level(creeps);
+  bench::FrameTimes sum;
   for (auto _ : state) {
-    double s = 0;
-    if (creepsOnly)
-      s = level.CreepSteps();
-    else
-      level.Frame(&s);
-    state.SetIterationTime(s);
+    const bench::FrameTimes t = creepsOnly ? level.CreepSteps() : level.Frame();
+    sum.fixed += t.fixed;
+    sum.whole += t.whole;
+    state.SetIterationTime(t.fixed);
   }
   state.counters["creeps"] = level.Alive();
   state.counters["on_platform_route"] = level.OnPlatform();
-  if (creeps > 0)
-    state.counters["ns_per_creep"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * creeps,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  bench::ReportFrames(state, sum, creeps);
 }
 
 void BM_FixedStep_EmptyDemoLevel(benchmark::State& state) {
