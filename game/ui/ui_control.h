@@ -103,6 +103,9 @@ class UIControl : public eng::Behaviour {
   static float GetScaleReferenceWidth();  // safe: 1366
   static bool InTargetSelectionMode();
   static int GetPendingAbilityIdx() { return pendingAbilityIdx; }
+  // The standing tower the ray at a screen point meets before any platform or ground, or
+  // nullptr: a press there selects it.
+  static UnitTower* TowerInFront(eng::Vec3 cursor);
 
   // --- commands ---
   static void SelectAbility(int idx);
@@ -121,8 +124,6 @@ class UIControl : public eng::Behaviour {
   // touches (the one that drives the primary button), else the mouse.
   static int PointerID();
   void OnWorldPress();
-  // The standing tower the pointer's ray meets before any platform or ground, or nullptr.
-  static UnitTower* TowerInFront(eng::Vec3 cursor);
   // Escape / the device Back key: closes the topmost modal, else drops the build menu, the
   // selection or the armed ability, else opens the pause screen.
   void OnBackKey();

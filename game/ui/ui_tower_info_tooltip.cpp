@@ -139,9 +139,12 @@ void UITowerInfoTooltip::_ShowUpgrade(UnitTower* tower, int uIdx, eng::Vec3 pos,
   // A level upgrade stays the same type, so its stats are this tower's type.
   UnitTower* target = intoOther ? tower->GetUpgradeTower(uIdx) : tower;
   if (!target) return;
-  SetText(labelName, intoOther ? "Upgrade to " + target->unitName : "Upgrade");
+  // A level upgrade names the level it leads to and shows that level's numbers.
+  const int nextLevel = tower->level + 1;
+  SetText(labelName, intoOther ? "Upgrade to " + target->unitName
+                               : "Upgrade to lvl-" + std::to_string(nextLevel + 1));
   SetDespShown(false);
-  UpdateStats(target);
+  UpdateStats(target, intoOther ? -1 : nextLevel);
   minHeight = -1;
   Place(pos, offset);
 }
@@ -165,6 +168,9 @@ void UITowerInfoTooltip::SetDespShown(bool shown) {
 
 UnitTower* UITowerInfoTooltip::StatsSource(UnitTower* tower) {
   if (!tower) return nullptr;
+  if (const auto* standing = TowerManager::GetActiveTowerList())
+    for (const eng::Ref<UnitTower>& t : *standing)
+      if (t.get() == tower) return tower;
   UnitTower* copy = TowerManager::FindFromInstantinatedTowers(tower->prefabID);
   return copy ? copy : tower;
 }
@@ -185,9 +191,18 @@ std::string UITowerInfoTooltip::SpeedWord(float cooldown) {
   return "Fast";
 }
 
-void UITowerInfoTooltip::UpdateStats(UnitTower* tower) {
+void UITowerInfoTooltip::UpdateStats(UnitTower* tower, int level) {
   UnitTower* src = StatsSource(tower);
   if (!src) return;
+  // The getters read the current level: the next level's numbers are read with the level
+  // moved there for the moment of reading.
+  const int current = src->level;
+  if (level >= 0 && level < static_cast<int>(src->statsList.size())) src->level = level;
+  struct Restore {
+    UnitTower* t;
+    int level;
+    ~Restore() { t->level = level; }
+  } restore{src, current};
   using eng::math::FormatGeneral;
   bool slow = false;
   const std::string slowRate = SlowRateText(src->GetObj()->name(), &slow);

@@ -58,10 +58,12 @@ class UITowerInfoTooltip : public UIScreen {
   void _Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   void _ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   void _ShowUpgrade(UnitTower* tower, int uIdx, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
-  void UpdateStats(UnitTower* tower);
+  // The stat lines of the tower at `level` (-1: its current one).
+  void UpdateStats(UnitTower* tower, int level = -1);
 
   // Shared with the tower panel.
-  // The copy whose stats describe the tower: its type's preview copy, else the tower itself.
+  // The copy whose stats describe the tower: a standing tower itself (its own level, perks and
+  // effects), else (a template of the build menu) its type's preview copy, else the tower.
   static UnitTower* StatsSource(UnitTower* tower);
   // "Slow Rate" text of a slowing copy ("slow1".."slow3" in its name), or "" when the name
   // has no "slow"/"SLOW"; `isSlow` tells the two cases with no number apart.

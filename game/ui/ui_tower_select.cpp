@@ -128,10 +128,8 @@ void UITowerSelect::Update() {
   if (!showing) return;
   UnitTower* t = LiveTower();
   if (!t) return;
-  if (isConstructing && !t->InConstruction()) {
-    isConstructing = false;
-    UpdateUpgradeAndSellButtons();
-  }
+  // A build or upgrade that ends under the open panel: the new level's name and numbers too.
+  if (isConstructing && !t->InConstruction()) UpdateDisplay();
 }
 
 UnitTower* UITowerSelect::LiveTower() {

@@ -404,7 +404,7 @@ TEST_F(UITowerSelectTest, HoveringTheButtonsShowsTheCompactTooltips) {
   UnitTower* t = OpenOn(bolt, 6);
   MoveTo(UpgradeScreen(0));
   EXPECT_TRUE(TipShown());
-  EXPECT_EQ(tip->labelName->text, "Upgrade") << "a level upgrade keeps the name";
+  EXPECT_EQ(tip->labelName->text, "Upgrade to lvl-2") << "a level upgrade names the level it leads to";
   EXPECT_FALSE(tip->labelDesp->gameObject()->activeSelf());
   EXPECT_LT(tip->minHeight, 0);
   EXPECT_EQ(hub.upgradeClicked, (std::vector<UnitTower*>{t}));

@@ -22,6 +22,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "game/abilities/ability_manager.h"
+#include "game/building/select_info.h"
 #include "game/building/tower_manager.h"
 #include "game/core/vorn.h"
 #include "game/core/game_control.h"
@@ -38,6 +39,8 @@
 #include "game/ui/ui_modal.h"
 #include "game/ui/ui_pause_screen.h"
 #include "game/ui/ui_tower_info_tooltip.h"
+#include "game/ui/ui_tower_select.h"
+#include "game/units/unit_tower.h"
 #include "game/units/unit.h"
 #include "tests/support/game_window_fixture.h"
 
@@ -193,6 +196,62 @@ TEST_F(ScreensWindowTest, ANewCreepKindGetsABadgeThatOpensItsWindow) {
   Click(Centre(eng::RectTransform::Of(modal->button->gameObject())));
   EXPECT_FALSE(modal->IsModalOpen());
   EXPECT_EQ(eng::Time::timeScale(), 1);
+}
+
+TEST_F(ScreensWindowTest, AClickOnATowersRoofSelectsItAndAfterAnUpgradeThePanelShowsTheNewLevel) {
+  eng::Scene& s = UseLevel("level2");
+  BuildPlatform* terrace = nullptr;
+  for (BuildPlatform* p : s.FindObjectsOfType<BuildPlatform>())
+    if (p->gameObject()->name() == "P_C") terrace = p;
+  ASSERT_NE(terrace, nullptr);
+  UnitTower* tmpl = nullptr;
+  for (const eng::Ref<UnitTower>& t : TowerManager::GetBuildableList())
+    if (t && t->IsTurret() && t->statsList.size() > 1 && t->GetUpgradeType() == 0) tmpl = t.get();
+  ASSERT_NE(tmpl, nullptr) << "a turret with levels";
+  // A tower with a point on it whose ray, without the tower, would land on another build spot
+  // of the terrace (one standing in front of the spots behind it).
+  UnitTower* tower = nullptr;
+  eng::Vec2 roof(-1, -1);
+  for (int node = 0; node < static_cast<int>(terrace->nodeGraph.size()) && roof.x < 0; ++node) {
+    tower = TowerManager::BuildTower(tmpl, terrace, node, false, false, -1);
+    if (!tower) continue;
+    world_->StepSeconds(tower->GetBuildDuration(0) + 0.5);
+    for (float y = 2.5f; y > 0.3f && roof.x < 0; y -= 0.1f) {
+      const eng::Vec2 p = Screen(tower->GetPos() + eng::Vec3(0, y, 0));
+      if (UIControl::TowerInFront(eng::Vec3(p.x, p.y, 0)) != tower) continue;
+      SelectInfoPtr behind = TowerManager::GetSelectInfo(eng::Vec3(p.x, p.y, 0), -1, 1);
+      if (behind && behind->platform && behind->nodeID != tower->nodeID && !behind->GetTower()) roof = p;
+    }
+  }
+  ASSERT_GE(roof.x, 0) << "no point of the tower lies over another build spot";
+  Click(roof);
+  EXPECT_FALSE(UIBuildButton::IsActive()) << "not the build menu of the spot behind";
+  ASSERT_TRUE(UITowerSelect::IsOpen()) << "the roof selects the tower";
+  UITowerSelect* panel = UITowerSelect::instance.get();
+  EXPECT_EQ(panel->sTower.get(), tower);
+  world_->StepSeconds(0.4);
+  EXPECT_NE(panel->lbTowerName->text.find("lvl-1"), std::string::npos) << panel->lbTowerName->text;
+
+  const auto attackAt = [tower](int level) {
+    const int was = tower->level;
+    tower->level = level;
+    const std::string text = eng::math::FormatGeneral(tower->GetDamageMin()) + "-" +
+                             eng::math::FormatGeneral(tower->GetDamageMax());
+    tower->level = was;
+    return text;
+  };
+  ASSERT_NE(attackAt(0), attackAt(1)) << "the levels differ";
+  EXPECT_NE(panel->labelAttack->text.find(attackAt(0)), std::string::npos) << panel->labelAttack->text;
+  RscManager::GainRsc(tower->GetUpgradeCost(0));
+  ClickButton(panel->upgradeButtons.at(0));
+  world_->StepSeconds(tower->GetBuildDuration(1) + 0.5);
+  ASSERT_EQ(tower->level, 1) << "upgraded";
+  Click(roof);  // the upgrade closed the panel; the player opens it again
+  ASSERT_TRUE(UITowerSelect::IsOpen());
+  world_->StepSeconds(0.4);
+  EXPECT_NE(panel->lbTowerName->text.find("lvl-2"), std::string::npos) << panel->lbTowerName->text;
+  EXPECT_NE(panel->labelAttack->text.find(attackAt(1)), std::string::npos)
+      << "the panel shows the new level's numbers: " << panel->labelAttack->text;
 }
 
 TEST_F(ScreensWindowTest, AnAbilityArmedInSelectAndDeployShowsItsMarkerUnderThePointer) {
