@@ -24,7 +24,7 @@ std::span<const char* const> EnumNames(SpawnManager::_SpawnCDType*) {
 
 void SpawnManager::VisitFields(eng::FieldVisitor& v) {
   v("endlessMode", endlessMode)("spawnCDType", spawnCDType)("skippable", skippable)(
-      "startFromWave", startFromWave)("genWaveOnStart", genWaveOnStart)("autoStart", autoStart)(
+      "startFromWave", startFromWave)("genWaveOnStart", genWaveOnStart)("generator", generator)("autoStart", autoStart)(
       "startTimer", startTimer)("pathList", pathList)("waveList", waveList);
 }
 
@@ -123,10 +123,6 @@ void SpawnManager::Start() {
 
 // Until the procedural generator comes, a generated wave has one sub-wave without a template:
 // it is skipped with its warning and the wave clears at once.
-Wave SpawnManager::GenerateWave(int idx) const {
-  return Wave(idx);
-}
-
 eng::Routine SpawnManager::AutoStartRoutine() {
   autoStartAt_ = eng::Time::time() + startTimer;
   co_await eng::WaitSeconds(startTimer);

@@ -12,6 +12,7 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "game/spawning/spawn_generator.h"
 #include "game/spawning/wave.h"
 #include "game/units/unit.h"
 
@@ -34,6 +35,7 @@ class SpawnManager : public eng::Behaviour {
   bool skippable = true;  // the next wave may be called before the countdown ends
   int startFromWave = 1;  // 1-based; earlier waves are skipped and paid out
   bool genWaveOnStart = false;
+  SpawnGenerator generator;  // the rules of generated waves (endless mode, genWaveOnStart)
   bool autoStart = false;  // the first wave is called after startTimer seconds
   float startTimer = 5;
   std::vector<eng::Ref<Path>> pathList;  // start paths, one entry per route
@@ -111,7 +113,7 @@ class SpawnManager : public eng::Behaviour {
   Wave* FindWave(int waveIdx);
   // Position in waveList of the wave to call as currentWaveIdx (endless: by waveIdx).
   int WavePosition(int waveIdx) const;
-  Wave GenerateWave(int idx) const;
+  Wave GenerateWave(int idx) { return generator.Generate(idx); }
   bool IsFinalWaveCalled() const;
   eng::Routine AutoStartRoutine();
   double autoStartAt_ = -1;  // game time of the automatic first call
