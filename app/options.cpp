@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 const char* Usage() {
   return "usage: vorn [options]\n"
-         "  (no options)            window, main menu\n"
+         "  (no options)            window, the main menu (scene \"Map\")\n"
          "  --scene NAME            start in scene NAME (assets/scenes/NAME.json; NAME.json and\n"
          "                          scenes/NAME are taken too)\n"
          "  --headless              no window; runs on a fixed 1/60 s frame as fast as it can and\n"

@@ -28,7 +28,9 @@
 #include "game/decor/select_indicator.h"
 #include "game/decor/texture_motion.h"
 #include "game/decor/ui_decor.h"
+#include "game/frontend/analytics_event_manager.h"
 #include "game/frontend/loading_screen.h"
+#include "game/frontend/main_menu.h"
 #include "game/frontend/vorn_adapter.h"
 #include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
@@ -141,6 +143,9 @@ void RegisterComponentTypes() {
   // frontend
   eng::RegisterType<VORNAdapter>("VORNAdapter");
   eng::RegisterType<LoadingScreenController>("LoadingScreenController");
+  eng::RegisterType<MainMenuController>("MainMenuController");
+  eng::RegisterType<Example_PerkMenu_LoadScene>("Example_PerkMenu_LoadScene");
+  eng::RegisterType<AnalyticsEventManager>("AnalyticsEventManager");
   // decor
   eng::RegisterType<OscillateMove>("OscillateMove");
   eng::RegisterType<OscillateRotate>("OscillateRotate");

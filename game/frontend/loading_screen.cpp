@@ -15,6 +15,17 @@ void LoadingScreenController::Load(const std::string& scene) {
 eng::Routine LoadingScreenController::LoadRoutine(std::string scene) {
   co_await eng::NextFrame();
   eng::SceneManager::LoadScene(scene);
+  // The switch happens at the end of this frame; still running next frame means it failed.
+  co_await eng::NextFrame();
+  loading_ = false;
+  if (loadingImage) loadingImage->SetActive(false);
+}
+
+void LoadingScreenController::Load(LoadingScreenController* via, const std::string& scene) {
+  if (via)
+    via->Load(scene);
+  else
+    eng::SceneManager::LoadScene(scene);
 }
 
 }  // namespace vorn

@@ -83,11 +83,7 @@ void VORNAdapter::OnNewWave(int /*wave*/) {
 }
 
 void VORNAdapter::LoadScene(const std::string& scene) {
-  if (LoadingScreenController* l = loadingScreenController.get()) {
-    l->Load(scene);
-  } else {
-    eng::SceneManager::LoadScene(scene);
-  }
+  LoadingScreenController::Load(loadingScreenController.get(), scene);
 }
 
 VORNAdapter* VORNAdapter::Find() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the generated content: the unit, shot, effect, ability, level and interface templates,
-every catalogue, the see-through preview materials and the level scenes. The Python modules
-beside this file are the source; the JSON under assets/ is their output, committed so that the
-game and its tools read plain files. OWNED lists the folders that hold nothing else: a file
+"""Writes the generated content: the unit, shot, effect, ability, level, interface and menu
+templates, every catalogue, the see-through preview materials, the level scenes and the main
+menu ("Map"). The Python modules beside this file are the source; the JSON under assets/ is
+their output, committed so that the game and its tools read plain files. OWNED lists the folders that hold nothing else: a file
 there that the generator did not write is an error. Hand-written content lives elsewhere
 (scenes/dev/, templates/units/).
 
@@ -21,6 +21,7 @@ import creeps  # noqa: E402
 import fx  # noqa: E402
 import interface  # noqa: E402
 import levels  # noqa: E402
+import menu  # noqa: E402
 import overlays  # noqa: E402
 import panel  # noqa: E402
 import perks  # noqa: E402
@@ -30,7 +31,8 @@ import shots  # noqa: E402
 import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
-MODULES = [fx, catalogues, abilities, perks, creeps, shots, towers, scenes, interface, overlays, panel, screens, levels]
+MODULES = [fx, catalogues, abilities, perks, creeps, shots, towers, scenes, interface, overlays, panel, screens, levels,
+           menu]
 # Folders whose every file comes from here ("dir/*": the folder without its subfolders).
 OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "templates/abilities",
          "templates/ui", "templates/level", "materials", "resources/DB", "scenes/*"]

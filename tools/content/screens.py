@@ -158,17 +158,22 @@ def exit_template():
     return window("ExitModal", (440, 240), kids, comps)
 
 
-def vorn_template():
-    """The level adapter on the object named "VORN", with the loading screen it loads through:
-    a canvas above every other whose picture shows while the next scene loads."""
+def loading_canvas():
+    """The loading screen's picture: a canvas above every other, inactive, canvas and all, until
+    a load starts (id "loadingImage")."""
     loading = ui("Picture", rect(fill=True), image([0.04, 0.05, 0.08, 1], raycast=True), children=[
         label("Text", "Loading...", rect((400, 60)), size=36, color=GOLD_TEXT, bold=True)])
-    # Inactive, canvas and all, until a load starts.
-    canvas = node("LoadingImage", components=[{"type": "Canvas", "sortingOrder": 100}], children=[loading],
-                  id="loadingImage", active=False)
+    return node("LoadingImage", components=[{"type": "Canvas", "sortingOrder": 100}], children=[loading],
+                id="loadingImage", active=False)
+
+
+def vorn_template():
+    """The level adapter on the object named "VORN", with the loading screen it loads through
+    and the level's analytics events."""
     comps = [{"type": "VORNAdapter", "loadingScreenController": "#loadingController"},
-             {"type": "LoadingScreenController", "loadingImage": "#loadingImage"}] if WIRED else []
-    return node("VORN", components=comps, children=[canvas], id="loadingController")
+             {"type": "LoadingScreenController", "loadingImage": "#loadingImage"},
+             {"type": "AnalyticsEventManager"}] if WIRED else []
+    return node("VORN", components=comps, children=[loading_canvas()], id="loadingController")
 
 
 def level_screens():

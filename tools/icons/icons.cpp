@@ -510,6 +510,89 @@ Image SiegeOgre() { return CreepFace({0.55f, 0.6f, 0.4f}, Feature::Horns, 1.15f)
 Image Wisp() { return CreepFace({0.55f, 0.85f, 1}, Feature::Glow, 0.7f, {1, 1, 1}); }
 Image DreadTitan() { return CreepFace({0.35f, 0.12f, 0.14f}, Feature::Horns, 1.2f, {1, 0.55f, 0.1f}); }
 
+// The main menu and its level map ---------------------------------------------------------------
+
+Image Lock() {
+  Canvas c;
+  c.Draw(Clip(Ring({32, 26}, 13, 5), Box({32, 18}, {20, 16})), {0.7f, 0.7f, 0.74f});
+  c.Draw(Box({32, 41}, {18, 15}, 0, 3), {0.85f, 0.68f, 0.25f});
+  c.Flat(Circle({32, 38}, 4), {0.2f, 0.15f, 0.1f});
+  c.Flat(Box({32, 45}, {1.6f, 5}), {0.2f, 0.15f, 0.1f});
+  return c.Done();
+}
+Sdf Speaker() { return Union(Box({15, 32}, {7, 8}), Polygon({{18, 24}, {34, 10}, {34, 54}, {18, 40}})); }
+Image SoundOn() {
+  Canvas c;
+  c.Draw(Speaker(), {0.92f, 0.9f, 0.84f});
+  for (int i = 0; i < 2; ++i)
+    c.Draw(Clip(Ring({34, 32}, 10.f + 9 * i, 2.5f), Box({52, 32}, {16, 24})), {0.92f, 0.9f, 0.84f}, 1.5f);
+  return c.Done();
+}
+Image SoundOff() {
+  Canvas c;
+  c.Draw(Speaker(), {0.62f, 0.6f, 0.58f});
+  c.Draw(Union(Stroke({40, 22}, {58, 42}, 3.5f), Stroke({40, 42}, {58, 22}, 3.5f)), {0.9f, 0.25f, 0.2f}, 1.5f);
+  return c.Done();
+}
+Image Home() {
+  Canvas c;
+  c.Draw(Polygon({{32, 8}, {58, 32}, {6, 32}}), {0.75f, 0.25f, 0.2f});
+  c.Draw(Box({32, 44}, {17, 13}), {0.92f, 0.88f, 0.78f});
+  c.Flat(Box({32, 50}, {5, 7}), {0.45f, 0.3f, 0.16f});
+  return c.Done();
+}
+Image Hammer() {
+  Canvas c;
+  c.Draw(Stroke({20, 52}, {40, 22}, 4), kWood);
+  c.Draw(Box({40, 20}, {14, 6}, 34, 2), kIron);
+  return c.Done();
+}
+// A level's place on the map: a stone disc with a rim, lit from the top.
+Image MapNode() {
+  Canvas c;
+  c.Draw(Circle({32, 33}, 28), {0.55f, 0.5f, 0.44f}, 2.5f);
+  c.Draw(Circle({32, 31}, 22), {0.82f, 0.76f, 0.64f}, 1.5f);
+  c.Flat(Circle({25, 23}, 6), {1, 1, 1, 0.25f});
+  return c.Done();
+}
+Image MapTree() {
+  Canvas c;
+  c.Draw(Box({32, 54}, {3, 7}), kWood);
+  c.Draw(Polygon({{32, 6}, {52, 40}, {12, 40}}), {0.2f, 0.45f, 0.25f});
+  c.Draw(Polygon({{32, 20}, {56, 52}, {8, 52}}), {0.18f, 0.42f, 0.22f});
+  return c.Done();
+}
+Image MapHill() {
+  Canvas c;
+  c.Draw(Polygon({{4, 58}, {24, 22}, {34, 34}, {44, 16}, {60, 58}}), {0.52f, 0.5f, 0.44f});
+  c.Flat(Polygon({{44, 16}, {50, 28}, {44, 26}, {39, 25}}), {0.95f, 0.95f, 0.95f});
+  return c.Done();
+}
+Image MapCastle() {
+  Canvas c;
+  c.Draw(Box({32, 42}, {20, 14}), kStone);
+  for (int i = 0; i < 3; ++i) c.Draw(Box({14.f + 18 * i, 22}, {5, 12}), kStone);
+  for (int i = 0; i < 3; ++i) c.Draw(Polygon({{14.f + 18 * i, 2}, {21.f + 18 * i, 12}, {7.f + 18 * i, 12}}), {0.7f, 0.2f, 0.16f});
+  c.Flat(Box({32, 49}, {5, 7}, 0, 4), {0.3f, 0.2f, 0.12f});
+  return c.Done();
+}
+// The map's ground: soft meadow patches that tile.
+Image MapGround() {
+  Image img;
+  img.rgba.resize(kSize * kSize * 4);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float u = 2 * kPi * x / kSize, v = 2 * kPi * y / kSize;
+      const float k = 0.9f + 0.06f * std::sin(u + 2 * std::sin(v)) + 0.04f * std::sin(3 * v - u);
+      unsigned char* p = &img.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
+      p[0] = static_cast<unsigned char>(std::min(255.f, 140 * k));
+      p[1] = static_cast<unsigned char>(std::min(255.f, 178 * k));
+      p[2] = static_cast<unsigned char>(std::min(255.f, 100 * k));
+      p[3] = 255;
+    }
+  return img;
+}
+
 }  // namespace
 
 const std::vector<Recipe>& Recipes() {
@@ -580,6 +663,16 @@ const std::vector<Recipe>& Recipes() {
       {"icons/dread_titan", DreadTitan},
       {"tiles/terrace", TerraceTile},
       {"tiles/water", WaterTile},
+      {"icons/lock", Lock},
+      {"icons/sound_on", SoundOn},
+      {"icons/sound_off", SoundOff},
+      {"icons/home", Home},
+      {"icons/hammer", Hammer},
+      {"icons/map_node", MapNode},
+      {"icons/map_tree", MapTree},
+      {"icons/map_hill", MapHill},
+      {"icons/map_castle", MapCastle},
+      {"tiles/map_ground", MapGround},
   };
   return all;
 }

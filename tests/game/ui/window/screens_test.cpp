@@ -1,6 +1,6 @@
 // The screens of level2 under the real renderer, driven by clicks: the pause button stops the
 // game (creeps stand) and Resume lets it go on; a loss and a win open the game-over screen and
-// Restart starts the level again; Continue, with no next level yet, restarts with a notice; a
+// Restart starts the level again; Continue opens the main menu's level map; a
 // click on a tower the player cannot afford shows the notice; a new creep kind gets a badge
 // whose click opens the creep window; an ability armed by select and deploy shows its area
 // under the pointer; with the mouse as a finger the first tap on a tower only shows it. Set
@@ -27,6 +27,7 @@
 #include "game/core/vorn.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
+#include "game/frontend/main_menu.h"
 #include "game/paths/build_platform.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/ui/ui_ability_button.h"
@@ -137,9 +138,8 @@ TEST_F(ScreensWindowTest, ALossShowsTheSkullAndRestartStartsTheLevelAgain) {
   EXPECT_TRUE(UIModal::IsShown()) << "the restarted level opens with its message again";
 }
 
-TEST_F(ScreensWindowTest, AWinShowsTheStarsAndContinueWithoutANextLevelRestartsWithANotice) {
+TEST_F(ScreensWindowTest, AWinShowsTheStarsAndContinueOpensTheLevelMap) {
   UseLevel("level2");
-  GameControl* first = GameControl::instance.get();
   GameControl::EndGame();  // every life left
   world_->StepSeconds(0.4);
   ASSERT_TRUE(UIGameOverScreen::IsActive()) << "a win opens the game-over screen";
@@ -151,13 +151,11 @@ TEST_F(ScreensWindowTest, AWinShowsTheStarsAndContinueWithoutANextLevelRestartsW
   Shot("won.png");
 
   ClickButton(over->buttonContinue);
-  StepUntilReloaded(first);
-  EXPECT_EQ(eng::SceneManager::ActiveName(), "level2") << "no main menu and no level3 yet";
-  world_->StepFrames(2);
-  ASSERT_TRUE(UIMessage::instance);
-  const std::vector<std::string> shown = UIMessage::instance->ShownMessages();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("No next level"), std::string::npos) << shown[0];
+  for (int i = 0; i < 10 && eng::SceneManager::ActiveName() == "level2"; ++i) world_->StepFrames(1);
+  EXPECT_EQ(eng::SceneManager::ActiveName(), "Map") << "Continue goes to the main menu";
+  world_->StepFrames(1);  // its first frame
+  EXPECT_TRUE(eng::FindObjectOfType<MainMenuController>()->mapMenu->activeSelf()) << "on its level map";
+  EXPECT_FALSE(world_->store().HasKey(MainMenuController::kOpenMapKey)) << "the menu took the key";
 }
 
 TEST_F(ScreensWindowTest, ATowerThePlayerCannotAffordSaysSo) {
