@@ -132,8 +132,10 @@ void UIAbilityButton::Update() {
       continue;
     }
     if (slider && slider->value() < 1) slider->SetValueWithoutNotify(1);
+    // Dimmed while it cannot be paid for, as once it is used up.
     const eng::Ref<eng::Image>& used = abilityButtons[i].imgAlt;
-    if (used && used->gameObject()->activeSelf() && !a->UseLimitReached()) used->gameObject()->SetActive(false);
+    const bool dim = a->UseLimitReached() || a->IsReady() == Ability::_Status::InsufficientRsc;
+    if (used && used->gameObject()->activeSelf() != dim) used->gameObject()->SetActive(dim);
   }
 }
 

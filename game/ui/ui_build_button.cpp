@@ -130,6 +130,16 @@ void UIBuildButton::UpdateBuildableLimit() {
   }
 }
 
+void UIBuildButton::ShowAffordable() {
+  for (std::size_t i = 0; i < buildButtons.size(); ++i) {
+    const eng::Ref<eng::Image>& grey = buildButtons[i].imgDisabled;
+    if (!grey) continue;
+    const UnitTower* t = TowerAt(static_cast<int>(i));
+    const bool cannotPay = t && !RscManager::HasSufficientRsc(t->GetCost(-1));
+    if (grey->gameObject()->activeSelf() != cannotPay) grey->gameObject()->SetActive(cannotPay);
+  }
+}
+
 void UIBuildButton::OnNewTower(UnitTower* /*tower*/) {
   if (!PointNBuild()) UpdateBuildableLimit();
 }
@@ -304,6 +314,7 @@ void UIBuildButton::ClearTouchModeSelect() {
 // --- ring layout --------------------------------------------------------------------------------
 
 void UIBuildButton::Update() {
+  ShowAffordable();
   if (!PointNBuild() || !UIControl::UsePieMenuForBuild()) return;
   if (buttonLayoutGroup) buttonLayoutGroup->SetEnabled(false);
   if (!sInfo) return;

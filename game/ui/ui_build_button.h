@@ -68,6 +68,8 @@ class UIBuildButton : public UIScreen {
   void UpdateBuildableInfo();
   void AddBuildButton(int idx, const std::string& icon, const std::string& text);
   // Interactable exactly while one more tower of that kind may stand.
+  // Greys the buttons of towers the stock does not pay for ("Disabled").
+  void ShowAffordable();
   void UpdateBuildableLimit();
 
   void OnBuildButton(eng::GameObject* butObj, int pointerID);

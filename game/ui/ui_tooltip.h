@@ -2,6 +2,8 @@
 // The ability tooltip: the ability's name and description in a box that grows with the text.
 // Hidden by opacity only, so it stays active and never takes pointer hits.
 
+#include <string>
+
 #include "engine/math/math.h"
 #include "engine/ui/text.h"
 #include "game/abilities/ability.h"
@@ -36,6 +38,8 @@ class UITooltip : public UIScreen {
   static void Hide();
 
   void _Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
+  // "Cost 20 energy   Cooldown 8s   Radius 2.5" (the radius of an aimed ability only).
+  static std::string FactsLine(const Ability& ability);
 
   static void ResetStatics() { instance = nullptr; }
 };

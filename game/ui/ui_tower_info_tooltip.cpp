@@ -1,6 +1,8 @@
 #include "game/ui/ui_tower_info_tooltip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/math/math.h"
 #include "engine/ui/canvas.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/building/tower_manager.h"
+#include "game/core/rsc_manager.h"
 #include "game/ui/ui_control.h"
 #include "game/units/damage_table.h"
 #include "game/units/unit_tower.h"
@@ -17,6 +20,16 @@ namespace vorn {
 namespace {
 
 constexpr const char* kBlank = "         ";  // nine spaces: keeps the line's height
+
+// "60 Gold", "60 Gold, 2 Crystal": the non-zero amounts with their resource names.
+std::string RscText(const std::vector<float>& list) {
+  std::string out;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (std::lround(list[i]) != 0)
+      out += (out.empty() ? "" : ", ") + std::to_string(std::lround(list[i])) + " " +
+             RscManager::GetRscName(static_cast<int>(i));
+  return out.empty() ? "free" : out;
+}
 
 bool Contains(const std::string& s, const char* part) {
   return s.find(part) != std::string::npos;
@@ -114,7 +127,8 @@ void UITowerInfoTooltip::Hide() {
 void UITowerInfoTooltip::_Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
   if (!tower) return;
   SetPivot(pivotCorner);
-  SetText(labelName, tower->unitName);
+  // A tower of the build menu says what it costs; a standing one has been paid for.
+  SetText(labelName, IsStanding(tower) ? tower->unitName : tower->unitName + "  -  " + RscText(tower->GetCost(-1)));
   SetText(labelDesp, tower->desp);
   SetDespShown(true);
   UpdateStats(tower);
@@ -125,7 +139,7 @@ void UITowerInfoTooltip::_Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner,
 void UITowerInfoTooltip::_ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
   if (!tower) return;
   SetPivot(pivotCorner);
-  SetText(labelName, "Sell " + tower->unitName);
+  SetText(labelName, "Sell " + tower->unitName + " for " + RscText(tower->GetSellValue()));
   SetDespShown(false);
   minHeight = -1;
   Place(pos, offset);
@@ -166,11 +180,16 @@ void UITowerInfoTooltip::SetDespShown(bool shown) {
 
 // --- stats --------------------------------------------------------------------------------------
 
-UnitTower* UITowerInfoTooltip::StatsSource(UnitTower* tower) {
-  if (!tower) return nullptr;
+bool UITowerInfoTooltip::IsStanding(const UnitTower* tower) {
   if (const auto* standing = TowerManager::GetActiveTowerList())
     for (const eng::Ref<UnitTower>& t : *standing)
-      if (t.get() == tower) return tower;
+      if (t.get() == tower) return true;
+  return false;
+}
+
+UnitTower* UITowerInfoTooltip::StatsSource(UnitTower* tower) {
+  if (!tower) return nullptr;
+  if (IsStanding(tower)) return tower;
   UnitTower* copy = TowerManager::FindFromInstantinatedTowers(tower->prefabID);
   return copy ? copy : tower;
 }

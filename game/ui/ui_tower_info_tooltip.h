@@ -65,6 +65,8 @@ class UITowerInfoTooltip : public UIScreen {
   // The copy whose stats describe the tower: a standing tower itself (its own level, perks and
   // effects), else (a template of the build menu) its type's preview copy, else the tower.
   static UnitTower* StatsSource(UnitTower* tower);
+  // Built (or being built) in the level, not a template or preview copy.
+  static bool IsStanding(const UnitTower* tower);
   // "Slow Rate" text of a slowing copy ("slow1".."slow3" in its name), or "" when the name
   // has no "slow"/"SLOW"; `isSlow` tells the two cases with no number apart.
   static std::string SlowRateText(const std::string& objName, bool* isSlow);

@@ -11,6 +11,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/abilities/ability.h"
 #include "game/content/damage_table_db.h"
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
@@ -19,6 +20,7 @@
 #include "game/ui/ui_game_over_screen.h"
 #include "game/ui/ui_message.h"
 #include "game/ui/ui_modal.h"
+#include "game/ui/ui_tooltip.h"
 #include "game/units/unit_creep.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -183,6 +185,17 @@ TEST_F(UIScreens, ANoticeForTheNextSceneIsShownOnItsFirstFrame) {
   w.StepFrames(1);
   EXPECT_EQ(notices->ShownMessages(), std::vector<std::string>{"No main menu yet: the level starts again"});
   EXPECT_TRUE(VORN::nextSceneMessages.empty());
+}
+
+TEST(UIAbilityTooltip, TellsTheCostTheCooldownAndTheRadiusOfAnAimedStrike) {
+  Ability nova;
+  nova.cost = 20;
+  nova.stats.cooldown = 8;
+  nova.stats.aoeRange = 2.5f;
+  EXPECT_EQ(UITooltip::FactsLine(nova), "Cost 20 energy   Cooldown 8s   Radius 2.5");
+  nova.requireTargetSelection = false;  // a map strike has no radius to tell
+  nova.stats.cooldown = 12.5f;
+  EXPECT_EQ(UITooltip::FactsLine(nova), "Cost 20 energy   Cooldown 12.5s");
 }
 
 class UIEnemyBadges : public UIScreens {

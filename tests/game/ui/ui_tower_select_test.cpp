@@ -377,7 +377,7 @@ TEST_F(UITowerSelectTest, TouchFirstTapHighlightsAndShowsSecondTapActs) {
   EXPECT_TRUE(Lit(panel->buttonSell));
   EXPECT_FALSE(Lit(panel->upgradeButtons[1])) << "the highlight moved to sell";
   EXPECT_EQ(panel->currentIdx, -1);
-  EXPECT_EQ(tip->labelName->text, "Sell Cannon");
+  EXPECT_EQ(tip->labelName->text, "Sell Cannon for 15 Gold");
   EXPECT_TRUE(Stands(t));
   EXPECT_TRUE(UITowerSelect::IsOpen());
 
@@ -415,7 +415,7 @@ TEST_F(UITowerSelectTest, HoveringTheButtonsShowsTheCompactTooltips) {
 
   tip->labelAttack->text = "left from before";
   MoveTo(SellScreen());
-  EXPECT_EQ(tip->labelName->text, "Sell Bolt");
+  EXPECT_EQ(tip->labelName->text, "Sell Bolt for 15 Gold") << "the refund";
   EXPECT_EQ(tip->labelAttack->text, "left from before") << "the sell tooltip keeps the last stat lines";
   MoveTo(Nowhere());
   EXPECT_FALSE(TipShown());

@@ -21,6 +21,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "game/abilities/ability_manager.h"
 #include "game/building/select_info.h"
 #include "game/building/tower_manager.h"
@@ -168,7 +169,15 @@ TEST_F(ScreensWindowTest, ATowerThePlayerCannotAffordSaysSo) {
   Click(Screen(terrace->GetNode(1)->pos));
   ASSERT_TRUE(UIBuildButton::IsActive());
   world_->StepSeconds(0.4);
-  Click(Centre(UIBuildButton::instance->buildButtons.at(0).rectT.get()));
+  const UIButton& first = UIBuildButton::instance->buildButtons.at(0);
+  ASSERT_TRUE(first.imgDisabled);
+  EXPECT_TRUE(first.imgDisabled->gameObject()->activeSelf()) << "the button is greyed";
+  eng::Input::InjectMousePosition(Centre(first.rectT.get()));
+  world_->StepFrames(2);
+  ASSERT_TRUE(UITowerInfoTooltip::instance);
+  const std::string name = UITowerInfoTooltip::instance->labelName->text;
+  EXPECT_NE(name.find(" Gold"), std::string::npos) << "the tooltip tells the price: " << name;
+  Click(Centre(first.rectT.get()));
   world_->StepSeconds(0.2);
   ASSERT_TRUE(UIMessage::instance);
   EXPECT_EQ(UIMessage::instance->ShownMessages(), std::vector<std::string>{"Insufficient Gold"});

@@ -78,7 +78,8 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
   UITowerInfoTooltip* tip = UITowerInfoTooltip::instance.get();
   ASSERT_NE(tip, nullptr) << "level2 has no tower tooltip";
   EXPECT_GT(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
-  EXPECT_EQ(tip->labelName->text, menu->sInfo->GetBuildableList().at(0)->unitName);
+  EXPECT_EQ(tip->labelName->text.rfind(menu->sInfo->GetBuildableList().at(0)->unitName + "  -  ", 0), 0u)
+      << "name and price: " << tip->labelName->text;
   RenderFrame();
   if (out) {
     EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + ".ring.png"));
