@@ -1,6 +1,9 @@
 #include "game/ui/ui_ability_button.h"
 
+#include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -141,6 +144,18 @@ void UIAbilityButton::Update() {
 
 // ---- the buttons
 
+// A map-wide strike has no target point: its cast visual plays where the player is looking,
+// the ground under the middle of the screen (the world origin only without one).
+eng::Vec3 UIAbilityButton::ViewCentre() {
+  eng::Camera* cam = CameraControl::GetMainCam();
+  if (!cam) return eng::Vec3(0);
+  const eng::Vec3 mid(eng::Input::screenWidth() * 0.5f, eng::Input::screenHeight() * 0.5f, 0);
+  eng::RaycastHit hit;
+  if (!eng::Physics::Raycast(cam->ScreenPointToRay(mid), hit, eng::Physics::kInfinity, 1 << VORN::GetLayerTerrain()))
+    return eng::Vec3(0);
+  return hit.point;
+}
+
 void UIAbilityButton::OnHoverButton(eng::GameObject* butObj) {
   const int idx = UI::GetItemIndex(butObj, abilityButtons);
   Ability* a = AbilityManager::GetAbility(idx);
@@ -209,7 +224,7 @@ void UIAbilityButton::OnAbilityButton(eng::GameObject* butObj, int /*pointerID*/
     CameraControl::DisableScrollCursorDrag();
     if (touch) OnHoverButton(butObj);
   } else {
-    AbilityManager::ActivateAbility(idx, eng::Vec3(0));
+    AbilityManager::ActivateAbility(idx, ViewCentre());
     if (Ability* a = AbilityManager::GetAbility(idx); a && abilityButtons[static_cast<std::size_t>(idx)].lbMain)
       abilityButtons[static_cast<std::size_t>(idx)].lbMain->text = a->GetUseLimitText();
     if (touch) OnExitButton(nullptr);

@@ -71,6 +71,7 @@ class UIAbilityButton : public UIScreen {
   static void ResetStatics() { instance = nullptr; }
 
  private:
+  static eng::Vec3 ViewCentre();
   std::vector<eng::Ref<eng::GameObject>> authoredButtons_;
 
   void RefreshButton(UIButton& b, Ability* ability);

@@ -136,6 +136,28 @@ void UIHUD::UpdateLifeDisplay(int life) {
   std::string text = std::to_string(life);
   if (GameControl::CapLife()) text += " / " + std::to_string(GameControl::GetLifeCap());
   SetLabel(lifeItem, text);
+  // A life lost: the life item flashes red, so the player sees a creep got through.
+  if (shownLife_ >= 0 && life < shownLife_ && lifeItem.lbMain) {
+    if (flash_.IsRunning()) flash_.Stop();
+    flash_ = StartRoutine(LifeLostFlash());
+  }
+  shownLife_ = life;
+}
+
+eng::Routine UIHUD::LifeLostFlash() {
+  eng::Ref<eng::Text> label = lifeItem.lbMain;
+  if (!label) co_return;
+  if (!flashing_) baseColor_ = label->color;
+  flashing_ = true;
+  constexpr float kDuration = 0.8f;
+  for (float t = 0; t < kDuration && label; t += eng::Time::unscaledDeltaTime()) {
+    const float k = 1 - t / kDuration;
+    const auto mix = [k](float from, float to) { return from + (to - from) * k; };
+    label->color = eng::Color(mix(baseColor_.r, 1), mix(baseColor_.g, 0.2f), mix(baseColor_.b, 0.2f), baseColor_.a);
+    co_await eng::NextFrame();
+  }
+  if (label) label->color = baseColor_;
+  flashing_ = false;
 }
 
 void UIHUD::UpdateWaveDisplay(int wave) {

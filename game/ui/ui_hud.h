@@ -17,6 +17,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/time/routine.h"
 #include "game/ui/ui_object.h"
 
 namespace eng {
@@ -69,6 +70,11 @@ class UIHUD : public eng::Behaviour {
 
  private:
   std::vector<eng::Ref<eng::GameObject>> rscItemRoots_;  // as authored
+  eng::Routine LifeLostFlash();
+  int shownLife_ = -1;
+  bool flashing_ = false;
+  eng::Color baseColor_;
+  eng::RoutineHandle flash_;
   bool started_ = false;
 };
 

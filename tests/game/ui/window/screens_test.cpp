@@ -36,6 +36,7 @@
 #include "game/ui/ui_control.h"
 #include "game/ui/ui_enemy_info.h"
 #include "game/ui/ui_game_over_screen.h"
+#include "game/ui/ui_hud.h"
 #include "game/ui/ui_hud_button.h"
 #include "game/ui/ui_message.h"
 #include "game/ui/ui_modal.h"
@@ -121,6 +122,15 @@ TEST_F(ScreensWindowTest, ThePauseButtonStopsTheGameAndResumeLetsItGoOn) {
 TEST_F(ScreensWindowTest, ALossShowsTheSkullAndRestartStartsTheLevelAgain) {
   UseLevel("level2");
   GameControl* first = GameControl::instance.get();
+  // A lost life flashes the life item red, then it settles back.
+  UIHUD* hud = eng::SceneManager::Active()->FindObjectOfType<UIHUD>();
+  ASSERT_TRUE(hud && hud->lifeItem.lbMain);
+  const eng::Color normal = hud->lifeItem.lbMain->color;
+  GameControl::LostLife(1);
+  world_->StepFrames(1);
+  EXPECT_GT(hud->lifeItem.lbMain->color.r - hud->lifeItem.lbMain->color.g, 0.5f) << "red";
+  world_->StepSeconds(1);
+  EXPECT_EQ(hud->lifeItem.lbMain->color, normal);
   GameControl::LostLife(GameControl::GetLife());
   world_->StepSeconds(0.4);
   ASSERT_TRUE(UIGameOverScreen::IsActive()) << "a loss opens the game-over screen";
