@@ -39,6 +39,7 @@ struct State {
   std::unique_ptr<Scene> store;
   std::vector<std::string> errors;
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> dataTypes;
+  std::vector<Resources::AssetFolder> assetFolders;
 };
 
 State& S() {
@@ -126,7 +127,9 @@ std::shared_ptr<void> Resources::LoadData(const std::string& path, std::type_ind
             j, [&ops, raw](FieldVisitor& v) { ops.visit(raw, v); }, ctx, "", typeName)) {
       obj = nullptr;
     } else if (ops.check) {
-      FieldCheck check(typeName, [&ctx](const std::string& p, const std::string& m) { ctx.Error("/" + p, m); });
+      FieldCheck check(
+          typeName, [&ctx](const std::string& p, const std::string& m) { ctx.Error("/" + p, m); },
+          [&ctx](const std::string& p, const std::string& m) { ctx.Warn("/" + p, m); });
       ops.check(raw, check);
     }
   }
@@ -215,6 +218,20 @@ void Resources::RegisterDataLoader(const std::string& pathOrFolder,
     }
   }
   S().dataTypes.emplace_back(pathOrFolder, std::move(load));
+}
+
+void Resources::RegisterAssetFolder(const std::string& folder, std::function<void(const std::string&)> load) {
+  for (AssetFolder& f : S().assetFolders) {
+    if (f.folder == folder) {
+      f.load = std::move(load);
+      return;
+    }
+  }
+  S().assetFolders.push_back({folder, std::move(load)});
+}
+
+const std::vector<Resources::AssetFolder>& Resources::AssetFolders() {
+  return S().assetFolders;
 }
 
 bool Resources::LoadRegisteredData(const std::string& path) {

@@ -62,6 +62,16 @@ class Resources {
   // Loads `path` with its registered type. False when no type is registered for it.
   static bool LoadRegisteredData(const std::string& path);
 
+  // Folders of asset files that another module reads ("materials"): the validator loads every
+  // <root>/<folder>/**.json through `load`, given the asset path ("materials/Stone").
+  // Registrations survive Clear(); registering a folder again replaces its loader.
+  struct AssetFolder {
+    std::string folder;
+    std::function<void(const std::string& path)> load;
+  };
+  static void RegisterAssetFolder(const std::string& folder, std::function<void(const std::string&)> load);
+  static const std::vector<AssetFolder>& AssetFolders();
+
   // Logs the line as an error and keeps it in Errors().
   static void Report(const std::string& line);
   // Keeps the line in Errors() only (someone else logs it).

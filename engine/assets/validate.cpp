@@ -161,6 +161,12 @@ std::vector<std::string> ValidateAssets(const std::string& root) {
     Json j;
     ReadJsonFile(file, j, ReadContext{file, &Resources::Report});
   }
+  for (const Resources::AssetFolder& f : Resources::AssetFolders()) {
+    for (const auto& a : JsonFiles(root, f.folder)) {
+      files.push_back(Resources::FilePath(f.folder + "/" + a + ".json"));
+      f.load(f.folder + "/" + a);
+    }
+  }
   TextureChecker textures;
   textures.CheckImagesUnder(Resources::Root());
   for (const auto& f : files) textures.CheckReferences(f);

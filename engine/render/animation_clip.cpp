@@ -1,6 +1,30 @@
 #include "engine/render/animation_clip.h"
 
+#include <algorithm>
+
 namespace eng {
+
+void AnimationClip::CheckFields(FieldCheck& check, const std::string& at) {
+  constexpr float kMaxLength = 3600;
+  check.Within(at + "length", length, 0, kMaxLength, 1);
+  float last = 0;
+  bool keyed = false;
+  for (std::size_t t = 0; t < tracks.size(); ++t) {
+    std::vector<Keyframe>& keys = tracks[t].keys;
+    const std::string trackAt = at + "tracks/" + std::to_string(t) + "/keys/";
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      const float earliest = k == 0 ? 0.0f : keys[k - 1].time;
+      check.Within(trackAt + std::to_string(k) + "/time", keys[k].time, earliest, kMaxLength, earliest);
+      last = std::max(last, keys[k].time);
+      keyed = true;
+    }
+  }
+  if (keyed && length <= 0) {
+    const float safe = last > 0 ? last : 1.0f;
+    check.Error(at + "length", "is 0 for a clip with keys; using " + math::FormatGeneral(safe));
+    length = safe;
+  }
+}
 
 std::span<const char* const> EnumNames(TrackProperty*) {
   static const char* const names[] = {"Position", "Rotation", "Scale"};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/scene/field_check.h"
 #include "engine/scene/fields.h"
 
 namespace eng {
@@ -39,6 +40,10 @@ struct AnimationClip {
   std::vector<AnimationTrack> tracks;
 
   void VisitFields(FieldVisitor& v) { v("name", name)("length", length)("loop", loop)("tracks", tracks); }
+  // Range rules for a clip read from a file; `at` is its path with a trailing '/'. A clip with
+  // keys needs a length above 0; keys lie at 0 or later, in time order. Keys after the end
+  // are allowed (a clip may be cut short) and never played.
+  void CheckFields(FieldCheck& check, const std::string& at);
 };
 
 }  // namespace eng

@@ -70,6 +70,9 @@ class Animator final : public Component {
   void VisitFields(FieldVisitor& v) override {
     v("controller", controller)("overrides", overrides)("speed", speed);
   }
+  void CheckFields(FieldCheck& check) override {
+    for (std::size_t i = 0; i < overrides.size(); ++i) overrides[i].CheckFields(check, "overrides/" + std::to_string(i) + "/");
+  }
 
  private:
   int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* call) const;

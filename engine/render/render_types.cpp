@@ -1,6 +1,7 @@
 #include "engine/render/render_types.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/resources.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -23,6 +24,7 @@ void RegisterRenderTypes() {
   RegisterType<SpriteRenderer>("SpriteRenderer");
   RegisterType<Animator>("Animator");
   Assets::RegisterLoader<Material>(&Material::LoadAsset);
+  Resources::RegisterAssetFolder("materials", [](const std::string& path) { Material::Find(path); });
 }
 
 }  // namespace eng

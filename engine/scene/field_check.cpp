@@ -42,6 +42,24 @@ void FieldCheck::Error(const std::string& path, const std::string& message) {
   if (sink_) sink_(path, type_ + "." + Label(path) + " " + message);
 }
 
+void FieldCheck::Warn(const std::string& path, const std::string& message) {
+  if (warn_) warn_(path, type_ + "." + Label(path) + " " + message);
+}
+
+void FieldCheck::TooMany(const std::string& path, std::size_t size, std::size_t max) {
+  Error(path, "has " + std::to_string(size) + " entries, more than the " + std::to_string(max) +
+                  " the game can play with; the entries after the first " + std::to_string(max) + " are dropped");
+}
+
+bool FieldCheck::Index(const std::string& path, int& v, std::size_t count, const std::string& list, int safe) {
+  if (v >= 0 && static_cast<std::size_t>(v) < count) return true;
+  Error(path, "is " + std::to_string(v) + ", not an index into " + list +
+                  (count == 0 ? " (there are none)" : " (0.." + std::to_string(count - 1) + ")") + "; using " +
+                  std::to_string(safe));
+  v = safe;
+  return false;
+}
+
 void FieldCheck::Replaced(const std::string& path, const std::string& value, const std::string& allowed,
                           const std::string& safe) {
   Error(path, "is " + value + ", allowed " + allowed + "; using " + safe);

@@ -373,6 +373,16 @@ void ReadContext::Error(const std::string& pointer, const std::string& message) 
   report(line + message);
 }
 
+void ReadContext::Warn(const std::string& pointer, const std::string& message) const {
+  if (!report && !warn) return;
+  std::string line = file.empty() ? "" : file + ": ";
+  if (!pointer.empty()) line += pointer + ": ";
+  if (warn)
+    warn(line + message);
+  else
+    Log::Warning(line + message);
+}
+
 std::string JsonPointerToken(std::string_view key) {
   std::string s;
   for (char c : key) {

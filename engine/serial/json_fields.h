@@ -52,6 +52,8 @@ struct ReadContext {
 
   // Formats and sends one message; the pointer part is left out when it is empty (the root).
   void Error(const std::string& pointer, const std::string& message) const;
+  // The same line as a warning (warn, else Log::Warning; nothing for a quiet read).
+  void Warn(const std::string& pointer, const std::string& message) const;
 };
 
 // Reads j into the field at ptr. label names the field in messages ("GameControl.life",

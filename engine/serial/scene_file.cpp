@@ -38,7 +38,11 @@ GameObject* TargetObject(Object* o) {
 
 class ObjectBuilder final : public RefResolver {
  public:
-  ObjectBuilder(Scene& scene, const ReadContext& ctx) : scene_(scene), ctx_(ctx) { ctx_.refs = this; }
+  // template: the file is one object (a template) rather than a scene.
+  ObjectBuilder(Scene& scene, const ReadContext& ctx, bool isTemplate)
+      : scene_(scene), ctx_(ctx), template_(isTemplate) {
+    ctx_.refs = this;
+  }
 
   GameObject* Read(const Json& j, const std::string& ptr, Transform* parent) {
     if (!j.is_object()) {
@@ -61,6 +65,16 @@ class ObjectBuilder final : public RefResolver {
                                   "\") has no component of the field's type");
     }
     pending_.clear();
+    // Range rules run once references are set, so a rule can look at what a field points to.
+    for (const Check& c : checks_) {
+      const std::string& ptr = c.pointer;
+      FieldCheck check(
+          c.label, [this, &ptr](const std::string& path, const std::string& m) { ctx_.Error(ptr + "/" + path, m); },
+          [this, &ptr](const std::string& path, const std::string& m) { ctx_.Warn(ptr + "/" + path, m); });
+      check.SetInTemplate(template_);
+      c.comp->CheckFields(check);
+    }
+    checks_.clear();
   }
 
   void Resolve(void* field, const FieldType& type, const std::string& text, const std::string& pointer,
@@ -77,6 +91,10 @@ class ObjectBuilder final : public RefResolver {
     void* field;  // inside a component already built; components don't move
     const FieldType* type;
     std::string id, pointer, label;
+  };
+  struct Check {
+    Component* comp;  // attached to an object already built; components don't move
+    std::string pointer, label;
   };
 
   bool LayerOk(const Json& j, Header& h, const std::string& ptr) {
@@ -268,12 +286,7 @@ class ObjectBuilder final : public RefResolver {
     auto visit = [&comp](FieldVisitor& v) { comp.VisitFields(v); };
     // "" names no key, so it skips nothing.
     const bool ok = ReadFields(c, visit, ctx_, ptr, label, {typeKey, ownEnabled ? "" : "enabled"});
-    if (ok) {
-      FieldCheck check(label, [this, &ptr](const std::string& path, const std::string& message) {
-        ctx_.Error(ptr + "/" + path, message);
-      });
-      comp.CheckFields(check);
-    }
+    if (ok) checks_.push_back({&comp, ptr, label});
     if (!ok || ownEnabled) return;
     if (auto e = c.find("enabled"); e != c.end()) {
       bool enabled = comp.enabled();
@@ -286,6 +299,8 @@ class ObjectBuilder final : public RefResolver {
   ReadContext ctx_;
   std::unordered_map<std::string, GameObject*> ids_;
   std::vector<Pending> pending_;
+  std::vector<Check> checks_;
+  bool template_;
 };
 
 class ObjectWriter {
@@ -430,7 +445,7 @@ bool ReadSceneJson(const Json& j, Scene& scene, const ReadContext& ctx, std::str
       ctx.Error("", "scene has no field \"" + it.key() + "\"");
     }
   }
-  ObjectBuilder b(scene, ctx);
+  ObjectBuilder b(scene, ctx, false);
   if (objects)
     for (std::size_t i = 0; i < objects->size(); ++i)
       b.Read((*objects)[i], "/objects/" + std::to_string(i), nullptr);
@@ -439,7 +454,7 @@ bool ReadSceneJson(const Json& j, Scene& scene, const ReadContext& ctx, std::str
 }
 
 GameObject* ReadObjectJson(const Json& j, Scene& scene, const ReadContext& ctx) {
-  ObjectBuilder b(scene, ctx);
+  ObjectBuilder b(scene, ctx, true);
   GameObject* root = b.Read(j, "", nullptr);
   b.Finish();
   return root;

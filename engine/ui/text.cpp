@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/scene/field_check.h"
 #include "engine/ui/font.h"
 
 namespace eng {
@@ -25,6 +26,11 @@ void Text::VisitFields(FieldVisitor& v) {
   v("text", text)("fontSize", fontSize)("fontStyle", fontStyle)("alignment", alignment)(
       "horizontalOverflow", horizontalOverflow)("verticalOverflow", verticalOverflow)(
       "supportRichText", supportRichText)("lineSpacing", lineSpacing);
+}
+
+void Text::CheckFields(FieldCheck& check) {
+  check.Within("fontSize", fontSize, 1, kMaxFontSize, 14);
+  check.Within("lineSpacing", lineSpacing, 0, kMaxLineSpacing, 1);
 }
 
 Font& Text::GetFont() const {

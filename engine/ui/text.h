@@ -70,6 +70,10 @@ class Text final : public Graphic {
   Font* font = nullptr;
 
   void VisitFields(FieldVisitor& v) override;
+  // fontSize 1..kMaxFontSize (as a size tag in the text), lineSpacing 0..kMaxLineSpacing.
+  void CheckFields(FieldCheck& check) override;
+  static constexpr int kMaxFontSize = 1000;
+  static constexpr float kMaxLineSpacing = 100;
 
   Font& GetFont() const;
   // The text split into styled runs (markup applied when supportRichText).

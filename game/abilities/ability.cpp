@@ -1,5 +1,7 @@
 #include "game/abilities/ability.h"
 
+#include <limits>
+
 #include "engine/log/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
@@ -232,6 +234,14 @@ std::vector<Effect> Ability::GetEffectOnHit() const {
   if (std::optional<std::vector<int>> extra = EffectPerkQuery::GetAbilityAppendOnHitEff(prefabID)) addAll(*extra);
   for (std::size_t i = 0; i < result.size(); ++i) result[i].SetType(static_cast<int>(i), *this);
   return result;
+}
+
+void Ability::CheckFields(eng::FieldCheck& check, const std::string& at) {
+  constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+  check.Within(at + "cost", cost, 0, kNoLimit, 0);
+  check.Within(at + "effectDelay", effectDelay, 0, kNoLimit, 0);
+  check.Within(at + "doubleShootDelay", doubleShootDelay, 0, kNoLimit, 0);
+  stats.CheckAttack(check, at + "stats/");
 }
 
 void Ability::VisitFields(eng::FieldVisitor& v) {

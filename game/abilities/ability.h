@@ -91,6 +91,8 @@ class Ability : public TDItem {
   void Strike(eng::Vec3 pos) const;
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // Costs and delays not negative; the strike as a unit's main attack (Stats::CheckAttack).
+  void CheckFields(eng::FieldCheck& check, const std::string& at);
 
   // The strike routines run on the ability manager with their own copy of the ability, so a
   // later change to the list in play cannot pull it from under them.

@@ -1,6 +1,7 @@
 #include "game/content/damage_table_db.h"
 
 #include "game/content/catalogue.h"
+#include "game/content/content_check.h"
 
 namespace vorn {
 
@@ -21,6 +22,11 @@ DamageTable_DB& DamageTable_DB::Init() {
 }
 
 void DamageTable_DB::CheckFields(eng::FieldCheck& check) {
+  // Every unit names one of each; an empty list leaves every index dangling.
+  if (damageTypeList.empty()) check.Error("damageTypeList", "is empty; units need at least one damage type");
+  if (armorTypeList.empty()) check.Error("armorTypeList", "is empty; units need at least one armour type");
+  check.AtMost("damageTypeList", damageTypeList, content_check::kMaxCatalogueEntries);
+  check.AtMost("armorTypeList", armorTypeList, content_check::kMaxCatalogueEntries);
   const std::size_t n = damageTypeList.size();
   for (std::size_t i = 0; i < armorTypeList.size(); ++i) {
     ArmorType& a = armorTypeList[i];

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/content/catalogue.h"
+#include "game/content/content_check.h"
 #include "game/content/td_item.h"
 
 namespace vorn {
@@ -22,6 +23,14 @@ class ItemDB {
   void VisitFields(eng::FieldVisitor& v) {
     if constexpr (Kind::kHasRscIcon) v("rscIcon", rscIcon);
     v(Kind::kListField, list)("copiedFromOldDB", copiedFromOldDB);
+  }
+  // The list's size, then each item's own rules where it has some (its path with a trailing '/').
+  void CheckFields(eng::FieldCheck& check) {
+    check.AtMost(Kind::kListField, list, content_check::kMaxCatalogueEntries);
+    if constexpr (requires(Item& item, eng::FieldCheck& c, const std::string& at) { item.CheckFields(c, at); }) {
+      for (std::size_t i = 0; i < list.size(); ++i)
+        list[i].CheckFields(check, std::string(Kind::kListField) + "/" + std::to_string(i) + "/");
+    }
   }
 
   static constexpr const char* kPath = Kind::kPath;

@@ -1,11 +1,17 @@
 #include "game/content/rsc_db.h"
 
 #include "game/content/catalogue.h"
+#include "game/content/content_check.h"
 
 namespace vorn {
 
 std::shared_ptr<Rsc_DB> Rsc_DB::LoadDB() {
   return catalogue::Load<Rsc_DB>(kPath);
+}
+
+void Rsc_DB::CheckFields(eng::FieldCheck& check) {
+  if (rscList.empty()) check.Error("rscList", "is empty; a level needs at least one resource type to pay with");
+  check.AtMost("rscList", rscList, content_check::kMaxCatalogueEntries);
 }
 
 Rsc_DB& Rsc_DB::Init() {

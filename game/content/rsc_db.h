@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/field_check.h"
 #include "game/content/rsc_item.h"
 
 namespace vorn {
@@ -15,6 +16,9 @@ class Rsc_DB {
   bool copiedFromOldDB = false;
 
   void VisitFields(eng::FieldVisitor& v) { v("rscList", rscList)("copiedFromOldDB", copiedFromOldDB); }
+  // At least one resource type (every cost, stock and bounty has one entry per type), and no
+  // more than a catalogue holds.
+  void CheckFields(eng::FieldCheck& check);
 
   static constexpr const char* kPath = "DB/RscDB";
   static inline std::shared_ptr<Rsc_DB> instance;

@@ -14,6 +14,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/statics.h"
 #include "game/content/catalogue.h"
+#include "game/content/content_check.h"
 
 namespace vorn {
 
@@ -26,6 +27,11 @@ class UnitDB {
 
   void VisitFields(eng::FieldVisitor& v) {
     v("objList", objList)(Kind::kListField, unitList)("copiedFromOldDB", copiedFromOldDB);
+  }
+  // Sizes only: each unit's rules are checked where its template is read.
+  void CheckFields(eng::FieldCheck& check) {
+    check.AtMost("objList", objList, content_check::kMaxCatalogueEntries);
+    check.AtMost(Kind::kListField, unitList, content_check::kMaxCatalogueEntries);
   }
 
   static inline std::shared_ptr<UnitDB> instance;

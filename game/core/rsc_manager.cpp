@@ -8,6 +8,8 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
+#include "engine/scene/field_check.h"
+#include "game/content/content_check.h"
 #include "game/content/rsc_db.h"
 #include "game/core/rounding.h"
 #include "game/core/vorn.h"
@@ -43,6 +45,10 @@ void Fit(std::vector<T>& list, std::size_t n, T fill) {
 }
 
 }  // namespace
+
+void RscManager::CheckFields(eng::FieldCheck& check) {
+  content_check::Amounts(check, "rscList", rscList);
+}
 
 void RscManager::VisitFields(eng::FieldVisitor& v) {
   v("carryOver", carryOver)("sellValueMultiplier", sellValueMultiplier)("regenerateRsc", regenerateRsc)(

@@ -36,6 +36,8 @@ class RscManager : public eng::Behaviour {
   static inline eng::Ref<RscManager> instance;
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // The starting stock: one amount per resource type of the catalogue at most, none negative.
+  void CheckFields(eng::FieldCheck& check) override;
   void Awake() override;
   void FixedUpdate() override;
   void OnDestroy() override;

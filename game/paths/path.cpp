@@ -7,6 +7,8 @@
 
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_check.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
@@ -70,6 +72,26 @@ void Path::ResetStatics() {
 }
 
 // --- set-up --------------------------------------------------------------------------------
+
+void Path::CheckFields(eng::FieldCheck& check) {
+  std::size_t markers = 0;
+  for (const auto& t : waypointTList) markers += t ? 1 : 0;
+  // One waypoint is a way on from the end of a path that leads here; creeps that start on it
+  // would arrive where they appear.
+  bool ledTo = false;
+  if (const eng::Scene* scene = gameObject()->scene()) {
+    for (const Path* p : scene->FindObjectsOfType<Path>())
+      for (const eng::Ref<Path>& n : p->nextPath) ledTo = ledTo || (p != this && n.get() == this);
+  }
+  if (markers == 0 || (markers == 1 && !ledTo))
+    check.Error("waypointTList", "has " + std::to_string(markers) + " waypoint(s); a path needs two or more " +
+                                     "(one when another path leads to it) to lead creeps anywhere");
+  for (std::size_t i = 0; i < nextPath.size(); ++i) {
+    if (nextPath[i].get() != this) continue;
+    check.Error("nextPath/" + std::to_string(i), "is the path itself; creeps would walk it for ever (left out)");
+    nextPath[i] = nullptr;
+  }
+}
 
 void Path::Init() {
   individualPathList.clear();

@@ -67,6 +67,9 @@ class Path : public eng::Behaviour {
         "fitPath_stepSize", fitPath_stepSize)("fitPath_heightOffset", fitPath_heightOffset)(
         "showGizmo", showGizmo)("gizmoColor", gizmoColor)("pointRadius", pointRadius);
   }
+  // At least two waypoints (one on a path that another leads to), and no path among its own
+  // next paths.
+  void CheckFields(eng::FieldCheck& check) override;
 
   // --- network -------------------------------------------------------------------------------
   // Sets up every path of the active scene.

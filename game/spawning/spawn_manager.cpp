@@ -29,7 +29,14 @@ void SpawnManager::VisitFields(eng::FieldVisitor& v) {
 }
 
 void SpawnManager::CheckFields(eng::FieldCheck& check) {
+  check.AtMost("waveList", waveList, kMaxWaves);
   for (std::size_t i = 0; i < waveList.size(); ++i) waveList[i].CheckFields(check, "waveList/" + std::to_string(i));
+  if (endlessMode) return;  // the generator makes the waves
+  if (!waveList.empty()) {
+    check.Within("startFromWave", startFromWave, 1, static_cast<int>(waveList.size()), 1);  // 1-based
+  } else if (!check.inTemplate()) {
+    check.Error("waveList", "is empty; without waves (or endlessMode) the level never ends");
+  }
 }
 
 // --- set-up --------------------------------------------------------------------------------

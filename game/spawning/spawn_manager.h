@@ -44,8 +44,10 @@ class SpawnManager : public eng::Behaviour {
   static inline eng::Ref<SpawnManager> instance;
 
   void VisitFields(eng::FieldVisitor& v) override;
-  // The rules of every authored wave and sub-wave (wave.h, sub_wave.h).
+  // The rules of every authored wave and sub-wave (wave.h, sub_wave.h); outside endless mode
+  // at least one wave, and startFromWave among them.
   void CheckFields(eng::FieldCheck& check) override;
+  static constexpr std::size_t kMaxWaves = 1000;
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;

@@ -86,6 +86,7 @@ void CameraControl::Update() {
 
 void CameraControl::TouchInput() {
   const int touches = eng::Input::touchCount();
+  float h = 0, v = 0;  // this frame's drag, which the limits then hold in
   if (scrollCursorDrag && !tempDisableScrollCursorDrag && scrollSpeed != 0) {
     if (eng::Input::GetMouseButton(0) && touches < 2) {
       if (!dragScrolling) {
@@ -93,13 +94,15 @@ void CameraControl::TouchInput() {
         // it. The first frame only remembers the position.
         if (eng::Input::GetMouseButtonDown(0)) dragScrolling = !IsCursorOnUI(-1);
       } else {
-        Pan(mouseDeltaPos.x * -0.1f, mouseDeltaPos.y * -0.1f);
+        h = mouseDeltaPos.x * -0.1f;
+        v = mouseDeltaPos.y * -0.1f;
+        Pan(h, v);
       }
     } else {
       dragScrolling = false;
     }
   }
-  ClampPosition(0, 0);
+  ClampPosition(h, v);
 
   if (enableZoom) {
     if (touches == 2) {

@@ -10,25 +10,34 @@ namespace vorn {
 
 namespace {
 
-// The attacker's stats of one attack kind, read at launch.
-struct AttackGroup {
-  float hit, damageMin, damageMax, aoeRange, critChance, critMultiplier, effectOnHitChance;
-};
-
-AttackGroup ReadGroup(Unit& u, int type, bool useAOE) {
+// The attacker's stats of one attack kind, read at launch; no effects (read only when rolled).
+AttackInfo::Source ReadGroup(Unit& u, int type, bool useAOE, float* aoeRange) {
+  AttackInfo::Source g;
+  g.fromTower = u.IsTower();
+  g.groundOnly = u.GetTargetGroup() == Unit::_TargetGroup::Ground;
+  g.damageType = u.GetDamageType();
   switch (type) {
     case 2:
-      return {u.GetHit_Mine(),        u.GetDamageMin_Mine(),           u.GetDamageMax_Mine(),
-              useAOE ? u.GetAOERange_Mine() : 0, u.GetCritChance_Mine(), u.GetCritMultiplier_Mine(),
-              u.GetEffectOnHitChance_Mine()};
+      g.hit = u.GetHit_Mine(), g.damageMin = u.GetDamageMin_Mine(), g.damageMax = u.GetDamageMax_Mine();
+      g.critChance = u.GetCritChance_Mine(), g.critMultiplier = u.GetCritMultiplier_Mine();
+      g.effectOnHitChance = u.GetEffectOnHitChance_Mine();
+      *aoeRange = useAOE ? u.GetAOERange_Mine() : 0;
+      break;
     case 1:
       // An area pulse is its own area: it never splashes.
-      return {u.GetHit_AOE(),        u.GetDamageMin_AOE(),           u.GetDamageMax_AOE(), 0,
-              u.GetCritChance_AOE(), u.GetCritMultiplier_AOE(), u.GetEffectOnHitChance_AOE()};
+      g.hit = u.GetHit_AOE(), g.damageMin = u.GetDamageMin_AOE(), g.damageMax = u.GetDamageMax_AOE();
+      g.critChance = u.GetCritChance_AOE(), g.critMultiplier = u.GetCritMultiplier_AOE();
+      g.effectOnHitChance = u.GetEffectOnHitChance_AOE();
+      *aoeRange = 0;
+      break;
     default:
-      return {u.GetHit(),        u.GetDamageMin(),           u.GetDamageMax(), useAOE ? u.GetAOERange() : 0,
-              u.GetCritChance(), u.GetCritMultiplier(), u.GetEffectOnHitChance()};
+      g.hit = u.GetHit(), g.damageMin = u.GetDamageMin(), g.damageMax = u.GetDamageMax();
+      g.critChance = u.GetCritChance(), g.critMultiplier = u.GetCritMultiplier();
+      g.effectOnHitChance = u.GetEffectOnHitChance();
+      *aoeRange = useAOE ? u.GetAOERange() : 0;
+      break;
   }
+  return g;
 }
 
 }  // namespace
@@ -37,32 +46,69 @@ AttackInfo::AttackInfo(float dmg) : damage(dmg), hit(true) {}
 
 AttackInfo::AttackInfo(Unit* sUnit, Unit* tUnit, int type, bool useAOE) : srcUnit(sUnit), tgtUnit(tUnit) {
   if (!sUnit || !tUnit || !tUnit->canBeAttacked) return;
-  const AttackGroup g = ReadGroup(*sUnit, type, useAOE);
+  float splash = 0;
+  const Source g = ReadGroup(*sUnit, type, useAOE, &splash);
+  Roll(g, tUnit, [sUnit, type] {
+    switch (type) {
+      case 2: return sUnit->GetEffectOnHit_Mine();
+      case 1: return sUnit->GetEffectOnHit_AOE();
+      default: return sUnit->GetEffectOnHit();
+    }
+  });
+  if (hit) aoeRange = splash;
+}
 
+AttackInfo::AttackInfo(const Source& src, Unit* tUnit) : tgtUnit(tUnit) {
+  if (!tUnit || !tUnit->canBeAttacked) return;
+  Roll(src, tUnit, [&src] { return src.effects; });
+}
+
+template <class Effects>
+void AttackInfo::Roll(const Source& g, Unit* tUnit, Effects effects) {
   // Hits when the roll is at most hit - dodge (so hit 1 against dodge 0 always hits).
   if (eng::Random::Value() > g.hit - tUnit->GetDodge()) return;
 
   damageMin = g.damageMin;
   damageMax = g.damageMax;
-  aoeRange = g.aoeRange;
   critChance = g.critChance;
   critMultiplier = tUnit->GetImmunedToCrit() ? 0 : g.critMultiplier;
 
-  if (eng::Random::Value() < g.effectOnHitChance) {
-    switch (type) {
-      case 2: effectList = sUnit->GetEffectOnHit_Mine(); break;
-      case 1: effectList = sUnit->GetEffectOnHit_AOE(); break;
-      default: effectList = sUnit->GetEffectOnHit(); break;
-    }
-  }
+  if (eng::Random::Value() < g.effectOnHitChance) effectList = effects();
 
   hit = true;
   critical = eng::Random::Value() < critChance;
   damage = RollDamage(damageMin, damageMax, critical, critMultiplier);
 
-  const float m = DamageTable::GetModifier(tUnit->GetArmorType(), sUnit->GetDamageType());
+  const float m = DamageTable::GetModifier(tUnit->GetArmorType(), g.damageType);
   attackType = m > 1 ? 1 : (m < 1 ? -1 : 0);
   damage = damage * m * (1 - tUnit->GetDmgReduction());
+}
+
+void AttackInfo::KeepSource() {
+  Unit* src = srcUnit.get();
+  if (!src) return;
+  float splash = 0;
+  auto kept = std::make_shared<Source>(ReadGroup(*src, 0, false, &splash));
+  kept->effects = src->GetEffectOnHit();
+  source = std::move(kept);
+}
+
+AttackInfo AttackInfo::AgainstOther(Unit* tUnit) const {
+  if (Unit* src = srcUnit.get()) return AttackInfo(src, tUnit, 0, false);
+  if (!source) return AttackInfo();
+  AttackInfo a(*source, tUnit);
+  a.source = source;  // for the ground-only rule
+  return a;
+}
+
+bool AttackInfo::FromTower() const {
+  if (const Unit* src = srcUnit.get()) return src->IsTower();
+  return source && source->fromTower;
+}
+
+bool AttackInfo::FromGroundOnly() const {
+  if (const Unit* src = srcUnit.get()) return src->GetTargetGroup() == Unit::_TargetGroup::Ground;
+  return source && source->groundOnly;
 }
 
 float AttackInfo::RollDamage(float dMin, float dMax, bool critical, float critMultiplier) {

@@ -1,12 +1,14 @@
 #pragma once
 // One attack, rolled once when it is launched (hit, critical, damage after the damage table
 // and the target's damage reduction, on-hit effects) and applied later by the target
-// (Unit::ApplyAttack). A shot carries it in flight, so the two units are weak handles: a
-// source sold meanwhile reads as none (no splash, no ground-only rule).
+// (Unit::ApplyAttack). A shot carries it in flight, so the two units are weak handles; a shot
+// that can splash or hit the ground keeps its attacker's main attack (KeepSource), so that it
+// lands in full with those numbers when the attacker is gone by then (sold, destroyed).
 //
 // Kinds of a unit attack (`type`): 0 the main attack, 1 the area pulse (the _AOE stats),
 // 2 the mine (the _Mine stats); anything else counts as 0.
 
+#include <memory>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -38,6 +40,16 @@ class AttackInfo {
   // Damage-table outcome for the floating text: 1 effective, -1 not effective, 0 neutral.
   int attackType = 0;
 
+  // The numbers of an attacker's main attack, as it stood at launch.
+  struct Source {
+    bool fromTower = false;
+    bool groundOnly = false;  // its direct attack leaves flyers alone
+    int damageType = 0;
+    float hit = 0, damageMin = 0, damageMax = 0, critChance = 0, critMultiplier = 0, effectOnHitChance = 0;
+    std::vector<Effect> effects;
+  };
+  std::shared_ptr<const Source> source;  // set by KeepSource
+
   AttackInfo() = default;
   // Fixed damage that always connects and carries no effects.
   explicit AttackInfo(float dmg);
@@ -52,11 +64,27 @@ class AttackInfo {
 
   bool UseEffect() const { return !effectList.empty(); }
 
+  // Keeps srcUnit's main attack as it stands now (nothing without a srcUnit).
+  void KeepSource();
+  // A new main attack of the same attacker on tUnit with no splash of its own (splash, ground
+  // hits): rolled from the attacker's stats now while it stands, else from the kept source; an
+  // empty record when there is neither.
+  AttackInfo AgainstOther(Unit* tUnit) const;
+  // Whether the attacker (standing, or as kept) is a tower; and ground-only.
+  bool FromTower() const;
+  bool FromGroundOnly() const;
+
   // The damage roll of both attack kinds: uniform in damageMin..damageMax, rounded (halves to
   // even), times critMultiplier on a critical hit.
   static float RollDamage(float dMin, float dMax, bool critical, float critMultiplier);
 
  private:
+  // A main attack on tUnit rolled from a kept source.
+  AttackInfo(const Source& src, Unit* tUnit);
+  // The unit attack's rolls, in their order: hit against dodge, effects (taken from
+  // effects() only when that roll passes), critical, damage, damage table.
+  template <class Effects>
+  void Roll(const Source& g, Unit* tUnit, Effects effects);
   // Shared parts of the ability constructor that need the unit (kept out of this header).
   static bool CanBeAttacked(const Unit* u);
   static bool ImmunedToCrit(const Unit* u);

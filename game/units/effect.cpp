@@ -1,6 +1,7 @@
 #include "game/units/effect.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "game/units/effect_perk_query.h"
@@ -101,6 +102,10 @@ void Effect::ApplyMultiplier(const Effect& effMul) {
   VORN_EFFECT_COMBINED_FIELDS(VORN_MUL_FIELD)
 #undef VORN_MUL_FIELD
   stats.hpRate *= effMul.stats.hpRate;
+}
+
+void Effect::CheckFields(eng::FieldCheck& check, const std::string& at) {
+  check.Within(at + "duration", duration, 0, std::numeric_limits<float>::infinity(), 1);
 }
 
 void Effect::VisitFields(eng::FieldVisitor& v) {

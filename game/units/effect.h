@@ -36,6 +36,9 @@ class Effect : public TDItem {
   VisualObject hitVisualEffect;
   // On a template the object shown while the effect lasts; on an applied copy its instance.
   eng::Ref<eng::Transform> activeVisualEffect;
+  // Not authored: the unit whose support buff this entry is (compared, never followed). A
+  // stackable buff has an entry per source, and each leaves with its source.
+  const Unit* supportSrc = nullptr;
 
   bool IsMultiplier() const { return effType == _EffType::Multiplier; }
   void SetAsModifier(bool reset);
@@ -72,6 +75,8 @@ class Effect : public TDItem {
   void ApplyMultiplier(const Effect& effMul);
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // A catalogue entry's duration: 0 or more seconds.
+  void CheckFields(eng::FieldCheck& check, const std::string& at);
 };
 
 std::span<const char* const> EnumNames(Effect::_SrcType*);

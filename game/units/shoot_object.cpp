@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/scene/field_check.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
 #include "game/audio/audio_manager.h"
@@ -27,6 +28,18 @@ void ShootObject::VisitFields(eng::FieldVisitor& v) {
   v("lines", lines)("beamDuration", beamDuration)("startWidth", startWidth)("effectDuration", effectDuration)(
       "attachToShootPoint", attachToShootPoint)("aimCooldown", aimCooldown)("effectShoot", effectShoot)(
       "effectHit", effectHit)("shootSound", shootSound)("hitSound", hitSound);
+}
+
+void ShootObject::CheckFields(eng::FieldCheck& check) {
+  constexpr float kMaxSeconds = 60;
+  if (type == _Type::Projectile) check.Above("speed", speed, 0, kMaxSpeed, 10);
+  if (type == _Type::Lightning) {
+    check.Above("arcLength", arcLength, 0, 1000, 0.5f);
+    check.Within("timeOfZap", timeOfZap, 0, kMaxSeconds, 0.25f);
+  }
+  if (type == _Type::Beam) check.Within("beamDuration", beamDuration, 0, kMaxSeconds, 0.5f);
+  if (type == _Type::Effect) check.Within("effectDuration", effectDuration, 0, kMaxSeconds, 0.5f);
+  check.Within("aimCooldown", aimCooldown, 0, kMaxSeconds, 0);
 }
 
 void ShootObject::Awake() {
@@ -70,6 +83,10 @@ void ShootObject::InitShoot(const AttackInfo& aInfo, eng::Transform* shootP) {
   }
   shootPoint = shootP;
   attackInfo = aInfo;
+  // Splash, a ground hit and the ground-only rule read the attacker when the shot lands; it
+  // may be gone by then.
+  if (attackInfo->aoeRange > 0 || (type == _Type::Projectile && !smartShoot) || attackInfo->FromGroundOnly())
+    attackInfo->KeepSource();
   Launch(t);
 }
 
@@ -312,16 +329,14 @@ void ShootObject::HitToGround(const eng::Vec3& hitPos) {
   hit = true;
   effectHit.Spawn(hitPos);
   AudioManager::PlaySound(hitSound);
-  // Whoever stands at the spot now takes a fresh roll from the attacker's main stats; an
-  // attacker gone meanwhile (a tower sold) leaves nothing to roll from.
-  if (attackInfo) {
-    if (Unit* src = attackInfo->srcUnit.get()) {
-      const std::vector<Unit*> hitUnits =
-          Unit::CreepsWithinRange(hitPos, attackInfo->aoeRange, Unit::_TargetGroup::All);
-      for (Unit* creep : hitUnits) {
-        AttackInfo a(src, creep, 0, false);
-        creep->ApplyAttack(a);
-      }
+  // Whoever stands at the spot now takes a fresh roll from the attacker's main stats (as they
+  // were at launch when the attacker is gone meanwhile, a tower sold).
+  if (attackInfo && (attackInfo->srcUnit || attackInfo->source)) {
+    const std::vector<Unit*> hitUnits =
+        Unit::CreepsWithinRange(hitPos, attackInfo->aoeRange, Unit::_TargetGroup::All);
+    for (Unit* creep : hitUnits) {
+      AttackInfo a = attackInfo->AgainstOther(creep);
+      creep->ApplyAttack(a);
     }
   }
   attackInfo.reset();

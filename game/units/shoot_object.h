@@ -82,6 +82,10 @@ class ShootObject : public eng::Behaviour {
   eng::Ref<eng::Transform> shootPoint;
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // A projectile's speed above 0 (one at 0 never lands), at most kMaxSpeed; times not negative;
+  // a lightning bolt's segments longer than 0.
+  void CheckFields(eng::FieldCheck& check) override;
+  static constexpr float kMaxSpeed = 10000;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

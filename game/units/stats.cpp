@@ -1,8 +1,12 @@
 #include "game/units/stats.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
+#include <utility>
 
 #include "engine/log/log.h"
+#include "game/content/content_check.h"
 #include "game/core/rsc_manager.h"
 
 namespace vorn {
@@ -21,6 +25,68 @@ void Stats::VerifyBaseStats(bool checkHP, bool checkCD, bool checkHit) {
     hit = 1;
   }
   VerifyRscList(0);
+}
+
+namespace {
+
+constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+struct Limit {
+  const char* field;
+  float Stats::*value;
+  float safe;  // used instead of a negative value
+};
+
+void NotNegative(eng::FieldCheck& check, const std::string& at, Stats& s, std::initializer_list<Limit> limits) {
+  for (const Limit& l : limits) check.Within(at + l.field, s.*l.value, 0, kNoLimit, l.safe);
+}
+
+}  // namespace
+
+void Stats::CheckAttack(eng::FieldCheck& check, const std::string& at) {
+  content_check::Span(check, at, "damageMin", damageMin, "damageMax", damageMax);
+  NotNegative(check, at, *this,
+              {{"attackRange", &Stats::attackRange, 0},
+               {"aoeRange", &Stats::aoeRange, 0},
+               {"cooldown", &Stats::cooldown, 1},
+               {"hit", &Stats::hit, 1},
+               {"critChance", &Stats::critChance, 0},
+               {"critMultiplier", &Stats::critMultiplier, 0}});
+  content_check::DamageType(check, at + "damageType", damageType);
+  content_check::EffectIDs(check, at + "effectOnHitIDList", effectOnHitIDList);
+  content_check::Amounts(check, at + "cost", cost);
+}
+
+void Stats::CheckUnitLevel(eng::FieldCheck& check, const std::string& at, const Uses& use) {
+  CheckAttack(check, at);
+  check.Above(at + "hp", hp, 0, kNoLimit, 1);
+  if (use.cooldown) check.Above(at + "cooldown", cooldown, 0, kNoLimit, 1);
+  if (use.hit) check.Above(at + "hit", hit, 0, kNoLimit, 1);
+  NotNegative(check, at, *this,
+              {{"sh", &Stats::sh, 0},
+               {"buildDuration", &Stats::buildDuration, 1},
+               {"sellDuration", &Stats::sellDuration, 1},
+               {"attackRange_AOE", &Stats::attackRange_AOE, 0},
+               {"aoeRange_Mine", &Stats::aoeRange_Mine, 0},
+               {"attackRange_Support", &Stats::attackRange_Support, 0},
+               {"cooldown_AOE", &Stats::cooldown_AOE, 1},
+               {"cooldown_Mine", &Stats::cooldown_Mine, 1},
+               {"cooldown_Rsc", &Stats::cooldown_Rsc, 1}});
+  content_check::Span(check, at, "damageMin_AOE", damageMin_AOE, "damageMax_AOE", damageMax_AOE);
+  content_check::Span(check, at, "damageMin_Mine", damageMin_Mine, "damageMax_Mine", damageMax_Mine);
+  // Allowed, but a 0 repeats the pulse, mine or production at every fixed step.
+  const std::pair<const char*, float> repeats[] = {{"cooldown_AOE", use.aoe ? cooldown_AOE : 1},
+                                                   {"cooldown_Mine", use.mine ? cooldown_Mine : 1},
+                                                   {"cooldown_Rsc", use.rsc ? cooldown_Rsc : 1}};
+  for (const auto& [field, cd] : repeats)
+    if (cd == 0) check.Warn(at + field, "is 0: it repeats at every fixed step");
+  content_check::ArmorType(check, at + "armorType", armorType);
+  content_check::Amounts(check, at + "sellValue", sellValue);
+  content_check::Amounts(check, at + "rscGain", rscGain);
+  const std::pair<const char*, std::vector<int>*> effects[] = {{"effectOnHitIDList_AOE", &effectOnHitIDList_AOE},
+                                                               {"effectOnHitIDList_Mine", &effectOnHitIDList_Mine},
+                                                               {"effectOnHitIDList_Support", &effectOnHitIDList_Support}};
+  for (const auto& [field, ids] : effects) content_check::EffectIDs(check, at + field, *ids);
 }
 
 void Stats::ResetAsBaseStat() {

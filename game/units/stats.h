@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/scene/field_check.h"
 #include "engine/scene/fields.h"
 
 namespace vorn {
@@ -114,6 +115,19 @@ class Stats {
   void VerifyRscList(float fillValue);
 
   Stats Clone() const { return *this; }
+
+  // What of a level block the unit's functions read: the main cooldown and hit (as
+  // VerifyBaseStats checks them), the area pulse, the mine, the production.
+  struct Uses {
+    bool cooldown = false, hit = false, aoe = false, mine = false, rsc = false;
+  };
+  // Range rules of an authored block; `at` is its path with a trailing '/' ("statsList/2/").
+  // CheckAttack: the main attack (what an ability strikes with too): damage, ranges, cooldown,
+  // damage type, on-hit effects, cost. CheckUnitLevel adds a unit level's own values; the hp,
+  // and the cooldown and hit where used, that VerifyBaseStats would repair are errors here (a
+  // creep that never attacks may have a cooldown of 0).
+  void CheckAttack(eng::FieldCheck& check, const std::string& at);
+  void CheckUnitLevel(eng::FieldCheck& check, const std::string& at, const Uses& use);
 
   void VisitFields(eng::FieldVisitor& v);
 };

@@ -7,6 +7,7 @@
 #include "engine/math/math.h"
 #include "engine/render/animator.h"
 #include "engine/time/clock.h"
+#include "game/content/content_check.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/units/shoot_object.h"
@@ -48,11 +49,38 @@ void Unit::VisitFields(eng::FieldVisitor& v) {
       "clipDeconstruct", clipDeconstruct);
 }
 
+void Unit::CheckFields(eng::FieldCheck& check) {
+  if (statsList.empty()) {
+    check.Error("statsList", "is empty; a unit needs a block for each level (using one of defaults)");
+    statsList.emplace_back();
+  }
+  Stats::Uses use;
+  use.cooldown = IsTurret() || IsAOE() || IsResource() || IsSpawner();  // as Awake repairs them
+  use.hit = IsTurret() || IsAOE() || IsMine();
+  use.aoe = IsAOE();
+  use.mine = IsMine();
+  use.rsc = IsResource();
+  for (std::size_t i = 0; i < statsList.size(); ++i)
+    statsList[i].CheckUnitLevel(check, "statsList/" + std::to_string(i) + "/", use);
+  check.Index("level", level, statsList.size(), "its statsList");
+  content_check::EffectIDs(check, "effectImmunityList", effectImmunityList);
+  check.Within("unitRadius", unitRadius, 0, kMaxUnitRadius, 0.25f);
+  if (IsTurret()) check.Within("targetCountPerAttack", targetCountPerAttack, 1, kMaxTargetsPerAttack, 1);
+  if (IsTurret() && !shootObject) check.Error("shootObject", "is none; a turret needs a shot to attack with");
+  const std::pair<const char*, eng::AnimationClip*> clips[] = {
+      {"clipIdle/", &clipIdle},     {"clipHit/", &clipHit},       {"clipDestroyed/", &clipDestroyed},
+      {"clipAttack/", &clipAttack}, {"clipMove/", &clipMove},     {"clipSpawn/", &clipSpawn},
+      {"clipDestination/", &clipDestination}, {"clipConstruct/", &clipConstruct},
+      {"clipDeconstruct/", &clipDeconstruct}};
+  for (const auto& [at, clip] : clips) clip->CheckFields(check, at);
+}
+
 // ---- creation and the fixed step
 
 void Unit::Awake() {
   thisT = transform();
   thisObj = gameObject();
+  NoteRadius();
 
   if (statsList.empty()) statsList.emplace_back();
   const bool checkCD = IsTurret() || IsAOE() || IsResource() || IsSpawner();
@@ -86,6 +114,7 @@ eng::Routine Unit::InitOnNextFrame() {
 }
 
 void Unit::FixedUpdate() {
+  NoteRadius();  // a radius changed at run time widens the range queries from the next one
   UnitFixedStep(eng::Time::fixedDeltaTime());
 }
 

@@ -29,6 +29,7 @@
 
 namespace eng {
 class Animator;
+class Collider;
 }
 
 namespace vorn {
@@ -189,6 +190,8 @@ class Unit : public eng::Behaviour {
   static inline bool (*isBetweenWaves)() = nullptr;
 
   void VisitFields(eng::FieldVisitor& v) override;
+  // Every level block, the level, the radius, a turret's shot and the clips (stats.h).
+  void CheckFields(eng::FieldCheck& check) override;
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
@@ -300,9 +303,17 @@ class Unit : public eng::Behaviour {
   // Towers target live creeps, every other unit targets towers; candidates come from the
   // physics broad phase on the creep (tower) layer, so a unit is found only through a collider
   // on that layer on its own object or a child, lying within kRangeQuerySlack of its position.
+  // The query sphere widens by the larger of that and the largest unitRadius on the layer
+  // (LargestRadius), so a unit bigger than the slack is found as soon as it is in range.
 
   eng::Ref<ShootObject> shootObject;  // the shot fired at each target; a turret needs one
   static constexpr float kRangeQuerySlack = 2;
+  // The largest unitRadius of the towers (creeps) that have been in play in the active scene,
+  // noted when a unit wakes and at each of its fixed steps. Never shrinks within a scene.
+  static float LargestRadius(bool towers);
+  // Content limits (CheckFields).
+  static constexpr float kMaxUnitRadius = 50;
+  static constexpr int kMaxTargetsPerAttack = 100;
 
   void Update() override;
 
@@ -324,8 +335,12 @@ class Unit : public eng::Behaviour {
   void StartResetAim();
   bool IsResetingAim() const { return resetingAim; }
   void SetAim(bool flag) { aimed = flag || snapAiming || !turretPivot; }
-  // Nothing but towers and creeps between this unit's target point and tgtUnit's.
+  // Nothing but towers, creeps and this unit's own colliders between this unit's target point
+  // and tgtUnit's.
   bool CheckTargetLOS(const Unit* tgtUnit) const;
+  // Colliders that never block this unit's own sight: its own and its children's; a tower's
+  // also those of the platform it stands on.
+  virtual bool OwnsCollider(const eng::Collider* c) const;
   float GetDetectionRange(const Unit* tgtUnit) const;
   void CycleTargetMode();
   void SetAttackTarget(Unit* tgt);
@@ -393,6 +408,15 @@ class Unit : public eng::Behaviour {
   }
 
  protected:
+  // Applies this support unit's buffs to target, each marked as its own and lasting until
+  // EndSupportBuff.
+  void GiveSupportBuff(Unit& target);
+  // Ends on target what this support unit gave it at buffedLevel: its own entries of stackable
+  // buffs, and the shared entry of a non-stackable one unless an identical source still buffs
+  // the target (sharedByAnother). They expire at the target's next step.
+  void EndSupportBuff(Unit& target, int buffedLevel, bool sharedByAnother) const;
+  // Raises LargestRadius for this unit's kind to its unitRadius.
+  void NoteRadius();
   // The unit's fixed step (dt = the fixed step length); subclasses add their own after it.
   void UnitFixedStep(float dt);
   // A tower's set-up one frame after its creation; creeps are set up by their spawner.

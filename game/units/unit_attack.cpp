@@ -49,13 +49,27 @@ void InListOrder(std::vector<Unit*>& units) {
                    [](const Unit* a, const Unit* b) { return a->instanceID < b->instanceID; });
 }
 
+// The largest radii noted, for one scene at a time.
+struct Radii {
+  const eng::Scene* scene = nullptr;  // compared only, never followed
+  float tower = 0;
+  float creep = 0;
+};
+
+float& LargestFor(bool towers) {
+  static Radii r;
+  const eng::Scene* active = eng::SceneManager::Active();
+  if (r.scene != active) r = {active, 0, 0};
+  return towers ? r.tower : r.creep;
+}
+
 // Units on `layer` near pos, each once, that pass `keep`.
 template <class Keep>
 std::vector<Unit*> OverlapUnits(const eng::Vec3& pos, float range, int layer, Keep keep) {
   std::vector<Unit*> out;
-  if (!(range + Unit::kRangeQuerySlack > 0)) return out;  // negative or NaN range: nothing
-  const std::vector<eng::Collider*> cols =
-      eng::Physics::OverlapSphere(pos, range + Unit::kRangeQuerySlack, 1 << layer);
+  const float slack = std::max(Unit::kRangeQuerySlack, Unit::LargestRadius(layer == VORN::GetLayerTower()));
+  if (!(range + slack > 0)) return out;  // negative or NaN range: nothing
+  const std::vector<eng::Collider*> cols = eng::Physics::OverlapSphere(pos, range + slack, 1 << layer);
   for (eng::Collider* c : cols) {
     // A collider on a child belongs to the unit above it; one without a unit is scenery.
     Unit* u = c->gameObject()->GetComponentInParent<Unit>();
@@ -79,6 +93,15 @@ bool StandingTower(Unit* u) {
 }
 
 }  // namespace
+
+float Unit::LargestRadius(bool towers) {
+  return LargestFor(towers);
+}
+
+void Unit::NoteRadius() {
+  float& largest = LargestFor(IsTower());
+  if (std::isfinite(unitRadius) && unitRadius > largest) largest = unitRadius;
+}
 
 std::vector<Unit*> Unit::CreepsWithinRange(const eng::Vec3& pos, float range,
                                            Unit::_TargetGroup group) {
@@ -117,7 +140,17 @@ float Unit::GetDetectionRange(const Unit* tgtUnit) const {
 bool Unit::CheckTargetLOS(const Unit* tgtUnit) const {
   if (!tgtUnit) return false;
   const int mask = eng::kAllLayers & ~(1 << VORN::GetLayerTower()) & ~(1 << VORN::GetLayerCreep());
-  return !eng::Physics::Linecast(GetTargetPoint(), tgtUnit->GetTargetPoint(), mask);
+  // Cast from the target back to this unit: a line that starts inside a collider is blocked at
+  // once, and this unit's aim point may well sit inside its own platform. Going the other way,
+  // the first collider met is the one nearest the target; when that is this unit's own,
+  // nothing stands between.
+  eng::RaycastHit hit;
+  if (!eng::Physics::Linecast(tgtUnit->GetTargetPoint(), GetTargetPoint(), hit, mask)) return true;
+  return OwnsCollider(hit.collider);
+}
+
+bool Unit::OwnsCollider(const eng::Collider* c) const {
+  return c && c->transform()->IsChildOf(transform());
 }
 
 void Unit::CycleTargetMode() {

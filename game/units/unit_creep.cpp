@@ -12,6 +12,7 @@
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/object_pool_manager.h"
+#include "game/content/content_check.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
 #include "game/paths/a_star.h"
@@ -93,6 +94,10 @@ void UnitCreep::VisitFields(eng::FieldVisitor& v) {
 }
 
 void UnitCreep::CheckFields(eng::FieldCheck& check) {
+  Unit::CheckFields(check);
+  check.Within("lifeLostOnDestination", lifeLostOnDestination, 0, GameControl::kMaxLife, 1);
+  check.Within("lifeGainedOnDestroyed", lifeGainedOnDestroyed, 0, GameControl::kMaxLife, 0);
+  content_check::Amounts(check, "rscGainOnDestroyed", rscGainOnDestroyed);
   for (std::size_t i = 0; i < statsList.size(); ++i)
     check.Above("statsList/" + std::to_string(i) + "/speed", statsList[i].speed, 0, kMaxSpeed, 3);
 }
@@ -603,11 +608,7 @@ void UnitCreep::SupportStep() {
   for (Unit* u : CreepsWithinRange(GetPos(), r, Unit::_TargetGroup::All)) {
     UnitCreep* c = u->GetCreep();
     if (!c || c == this || c->isSupport || Holds(supportTgtList, c)) continue;
-    // The buff lasts until this creep ends it (ClearBuffOnTarget).
-    for (Effect& e : GetEffectOnHit_Support()) {
-      e.duration = std::numeric_limits<float>::infinity();
-      c->ApplyEffect(std::move(e));
-    }
+    GiveSupportBuff(*c);  // until this creep ends it (ClearBuffOnTarget)
     c->supportSrcList.emplace_back(this);
     supportTgtList.emplace_back(c);
   }
@@ -620,12 +621,10 @@ void UnitCreep::ClearBuffOnTarget(UnitCreep* creep) {
   Erase(supportTgtList, creep);
   // Another creep of this template (creeps keep their level) still buffs it with the same
   // effects.
+  bool shared = false;
   for (const eng::Ref<UnitCreep>& src : creep->supportSrcList)
-    if (src && src->prefabID == prefabID && src->level == level) return;
-  // Every effect this template gave at this level ends, not only the first: a support list of
-  // several effects would otherwise leave the rest on for good.
-  for (Effect& e : creep->allEffectList)
-    if (e.FromCreep() && e.srcPrefabID == prefabID && e.ID == level) e.durationRemain = 0;
+    shared = shared || (src && src->prefabID == prefabID && src->level == level);
+  EndSupportBuff(*creep, level, shared);
 }
 
 void UnitCreep::SupportClearAllTarget() {

@@ -115,8 +115,9 @@ class UnitCreep : public Unit, public PathWalker {
   SubUnitOverride sodOverride;
 
   void VisitFields(eng::FieldVisitor& v) override;
-  // Every level's speed must be above 0 (a creep that never arrives holds its wave open) and at
-  // most kMaxSpeed; 3 is used instead.
+  // The unit's rules, and: every level's speed above 0 (a creep that never arrives holds its
+  // wave open) and at most kMaxSpeed (3 instead); the life it takes or gives and its bounty
+  // not negative.
   void CheckFields(eng::FieldCheck& check) override;
   static constexpr float kMaxSpeed = 1000;
   void Awake() override;

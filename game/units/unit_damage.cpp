@@ -38,22 +38,19 @@ void Unit::ApplyAttack(AttackInfo& aInfo) {
 }
 
 void Unit::ReceiveAttack(AttackInfo& aInfo, bool splashed) {
-  Unit* src = aInfo.srcUnit.get();
-
-  // Only towers splash; every creep around is rolled afresh from the main attack, without
-  // further splash.
-  if (aInfo.aoeRange > 0 && src && src->IsTower()) {
+  // Only towers splash; every creep around is rolled afresh from the main attack (as it was at
+  // launch when the attacker is gone meanwhile), without further splash.
+  if (aInfo.aoeRange > 0 && aInfo.FromTower()) {
     for (Unit* creep : CreepsWithinRange(GetPos(), aInfo.aoeRange, Unit::_TargetGroup::All)) {
       if (creep == this) continue;
-      AttackInfo splash(src, creep, 0, false);
+      AttackInfo splash = aInfo.AgainstOther(creep);
       creep->ReceiveAttack(splash, true);
     }
   }
 
   // A ground-only attacker's direct attack does nothing to a flyer; its splash does.
   Unit* tgt = aInfo.tgtUnit.get();
-  if (!splashed && src && src->GetTargetGroup() == Unit::_TargetGroup::Ground && tgt && tgt->IsFlying())
-    return;
+  if (!splashed && aInfo.FromGroundOnly() && tgt && tgt->IsFlying()) return;
 
   if (!canBeAttacked) {
     VORN::TextOverlay("immuned", GetTargetPoint(), 0);

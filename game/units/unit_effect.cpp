@@ -2,6 +2,7 @@
 // and multiplier records the stat getters read, and the on-hit lists a unit's attacks carry.
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -83,6 +84,22 @@ void Unit::ApplyEffect(Effect effect) {
   effect.durationRemain = effect.duration;
   allEffectList.push_back(std::move(effect));
   UpdateActiveEffect();
+}
+
+void Unit::GiveSupportBuff(Unit& target) {
+  for (Effect& e : GetEffectOnHit_Support()) {
+    e.duration = std::numeric_limits<float>::infinity();
+    e.supportSrc = this;
+    target.ApplyEffect(std::move(e));
+  }
+}
+
+void Unit::EndSupportBuff(Unit& target, int buffedLevel, bool sharedByAnother) const {
+  const Effect::_SrcType kind = IsTower() ? Effect::_SrcType::Tower : Effect::_SrcType::Creep;
+  for (Effect& e : target.allEffectList) {
+    if (e.srcType != kind || e.srcPrefabID != prefabID || e.ID != buffedLevel) continue;
+    if (e.stackable ? e.supportSrc == this : !sharedByAnother) e.durationRemain = 0;
+  }
 }
 
 void Unit::IterateEffect() {

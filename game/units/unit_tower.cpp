@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/log/log.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
@@ -61,6 +62,17 @@ void UnitTower::VisitFields(eng::FieldVisitor& v) {
       "soundUpgrading", soundUpgrading)("soundUpgraded", soundUpgraded)("soundSold", soundSold)(
       "soundDestroyed", soundDestroyed);
   v("radius", radius)("unlockUpgradeViaPerk", unlockUpgradeViaPerk)("upgradeTowerList", upgradeTowerList);
+}
+
+bool UnitTower::OwnsCollider(const eng::Collider* c) const {
+  if (Unit::OwnsCollider(c)) return true;
+  return c && buildPlatform && c->transform()->IsChildOf(buildPlatform->transform());
+}
+
+void UnitTower::CheckFields(eng::FieldCheck& check) {
+  Unit::CheckFields(check);
+  check.Within("lifeCostOnDestroyed", lifeCostOnDestroyed, 0, GameControl::kMaxLife, 0);
+  check.Above("radius", radius, 0, kMaxUnitRadius, 0.5f);
 }
 
 void UnitTower::Awake() {
@@ -371,10 +383,7 @@ void UnitTower::SupportBuffTower(UnitTower* tower) {
   supportTgtList.emplace_back(tower);
   supportTgtLevel_.push_back(level);
   tower->supportSrcList.emplace_back(this);
-  for (Effect& e : GetEffectOnHit_Support()) {
-    e.duration = std::numeric_limits<float>::infinity();
-    tower->ApplyEffect(std::move(e));
-  }
+  GiveSupportBuff(*tower);
 }
 
 void UnitTower::SupportUnbuffTower(UnitTower* tower, bool removeFromList) {
@@ -394,12 +403,11 @@ void UnitTower::SupportUnbuffTower(UnitTower* tower, bool removeFromList) {
     }
   }
   Erase(tower->supportSrcList, this);
-  // Another support tower of the same type gave the same buff at the same level: it stays.
+  // Another support tower of the same type gave the same buff at the same level.
+  bool shared = false;
   for (const eng::Ref<UnitTower>& src : tower->supportSrcList)
-    if (src && src->prefabID == prefabID && src->BuffLevelOn(tower) == buffedLevel) return;
-  // Every effect this tower applied ends (they expire at the target's next step).
-  for (Effect& e : tower->allEffectList)
-    if (e.FromTower() && e.srcPrefabID == prefabID && e.ID == buffedLevel) e.durationRemain = 0;
+    shared = shared || (src && src->prefabID == prefabID && src->BuffLevelOn(tower) == buffedLevel);
+  EndSupportBuff(*tower, buffedLevel, shared);
 }
 
 void UnitTower::NewTower(UnitTower* tower) {

@@ -89,6 +89,7 @@ class UnitTower : public Unit, public GridTower {
 
  public:
   void VisitFields(eng::FieldVisitor& v) override;
+  void CheckFields(eng::FieldCheck& check) override;
   void Awake() override;
   void FixedUpdate() override;
 
@@ -104,6 +105,7 @@ class UnitTower : public Unit, public GridTower {
   bool IsMine() const override { return isMine; }
   _TargetGroup GetTargetGroup() const override { return targetGroup; }
   bool InConstruction() const override { return constructRemained > 0; }
+  bool OwnsCollider(const eng::Collider* c) const override;
   // A tower that only blocks the way.
   bool IsBlock() const { return !isTurret && !isAOE && !isSupport && !isResource && !isMine; }
   // Destroyed already (sold, triggered, or brought down), though its object may linger for

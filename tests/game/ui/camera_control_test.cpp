@@ -138,6 +138,28 @@ TEST_F(CameraControlTest, ADragStartedOnTheInterfaceNeverPans) {
   }
 }
 
+TEST_F(CameraControlTest, ADragStopsAtThePanLimitsWithTheMouseAndWithAFinger) {
+  for (bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch" : "mouse");
+    cc->useTouchInput = touch;
+    pivot->transform()->SetPosition({0, 0, 0});
+    // Two long drags to the left: the map moves right, past maxPosX if nothing holds it.
+    for (int drag = 0; drag < 2; ++drag) {
+      Input::InjectMousePosition({1360, 400});
+      w.StepFrames(1);
+      Input::InjectMouseButton(0, true);
+      w.StepFrames(1);
+      for (int i = 1; i <= 10; ++i) {
+        Input::InjectMousePosition({1360.f - 130 * i, 400});
+        w.StepFrames(1);
+      }
+      Input::InjectMouseButton(0, false);
+      w.StepFrames(1);
+    }
+    EXPECT_NEAR(pivot->transform()->position().x, cc->maxPosX, 1e-3);
+  }
+}
+
 TEST_F(CameraControlTest, DragPanningCanBeSuspended) {
   CameraControl::DisableScrollCursorDrag();
   Input::InjectMousePosition({700, 400});

@@ -230,7 +230,26 @@ INSTANTIATE_TEST_SUITE_P(Shots, GroundShots,
                                            GroundCase{"TheTargetWalkedAway", 1.5f, true, false, {10, 7, 10}},
                                            // No splash radius: the target's own radius still covers the spot.
                                            GroundCase{"NoSplash", 0, false, false, {7, 10, 10}},
-                                           GroundCase{"AttackerGone", 1.5f, false, true, {10, 10, 10}}));
+                                           // A shot in flight lands in full with the numbers it left with.
+                                           GroundCase{"AttackerGone", 1.5f, false, true, {7, 7, 10}}));
+
+TEST_F(ShootObjectTest, AHomingShotWhoseAttackerIsGoneStillSplashesWithItsNumbers) {
+  Level();
+  ShootObject* tmpl = Shot(Type::Projectile);
+  tmpl->elevation = 0;
+  tmpl->speed = 5;
+  TestTower* src = Attacker(1.5f);
+  TestCreep* target = Creep(eng::Vec3(0, 0, 4));
+  TestCreep* beside = Creep(eng::Vec3(1, 0, 4));
+  Start();
+  ShootObject* s = Fire(tmpl, eng::Vec3(0), src, target);
+  w.StepFrames(3);
+  src->statsList[0].damageMin = src->statsList[0].damageMax = 50;  // not what the shot left with
+  w.scene().Destroy(src->gameObject());
+  ASSERT_TRUE(RunUntil([&] { return Pooled(s); }, 2));
+  EXPECT_FLOAT_EQ(target->hp, 7);
+  EXPECT_FLOAT_EQ(beside->hp, 7) << "the splash";
+}
 
 // --- lost targets and a creep's next life -----------------------------------------------------
 

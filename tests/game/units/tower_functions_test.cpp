@@ -270,6 +270,40 @@ TEST_F(SupportTest, ABannerKeepsTheBuffOfTheLevelItGaveItAtAfterAnUpgrade) {
   EXPECT_TRUE(target->allEffectList.empty()) << "and ended all the same";
 }
 
+TEST_F(SupportTest, AStackableBuffLeavesWithItsBannerThoughAnIdenticalOneStays) {
+  Level({1000, 0});
+  DamageBuff(102, 2, true);
+  UnitTower* tmpl = Banner(20);
+  for (Stats& s : tmpl->statsList) s.effectOnHitIDList_Support = {102};
+  UnitTower* target = Standing(TowerTemplate("Keep", 10), 12);
+  Standing(tmpl, 11);
+  UnitTower* b = Standing(tmpl, 13);
+  EXPECT_FLOAT_EQ(Bonus(target), 4) << "one entry per banner";
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ASSERT_TRUE(b->Sell());
+    Seconds(1);
+    EXPECT_FLOAT_EQ(Bonus(target), 2) << "cycle " << cycle << ": the sold banner's entry went with it";
+    b = Standing(tmpl, 13);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(Bonus(target), 4) << "cycle " << cycle;
+  }
+  EXPECT_EQ(target->allEffectList.size(), 2u);
+}
+
+TEST_F(FunctionsTest, ATowerOnTheGridSeesPastThePlatformItStandsOn) {
+  Level();
+  UnitTower* t = Standing(TowerTemplate("Lens", 10), 12);
+  t->useLOSTargeting = true;
+  UnitCreep* c = CreepAt(eng::Vec3(0, 0, 6));
+  EXPECT_TRUE(t->CheckTargetLOS(c));
+  // Someone else's platform in between still blocks.
+  eng::GameObject* other = w.scene().CreateObject("OtherPlatform");
+  other->SetLayer(VORN::GetLayerPlatform());
+  other->transform()->SetPosition(eng::Vec3(0, 0, 4));
+  other->AddComponent<eng::BoxCollider>()->SetSize(eng::Vec3(2, 2, 0.5f));
+  EXPECT_FALSE(t->CheckTargetLOS(c));
+}
+
 TEST_F(SupportTest, OnlySupportTowersBuff) {
   Level();
   UnitTower* keep = Standing(TowerTemplate("Keep", 10), 12);
