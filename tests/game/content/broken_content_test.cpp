@@ -216,6 +216,16 @@ TEST_F(BrokenContentTest, EachKindIsNamedWithItsFileAndField) {
   }
 }
 
+TEST_F(BrokenContentTest, APulseAtEveryStepIsAllowedWithAWarning) {
+  const std::string file = root_ + "/templates/towers/quake.json";
+  Json j = Json::parse(Read(file));
+  Component(j, "UnitTower")["statsList"][0]["cooldown_AOE"] = 0;
+  std::ofstream(file) << j.dump(1);
+  EXPECT_EQ(eng::ValidateAssets(root_), std::vector<std::string>{});
+  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning, file + ": /components/0/statsList/0/cooldown_AOE: "
+                                                              "UnitTower.statsList[0].cooldown_AOE is 0"));
+}
+
 TEST_F(BrokenContentTest, AMaterialCutInHalfIsNamed) {
   const std::string file = root_ + "/materials/transparent_Brass.json";
   const std::string text = Read(file);
