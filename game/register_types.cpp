@@ -53,6 +53,7 @@
 #include "game/ui/ui_modal.h"
 #include "game/ui/ui_overlay.h"
 #include "game/ui/ui_pause_screen.h"
+#include "game/ui/ui_perk_screen.h"
 #include "game/ui/ui_screen.h"
 #include "game/ui/ui_tooltip.h"
 #include "game/ui/ui_tower_info_tooltip.h"
@@ -140,6 +141,7 @@ void RegisterComponentTypes() {
   eng::RegisterType<UIExitModal>("UIExitModal");
   eng::RegisterType<UIEnemyInfo>("UIEnemyInfo");
   eng::RegisterType<UIEnemyModal>("UIEnemyModal");
+  eng::RegisterType<UIPerkScreen>("UIPerkScreen");
   // frontend
   eng::RegisterType<VORNAdapter>("VORNAdapter");
   eng::RegisterType<LoadingScreenController>("LoadingScreenController");
@@ -240,6 +242,7 @@ void ResetGameStatics() {
   DecorRandom::Reset();
   UIScreen::ResetStatics();
   UIPauseScreen::ResetStatics();
+  UIPerkScreen::ResetStatics();
   UIGameOverScreen::ResetStatics();
   UIMessage::ResetStatics();
   UIModal::ResetStatics();

@@ -14,8 +14,11 @@
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
+#include "game/perks/perk_db.h"
+#include "game/perks/perk_manager.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/ui/ui_control.h"
+#include "game/ui/ui_perk_screen.h"
 
 namespace vorn {
 
@@ -56,6 +59,7 @@ void UIHUD::OnEnable() {
   VORN::onRscChangedE.Subscribe(this, &UIHUD::UpdateRscDisplay);
   VORN::onNewWaveE.Subscribe(this, &UIHUD::UpdateWaveDisplay);
   VORN::onAbilityRscChangedE.Subscribe(this, &UIHUD::UpdateAbilityRscDisplay);
+  VORN::onPerkRscChangedE.Subscribe(this, &UIHUD::UpdatePerkRscDisplay);
 }
 
 void UIHUD::OnDisable() {
@@ -63,6 +67,11 @@ void UIHUD::OnDisable() {
   VORN::onRscChangedE.Unsubscribe(this, &UIHUD::UpdateRscDisplay);
   VORN::onNewWaveE.Unsubscribe(this, &UIHUD::UpdateWaveDisplay);
   VORN::onAbilityRscChangedE.Unsubscribe(this, &UIHUD::UpdateAbilityRscDisplay);
+  VORN::onPerkRscChangedE.Unsubscribe(this, &UIHUD::UpdatePerkRscDisplay);
+}
+
+void UIHUD::UpdatePerkRscDisplay(int points) {
+  SetLabel(perkRscItem, std::to_string(points));
 }
 
 void UIHUD::Start() {
@@ -118,14 +127,24 @@ void UIHUD::Start() {
     SetActive(spaceObjAbility, false);
   }
 
-  // No perk manager: no perk currency.
+  // The perk points, where a perk manager keeps them; without one the spacer before them goes.
   if (perkRscItem.rootObj) {
-    perkRscItem.SetActive(false);
-    if (lastSpace) lastSpace->SetActive(false);
+    if (PerkManager::IsEnabled()) {
+      perkRscItem.Init();
+      SetItemIcon(perkRscItem, Perk_DB::GetRscIcon());
+      UpdatePerkRscDisplay(PerkManager::GetRsc());
+    } else {
+      perkRscItem.SetActive(false);
+      if (lastSpace) lastSpace->SetActive(false);
+    }
   }
 
-  buttonPerk.Init();
-  buttonPerk.SetActive(false);
+  // The perk screen opens where there is one to open.
+  if (buttonPerk.rootObj) {
+    buttonPerk.Init();
+    buttonPerk.SetActive(PerkManager::IsEnabled() && UIPerkScreen::instance);
+    if (buttonPerk.button) buttonPerk.button->onClick.SetListener([] { UIPerkScreen::Show(); });
+  }
   buttonFF.Init();
   if (buttonFF.button) buttonFF.button->onClick.SetListener([this] { OnFFButton(buttonFF); });
   buttonPause.Init();

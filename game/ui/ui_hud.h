@@ -61,6 +61,7 @@ class UIHUD : public eng::Behaviour {
   void UpdateRscDisplay(const std::vector<int>& rscList);
   // "energy/cap" and the slider's fill.
   void UpdateAbilityRscDisplay(int rsc);
+  void UpdatePerkRscDisplay(int points);
 
   // 1 -> 3, anything else -> 1; the label shows ">>" while fast.
   static void OnFFButton(UIButton& button);

@@ -8,7 +8,9 @@
 #include "engine/ui/text.h"
 #include "game/core/vorn.h"
 #include "game/spawning/spawn_manager.h"
+#include "game/perks/perk_manager.h"
 #include "game/ui/ui_control.h"
+#include "game/ui/ui_perk_screen.h"
 #include "game/ui/ui_hud.h"
 
 namespace vorn {
@@ -46,9 +48,10 @@ void UIHUDButton::Start() {
   buttonSpawn.SetActive(true);
   if (sliderSpawnTimer) sliderSpawnTimer->gameObject()->SetActive(false);
 
-  // No perk manager: no perk screen to open.
+  // The perk screen opens where there is one to open.
   buttonPerk.Init();
-  buttonPerk.SetActive(false);
+  buttonPerk.SetActive(PerkManager::IsEnabled() && UIPerkScreen::instance);
+  if (buttonPerk.button) buttonPerk.button->onClick.SetListener([] { UIPerkScreen::Show(); });
   buttonFF.Init();
   if (buttonFF.button) buttonFF.button->onClick.SetListener([this] { UIHUD::OnFFButton(buttonFF); });
   buttonPause.Init();

@@ -24,6 +24,7 @@ import levels  # noqa: E402
 import menu  # noqa: E402
 import overlays  # noqa: E402
 import panel  # noqa: E402
+import perk_screen  # noqa: E402
 import perks  # noqa: E402
 import scenes  # noqa: E402
 import screens  # noqa: E402
@@ -31,8 +32,8 @@ import shots  # noqa: E402
 import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
-MODULES = [fx, catalogues, abilities, perks, creeps, shots, towers, scenes, interface, overlays, panel, screens, levels,
-           menu]
+MODULES = [fx, catalogues, abilities, perks, creeps, shots, towers, scenes, interface, overlays, panel, screens,
+           perk_screen, levels, menu]
 # Folders whose every file comes from here ("dir/*": the folder without its subfolders).
 OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "templates/abilities",
          "templates/ui", "templates/level", "materials", "resources/DB", "scenes/*"]

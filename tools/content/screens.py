@@ -178,8 +178,9 @@ def vorn_template():
 
 def level_screens():
     """The screens a level canvas draws over its other panels, in drawing order."""
+    import perk_screen  # it builds on this module's pieces
     return [instance(ENEMY_INFO, name="EnemyInfo"), instance(GAME_OVER, name="GameOverScreen"),
-            instance(PAUSE, name="PauseScreen"), instance(MODAL, name="Modal"), instance(NOTICES, name="Notices")]
+            instance(perk_screen.PERK_SCREEN, name="PerkScreen"), instance(PAUSE, name="PauseScreen"), instance(MODAL, name="Modal"), instance(NOTICES, name="Notices")]
 
 
 def level_adapter(modal_message="", modal_sprite=""):
