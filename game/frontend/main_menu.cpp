@@ -179,8 +179,17 @@ void MainMenuController::LoadScene(const std::string& scene) {
   LoadingScreenController::Load(loadingScreenController.get(), scene);
 }
 
+void Example_PerkMenu_LoadScene::Start() {
+  if (eng::Button* b = backButton.get())
+    b->onClick.SetListener([this] {
+      if (!sceneToLoad.empty()) eng::SceneManager::LoadScene(sceneToLoad);
+    });
+}
+
 void Example_PerkMenu_LoadScene::Update() {
-  if (!sceneToLoad.empty() && eng::Input::GetKeyDown(eng::KeyCode::R)) eng::SceneManager::LoadScene(sceneToLoad);
+  if (sceneToLoad.empty()) return;
+  if (eng::Input::GetKeyDown(eng::KeyCode::R) || (backButton && eng::Input::GetKeyDown(eng::KeyCode::Escape)))
+    eng::SceneManager::LoadScene(sceneToLoad);
 }
 
 }  // namespace vorn

@@ -24,10 +24,10 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 
 namespace eng {
 class AudioSource;
-class Button;
 class KeyValueStore;
 }  // namespace eng
 
@@ -117,7 +117,10 @@ class Example_PerkMenu_LoadScene : public eng::Behaviour {
 
  public:
   std::string sceneToLoad;
-  void VisitFields(eng::FieldVisitor& v) override { v("sceneToLoad", sceneToLoad); }
+  // Optional: a button that leaves to sceneToLoad, as the Back (Escape) key does on a phone.
+  eng::Ref<eng::Button> backButton;
+  void VisitFields(eng::FieldVisitor& v) override { v("sceneToLoad", sceneToLoad)("backButton", backButton); }
+  void Start() override;
   void Update() override;
 };
 

@@ -148,7 +148,7 @@ def perk_menu_scene():
     heads = [label("Head" + k, t, rect((200, 30), pos=(x, 300)), size=20, color=MUTED)
              for k, t, x in (("Tower", "Towers", -270), ("Ability", "Abilities", 0), ("Economy", "Economy", 270))]
     kids = [label("Title", "Perks", rect((400, 44), pos=(0, 330)), size=34, color=GOLD_TEXT, bold=True)] + heads + [
-        tree] + details(-250)
+        tree] + details(-250) + [screens.button("ButtonMap", "Map", (130, 48), pos=(-330, 330), id="perkMenuBack")]
     comps = [fields(True, links)]
     panel = ui("PerkScreen", rect(fill=True), image([0.05, 0.07, 0.1, 1]), {"type": "CanvasGroup"},
                *(comps if WIRED else []), children=[ui("Window", rect((820, 720)), image(PANEL), children=kids)])
@@ -157,6 +157,9 @@ def perk_menu_scene():
             node("AudioManager", components=[{"type": "AudioManager", "perkPurchased": "sounds/perk",
                                               "invalidAction": "sounds/error"}]),
             node("UIControl", components=[{"type": "UIControl", "isGameScene": False}]),
+            # Back to the level map: the button, the Back key, or R.
+            node("LeaveMenu", components=[{"type": "Example_PerkMenu_LoadScene", "sceneToLoad": "Map",
+                                           "backButton": "#perkMenuBack"}]),
             node("Camera", components=[{"type": "Camera", "backgroundColor": [0.05, 0.07, 0.1]}]),
             node("EventSystem", components=[{"type": "EventSystem"}]),
             node("Canvas", components=[{"type": "Canvas", "sortingOrder": 10}],
