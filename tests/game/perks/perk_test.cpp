@@ -195,6 +195,23 @@ TEST_F(PerkTest, UpgradeUnlocksListEachOptionOnceOrAll) {
   EXPECT_TRUE(UnitPerkQuery::GetTowerUpgradeUnlockedList(7, 2).empty());
 }
 
+TEST_F(PerkTest, APurchaseWhosePaymentFailsGrantsNothing) {
+  Perk& p = PerkTemplate(1, PT::GainLife, ET::Modifier);
+  p.cost = 5;
+  p.gain = 4;
+  Perk& stock = PerkTemplate(2, PT::GainLife, ET::Modifier);
+  stock.costRsc = {500, 0};
+  stock.gain = 4;
+  PerkLevel(2);
+  EXPECT_EQ(Copy(1).Purchase(true), ST::Ready) << "2 points do not pay 5";
+  EXPECT_EQ(PerkManager::GetRsc(), 2);
+  EXPECT_EQ(gc->life, 20);
+  pm->useRscManagerForCost = true;
+  EXPECT_EQ(Copy(2).Purchase(true), ST::Ready) << "100 gold do not pay 500";
+  EXPECT_EQ(RscManager::GetResourceList()[0], 100);
+  EXPECT_EQ(gc->life, 20);
+}
+
 TEST_F(PerkTest, PricePerksScaleThePointsPriceRoundedToEven) {
   Perk& target = PerkTemplate(1, PT::GainLife);
   target.cost = 5;
