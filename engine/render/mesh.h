@@ -45,15 +45,16 @@ class Mesh {
 
   // Coarser versions of the built-in shapes, for renderers small on screen. Level 0 is
   // Primitive(type); each further level has fewer segments around the round shapes (24, 16,
-  // 12, 8, 6) and a plane one cell. Cubes and quads are the same at every level.
-  static constexpr int kDetailLevels = 5;
+  // 12, 8, 6, and 4 for specks of a pixel or two) and a plane one cell. Cubes and quads are
+  // the same at every level.
+  static constexpr int kDetailLevels = 6;
   static const Mesh* PrimitiveDetail(PrimitiveType type, int level);
   // The coarsest level whose outline strays at most maxErrorPx pixels from the full shape's,
   // for a shape of pxPerUnit pixels per unit of its own space on screen (its round part, of
   // radius 0.5, is half that). A plane is flat, so its cells never show in its outline; a
   // plane of a few dozen pixels gets one cell, a bigger one (a ground) keeps them: shadows on
   // a ground of two huge triangles came out patchy.
-  static int DetailLevelFor(PrimitiveType type, float pxPerUnit, float maxErrorPx = 0.5f);
+  static int DetailLevelFor(PrimitiveType type, float pxPerUnit, float maxErrorPx = 0.75f);
   static Mesh MakeCube();
   static Mesh MakeSphere(int segments = 24, int rings = 16);
   static Mesh MakeCylinder(int segments = 24);

@@ -125,13 +125,16 @@ TEST_F(GlWindowTest, SharedMeshAndMaterialDrawInOneInstancedCall) {
   const int ten = device_->lastDrawCalls();
   crowd(290);
   RenderFrame();
-  EXPECT_EQ(device_->lastDrawCalls(), ten);
+  const int all = device_->lastDrawCalls();
   EXPECT_EQ(ten, base + 2) << "one shadow and one colour call for the whole crowd";
+  // The far rows are smaller on screen and may be drawn with a coarser capsule: a call more in
+  // each pass, however many there are.
+  EXPECT_LE(all, ten + 2);
   EXPECT_TRUE(Dominant(PixelAt(Vec3(-4 + 0.4f * 5, 0.5f, 2)), 1)) << "the crowd is drawn";
   // A renderer's own changed instance leaves the group.
   last->material()->color = Color(1, 0, 1);
   RenderFrame();
-  EXPECT_EQ(device_->lastDrawCalls(), ten + 1);
+  EXPECT_EQ(device_->lastDrawCalls(), all + 1);
 }
 
 TEST_F(GlWindowTest, EffectsAndInterfaceAreDrawn) {
