@@ -21,6 +21,7 @@ class Input {
   static bool GetMouseButtonUp(int button) { return State().MouseButtonUp(button); }
   // Screen pixels, origin bottom-left, z = 0.
   static Vec3 mousePosition() { return State().MousePosition(); }
+  static bool pointerPresent() { return State().PointerPresent(); }
   static Vec2 mouseScrollDelta() { return State().MouseScrollDelta(); }
 
   static int touchCount() { return State().TouchCount(); }

@@ -27,6 +27,7 @@ void InputState::ButtonSet<N>::Latch() {
 
 void InputState::InjectMouseButton(int button, bool pressed) {
   if (button < 0 || button >= kMouseButtons) return;
+  mouseSeen_ = true;
   if (button == 0 && touchFromMouse_) {
     if (pressed && !mouseTouchDown_) {
       mouseTouchDown_ = true;
@@ -43,6 +44,7 @@ void InputState::InjectMouseButton(int button, bool pressed) {
 void InputState::InjectMousePosition(Vec2 position) {
   mouseRaw_ = position;
   mouseMoved_ = true;
+  mouseSeen_ = true;
   if (mouseTouchDown_) InjectTouchMove(0, position);
 }
 
@@ -159,6 +161,9 @@ void InputState::BeginFrame() {
     pointer_ = mouseRaw_;
   }
   mouseMoved_ = false;
+  pointerPresent_ = pointerPresent_ || mouseSeen_ || !touches_.empty();
+  ++frames_;
+  mouseSeen_ = false;
 }
 
 void InputState::Reset() {

@@ -4,6 +4,7 @@
 // Reads never see events injected after the last BeginFrame().
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ class InputState {
   bool MouseButtonDown(int button) const;
   bool MouseButtonUp(int button) const;
   Vec3 MousePosition() const { return Vec3(pointer_, 0.0f); }
+  // Whether there is a pointer at all: true from the frame the mouse first moved or pressed or
+  // a finger first touched. A headless run has none, so nothing is under it.
+  bool PointerPresent() const { return pointerPresent_; }
+  // BeginFrame calls so far.
+  std::uint64_t FrameCount() const { return frames_; }
   Vec2 MouseScrollDelta() const { return scroll_; }
 
   int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -104,6 +110,9 @@ class InputState {
   ButtonSet<kKeyCodeCount> keys_;
   Vec2 mouseRaw_{0, 0};
   bool mouseMoved_ = false;
+  bool mouseSeen_ = false;  // a mouse event since the last frame start
+  bool pointerPresent_ = false;
+  std::uint64_t frames_ = 0;
   Vec2 scrollPending_{0, 0};
   std::vector<TouchTrack> tracks_;
   bool touchFromMouse_ = false;

@@ -17,6 +17,8 @@ namespace eng {
 class PhysicsWorld;
 
 class Collider : public Component {
+  ENG_COMPONENT_BASE(Collider)
+
  public:
   Collider();
   // A copy is a new, unregistered collider (it joins a world when it wakes).

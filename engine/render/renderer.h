@@ -14,6 +14,8 @@ namespace eng {
 enum class RendererKind { Mesh, Line, Trail, Particles, Sprite };
 
 class Renderer : public Component {
+  ENG_COMPONENT_BASE(Renderer)
+
  public:
   Renderer() = default;
   // A copy shares the original's material, instance or not; its own material() makes a new one.

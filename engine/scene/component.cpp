@@ -23,6 +23,7 @@ void Component::SetEnabled(bool e) {
   if (e == enabled_) return;
   if (dynamic_cast<Transform*>(this)) return;
   enabled_ = e;
+  if (gameObject_) gameObject_->NoteStructureChange();
   Scene* s = gameObject_ ? gameObject_->scene() : nullptr;
   if (!s || !s->running() || !gameObject_->activeInHierarchy() || !awoken_) return;
   if (e) {

@@ -37,6 +37,8 @@ class Component : public Object {
   const std::string& name() const;
 
   virtual const TypeInfo& Type() const = 0;
+  // Type(), kept from when the component joined its object (lookups read it without a call).
+  const TypeInfo& typeId() const { return *type_; }
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
   // Which of FixedUpdate/Update/LateUpdate the type overrides (ENG_COMPONENT works it out).
   virtual std::uint8_t HookMask() const { return kAllHooks; }
@@ -50,6 +52,8 @@ class Component : public Object {
   void SetEnabled(bool e);
   // Enabled and on an object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // Destroy was asked for it; lookups no longer find it.
+  bool destroyPending() const { return destroyPending_; }
 
   template <class T>
   T* GetComponent() const;
@@ -76,6 +80,7 @@ class Component : public Object {
   friend class RoutineScheduler;
   friend struct RoutineTask;
   GameObject* gameObject_ = nullptr;
+  const TypeInfo* type_ = nullptr;
   std::int64_t seq_ = 0;  // creation order in the scene
   bool enabled_ = true;
   bool awoken_ = false;
@@ -86,6 +91,10 @@ class Component : public Object {
   std::uint8_t hooks_ = 0;   // HookMask(), read once when attached
   std::uint8_t listed_ = 0;  // the hook lists of the scene that hold this component
   int routineCount_ = 0;
+
+ public:
+  // The root of the lineage (see ENG_COMPONENT_BASE).
+  static Component* EngComponentSelf() { return nullptr; }
 };
 
 namespace detail {
@@ -95,15 +104,45 @@ template <class C>
 constexpr bool Overrides(void (C::*)()) {
   return !std::is_same_v<C, Component>;
 }
+
+template <class T>
+constexpr bool kDeclaresComponentType = std::is_same_v<decltype(T::EngComponentSelf()), T*>;
+
+// T's TypeInfo with its lineage filled.
+template <class T>
+const TypeInfo& LinkedType() {
+  static const TypeInfo& info = []() -> const TypeInfo& {
+    TypeInfo& t = TypeOf<T>();
+    if constexpr (!std::is_same_v<T, Component>) t.lineage = LinkedType<typename T::EngComponentBase>().lineage;
+    t.lineage.push_back(&t);
+    return t;
+  }();
+  return info;
+}
 }  // namespace detail
 
 // Game-side name for components with behaviour; same thing.
 using Behaviour = Component;
 
+// Puts T in the lineage that component lookups go by. ENG_COMPONENT includes it; an abstract
+// base that code looks components up by (GetComponent<Graphic>) declares this instead.
+// EngComponentBase is read before T declares its own EngComponentSelf, so it names the nearest
+// declared class above T.
+#define ENG_COMPONENT_BASE(T)                                                       \
+ public:                                                                            \
+  using EngComponentBase [[maybe_unused]] = std::remove_pointer_t<decltype(EngComponentSelf())>; \
+  static T* EngComponentSelf() {                                                    \
+    return nullptr;                                                                 \
+  }                                                                                 \
+                                                                                    \
+ private:
+
 #define ENG_COMPONENT(T)                                                            \
+  ENG_COMPONENT_BASE(T)                                                             \
+                                                                                    \
  public:                                                                            \
   const ::eng::TypeInfo& Type() const override {                                    \
-    return ::eng::TypeOf<T>();                                                      \
+    return ::eng::detail::LinkedType<T>();                                          \
   }                                                                                 \
   std::unique_ptr<::eng::Component> CloneComponent() const override {               \
     return std::unique_ptr<::eng::Component>(new T(*this));                         \

@@ -9,6 +9,7 @@ GameObject::GameObject(Scene* scene, std::string name) : name_(std::move(name)),
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->gameObject_ = this;
+  t->type_ = &t->Type();
   t->awoken_ = true;
   t->started_ = true;
   components_.push_back(std::move(t));
@@ -30,7 +31,9 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->type_ = &raw->Type();
   components_.push_back(std::move(c));
+  NoteStructureChange();
   if (scene_) {
     scene_->Register(raw);
     if (scene_->running() && activeInHierarchy_) scene_->ActivateComponent(raw);
@@ -46,6 +49,7 @@ void GameObject::SetActive(bool a) {
 }
 
 void GameObject::RefreshActive(bool parentActive) {
+  NoteStructureChange();  // also reached by a change of parent
   const bool now = parentActive && activeSelf_;
   if (now == activeInHierarchy_) return;  // the subtree is unchanged too
   {

@@ -1,6 +1,7 @@
 #pragma once
 // A named scene object on a layer (0..31) with a transform and components in attach order.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 namespace eng {
 
 class Scene;
+class RectTransform;
 
 class GameObject final : public Object {
  public:
@@ -33,19 +35,46 @@ class GameObject final : public Object {
   Scene* scene() const { return scene_; }
   bool destroyPending() const { return destroyPending_; }
 
+  // Component classes are matched by their type lineage (ENG_COMPONENT, ENG_COMPONENT_BASE);
+  // other classes (handler interfaces) by dynamic_cast. The first RectTransform is kept here.
   template <class T>
   T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending_) return p;
-    return nullptr;
+    if constexpr (std::is_same_v<T, RectTransform>) {
+      if (rect_ && !rect_->destroyPending_ && !lookupByCast) return static_cast<T*>(rect_);
+      T* r = FirstOf<T>();
+      if (!lookupByCast) rect_ = r;
+      return r;
+    } else {
+      return FirstOf<T>();
+    }
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyPending_) out.push_back(p);
+      if (T* p = As<T>(c.get()); p && !c->destroyPending_) out.push_back(p);
     return out;
   }
+  // Calls fn(T&) for each live T, without building a list.
+  template <class T, class Fn>
+  void ForEachComponent(Fn&& fn) const {
+    for (auto& c : components_)
+      if (T* p = As<T>(c.get()); p && !c->destroyPending_) fn(*p);
+  }
+  // Counts the changes of interface objects (those that keep a RectTransform, and their
+  // children) that can alter what a walk of active objects and live components finds:
+  // activation, parenting, components added, enabled, disabled or destroyed. Sibling order
+  // and leaving a parent show in Transform::subtreeVersion instead. The interface's draw lists
+  // compare it; changes elsewhere in the scene leave them be.
+  static std::uint64_t structureVersion() { return structureVersion_; }
+  // Counts a change of this object when it is part of an interface.
+  void NoteStructureChange() const {
+    const Transform* p = transform_->parent();
+    if (rect_ || (p && p->gameObject()->rect_)) ++structureVersion_;
+  }
+  // The lookups by dynamic_cast instead of type ids, everywhere: kept to check the ids against
+  // and to measure them (bench_interface_logic).
+  static inline bool lookupByCast = false;
   // This object or the nearest ancestor carrying a T.
   template <class T>
   T* GetComponentInParent() const;
@@ -77,6 +106,25 @@ class GameObject final : public Object {
   friend class Component;
   GameObject(Scene* scene, std::string name);
   void RefreshActive(bool parentActive);
+  template <class T>
+  friend T* ComponentCast(Component* c);
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      static_assert(detail::kDeclaresComponentType<T>,
+                    "looked-up component classes declare ENG_COMPONENT(T), or ENG_COMPONENT_BASE(T) when abstract");
+      if (lookupByCast) return dynamic_cast<T*>(c);
+      return c->type_->IsA(detail::LinkedType<T>()) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+  template <class T>
+  T* FirstOf() const {
+    for (auto& c : components_)
+      if (T* p = As<T>(c.get()); p && !c->destroyPending_) return p;
+    return nullptr;
+  }
 
   std::string name_;
   int layer_ = 0;
@@ -87,7 +135,15 @@ class GameObject final : public Object {
   Scene* scene_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable Component* rect_ = nullptr;  // the first live RectTransform once looked up
+  static inline std::uint64_t structureVersion_ = 0;
 };
+
+// c as a T when it is one, else nullptr (c may be nullptr).
+template <class T>
+T* ComponentCast(Component* c) {
+  return c ? GameObject::As<T>(c) : nullptr;
+}
 
 template <class T>
 T* PickFromObject(GameObject* go) {

@@ -191,6 +191,7 @@ void Scene::Destroy(Object* o, float delay) {
     }
     if (c->destroyPending_) return;
     c->destroyPending_ = true;
+    if (c->gameObject_) c->gameObject_->NoteStructureChange();
   }
   pendingDestroy_.push_back(Ref<Object>(o));
 }
@@ -213,6 +214,8 @@ void Scene::DestroyComponentNow(Component* c) {
   Unlist(c);
   order_.erase(std::remove(order_.begin(), order_.end(), c), order_.end());
   pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), c), pendingStarts_.end());
+  go->NoteStructureChange();
+  if (go->rect_ == c) go->rect_ = nullptr;
   auto& comps = go->components_;
   comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }), comps.end());
 }
@@ -235,6 +238,7 @@ void Scene::DestroyNow(GameObject* root) {
   }
   for (GameObject* g : sub)
     for (auto& c : g->components_) routines_.StopOwnedBy(c.get());
+  root->NoteStructureChange();
   root->transform_->DetachFromParent();
   anyDestroyed_ = true;
 }

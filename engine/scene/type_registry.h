@@ -19,6 +19,14 @@ struct TypeInfo {
   int priority = 0;
   bool registered = false;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
+  // The component classes from Component down to this one, this one last: what lets a lookup
+  // ask "is this a T" with two compares (component.h fills it on first use).
+  std::vector<const TypeInfo*> lineage;
+
+  bool IsA(const TypeInfo& t) const {
+    const std::size_t depth = t.lineage.size() - 1;
+    return depth < lineage.size() && lineage[depth] == &t;
+  }
 };
 
 class TypeRegistry {

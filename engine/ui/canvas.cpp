@@ -6,6 +6,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
@@ -20,27 +21,6 @@ std::vector<Canvas*>& Enabled() {
 }
 std::uint64_t g_nextSeq = 0;
 
-// Parents first: `parent` is the RectTransform of t's parent (or nullptr) and `parentSize` its
-// size, both final once the parent and its layout groups are done (a group only moves and
-// sizes its children), so each element is placed without looking up its ancestors again.
-void LayoutSubtree(Transform* t, const RectTransform* parent, Vec2 parentSize) {
-  GameObject* go = t->gameObject();
-  if (!go->activeInHierarchy()) return;
-  auto* rt = go->GetComponent<RectTransform>();
-  if (rt) rt->SyncUnder(parent, parentSize);
-  for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-    if (g->enabled()) g->SetLayout();
-  const Vec2 size = rt ? rt->SizeIn(parentSize) : Vec2(0, 0);
-  for (Transform* c : t->children()) LayoutSubtree(c, rt, size);
-}
-
-void CollectGraphics(const Transform* t, std::vector<Graphic*>& out) {
-  const GameObject* go = t->gameObject();
-  if (!go->activeInHierarchy()) return;
-  for (Graphic* g : go->GetComponents<Graphic>())
-    if (g->enabled()) out.push_back(g);
-  for (const Transform* c : t->children()) CollectGraphics(c, out);
-}
 }  // namespace
 
 Canvas::Canvas(const Canvas& o)
@@ -98,7 +78,7 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::LateUpdate() {
-  if (isRootCanvas()) UpdateCanvas();
+  if (isRootCanvas() && NeedsLayout()) LayOut();
 }
 
 void Canvas::SyncRoot() const {
@@ -112,13 +92,56 @@ void Canvas::SyncRoot() const {
 
 void Canvas::UpdateCanvas() {
   if (!isRootCanvas()) return;
-  SyncRoot();
-  const RectTransform* parent = rect()->parentRect();
-  LayoutSubtree(transform(), parent, parent ? parent->size() : Vec2(0, 0));
+  LayOut();
 }
 
 void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : ActiveCanvases()) c->UpdateCanvas();
+}
+
+void Canvas::RefreshCanvases() {
+  for (Canvas* c : ActiveCanvases())
+    if (c->NeedsLayout()) c->LayOut();
+}
+
+bool Canvas::NeedsLayout() const {
+  SyncRoot();  // a new screen size or reference width shows as a RectTransform change
+  if (uncached || !(laidOut_ == CurrentKey())) return true;
+  for (const RectTransform* r : tree_.placed)
+    if (r->MovedByCode()) return true;
+  for (int i : hidden_)
+    if (tree_.EffectOf(tree_.nodes[i]).alpha > 0) return true;
+  return false;
+}
+
+Canvas::LayoutKey Canvas::CurrentKey() const {
+  return LayoutKey{GameObject::structureVersion(), RectTransform::changeVersion(), transform()->subtreeVersion(),
+                   Input::screenWidth(), Input::screenHeight()};
+}
+
+// Parents first, so each element is placed against its parent's final rectangle (a layout
+// group only moves and sizes its children) and its own size is handed down in sizes_.
+void Canvas::LayOut() {
+  SyncRoot();
+  const CanvasTree& tree = Tree();
+  const RectTransform* above = rect()->parentRect();
+  const Vec2 aboveSize = above ? above->size() : Vec2(0, 0);
+  const Transform* parent = transform()->parent();
+  const float aboveAlpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
+  sizes_.resize(tree.nodes.size());
+  hidden_.clear();
+  tree.ForEachVisible(
+      aboveAlpha, alphas_,
+      [&](int i, float) {
+    const CanvasTree::Node& n = tree.nodes[i];
+    const RectTransform* parentRect = n.parent < 0 ? above : tree.nodes[n.parent].rect;
+    const Vec2 parentSize = n.parent < 0 ? aboveSize : sizes_[n.parent];
+    if (n.rect) n.rect->SyncUnder(parentRect, parentSize);
+    for (int k = n.firstLayout; k < n.firstLayout + n.layoutCount; ++k) tree.layouts[k]->SetLayout();
+    sizes_[i] = n.rect ? n.rect->SizeIn(parentSize) : Vec2(0, 0);
+      },
+      [&](int i) { hidden_.push_back(i); });
+  laidOut_ = CurrentKey();
 }
 
 std::vector<Canvas*> Canvas::ActiveCanvases() {
@@ -132,10 +155,51 @@ std::vector<Canvas*> Canvas::ActiveCanvases() {
   return out;
 }
 
+const CanvasTree& Canvas::Tree() const {
+  if (uncached || tree_.Stale(transform())) tree_.Build(transform());
+  return tree_;
+}
+
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
-  std::vector<Graphic*> out;
-  CollectGraphics(transform(), out);
-  return out;
+  return Tree().graphics;
+}
+
+Graphic* Canvas::RaycastTop(Vec2 screen) const {
+  return Raycast(screen, nullptr);
+}
+
+void Canvas::RaycastAll(Vec2 screen, std::vector<Graphic*>& out) const {
+  Raycast(screen, &out);
+}
+
+Graphic* Canvas::Raycast(Vec2 screen, std::vector<Graphic*>* all) const {
+  const CanvasTree& tree = Tree();
+  const Vec3 world = ScreenToWorldPoint(screen);
+  const Transform* parent = transform()->parent();
+  const float aboveAlpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
+  const bool aboveBlocks = !parent || CanvasGroup::BlocksRaycasts(parent->gameObject());
+  // Forward, to carry the groups down; then the candidates from the top.
+  std::vector<Graphic*>& candidates = candidates_;
+  std::vector<char>& blocks = blocks_;
+  candidates.clear();
+  blocks.resize(tree.nodes.size());
+  tree.ForEachVisible(aboveAlpha, alphas_, [&](int i, float alpha) {
+    const CanvasTree::Node& n = tree.nodes[i];
+    const CanvasTree::GroupEffect e = tree.EffectOf(n);
+    blocks[i] = e.blocks && (e.ignoreParents || (n.parent < 0 ? aboveBlocks : blocks[n.parent] != 0));
+    if (!blocks[i] || alpha <= 0) return;
+    for (int k = n.firstGraphic; k < n.firstGraphic + n.graphicCount; ++k)
+      if (tree.graphics[k]->raycastTarget) candidates.push_back(tree.graphics[k]);
+  });
+  Graphic* top = nullptr;
+  for (auto g = candidates.rbegin(); g != candidates.rend(); ++g) {
+    RectTransform* rt = (*g)->rectTransform();
+    if (!rt->rect().Contains(Vec2(rt->transform()->InverseTransformPoint(world)))) continue;
+    if (!top) top = *g;
+    if (!all) break;
+    all->push_back(*g);
+  }
+  return top;
 }
 
 Vec3 Canvas::ScreenToWorldPoint(Vec2 screen) const {

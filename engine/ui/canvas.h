@@ -15,6 +15,7 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "engine/ui/canvas_tree.h"
 
 namespace eng {
 
@@ -51,15 +52,34 @@ class Canvas final : public Component {
   static Canvas* RootCanvasOf(const GameObject* go);
 
   // Root canvases: sets the rectangle and scale, runs the enabled layout groups (parents
-  // before children) and writes every element's position. Runs in LateUpdate and before the
-  // event system handles pointers; a renderer or a test may call it at any time.
+  // before children) and writes every element's position. Subtrees a canvas group makes
+  // invisible (alpha 0) are left as they are until they show. Code and tests may call it at
+  // any time; the frame calls RefreshCanvases.
   void UpdateCanvas();
   static void ForceUpdateCanvases();
+  // UpdateCanvas for the root canvases that changed since their last layout: the hierarchy
+  // (structureVersion), a RectTransform's values, the screen size, an element a layout group
+  // places moved by code, a hidden subtree shown. The frame's LateUpdate, the event system and
+  // the renderer call it. A layout group's fields changed by code apply at the next of those
+  // changes or UpdateCanvas.
+  static void RefreshCanvases();
 
   // Enabled root canvases on active objects, back to front.
   static std::vector<Canvas*> ActiveCanvases();
   // Enabled graphics on active objects under this canvas, back to front.
   std::vector<Graphic*> GraphicsInDrawOrder() const;
+  // This root canvas's objects as the passes see them, rebuilt when the hierarchy changed.
+  const CanvasTree& Tree() const;
+  // The topmost graphic under the screen point that takes pointer hits (enabled, raycastTarget,
+  // every group above blocking and none at alpha 0), or nullptr; all of them, topmost first.
+  // They expect a current layout (RefreshCanvases).
+  Graphic* RaycastTop(Vec2 screen) const;
+  void RaycastAll(Vec2 screen, std::vector<Graphic*>& out) const;
+
+  // Every call lays out in full, draw lists are rebuilt at every use and raycasts run with no
+  // pointer: the work before these were cached, kept so tests and bench_interface_logic can
+  // hold the caches against it.
+  static inline bool uncached = false;
 
   // Screen pixels (origin bottom-left) to the point of the canvas plane in world space, and back.
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
@@ -76,7 +96,26 @@ class Canvas final : public Component {
   RectTransform* rect() const;
   // Rectangle size and Transform scale of a root canvas for the current screen.
   void SyncRoot() const;
+  void LayOut();
+  Graphic* Raycast(Vec2 screen, std::vector<Graphic*>* all) const;
+  // What the last layout saw (see RefreshCanvases).
+  struct LayoutKey {
+    std::uint64_t structure = ~std::uint64_t{0}, rects = 0;
+    std::uint32_t subtree = 0;
+    int width = 0, height = 0;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  LayoutKey CurrentKey() const;
+  bool NeedsLayout() const;
+  std::vector<int> hidden_;  // nodes the last layout left out
   std::uint64_t enableSeq_ = 0;
+  mutable CanvasTree tree_;
+  LayoutKey laidOut_;
+  // Per-node scratch of the passes, kept for its capacity.
+  std::vector<Vec2> sizes_;
+  mutable std::vector<float> alphas_;
+  mutable std::vector<char> blocks_;
+  mutable std::vector<Graphic*> candidates_;
 };
 
 }  // namespace eng

@@ -19,8 +19,8 @@ std::vector<EventSystem*>& Enabled() {
 
 template <class I>
 bool HasHandler(const GameObject* go) {
-  for (I* h : go->GetComponents<I>())
-    if (dynamic_cast<Component*>(h)->isActiveAndEnabled()) return true;
+  for (const auto& c : go->components())
+    if (dynamic_cast<I*>(c.get()) && !c->destroyPending() && c->isActiveAndEnabled()) return true;
   return false;
 }
 
@@ -36,13 +36,14 @@ GameObject* FindHandler(GameObject* go) {
 template <class I, class Fn>
 bool Execute(GameObject* go, Fn&& fn) {
   if (!go) return false;
-  std::vector<Ref<Component>> targets;
-  for (I* h : go->GetComponents<I>()) targets.emplace_back(dynamic_cast<Component*>(h));
+  std::vector<std::pair<Ref<Component>, I*>> targets;
+  for (const auto& c : go->components())
+    if (I* h = dynamic_cast<I*>(c.get()); h && !c->destroyPending()) targets.emplace_back(c.get(), h);
   bool any = false;
-  for (const Ref<Component>& r : targets) {
+  for (const auto& [r, h] : targets) {
     Component* c = r.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    fn(*dynamic_cast<I*>(c));
+    fn(*h);
     any = true;
   }
   return any;
@@ -75,23 +76,39 @@ EventSystem* EventSystem::current() {
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 screen) {
+  Canvas::RefreshCanvases();
   std::vector<Graphic*> out;
   const std::vector<Canvas*> canvases = Canvas::ActiveCanvases();
-  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-    const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
-    for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-      if ((*g)->IsRaycastable() && (*g)->ContainsScreenPoint(screen)) out.push_back(*g);
-  }
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) (*c)->RaycastAll(screen, out);
   return out;
 }
 
 GameObject* EventSystem::RaycastTop(Vec2 screen) {
-  const std::vector<Graphic*> hits = RaycastAll(screen);
-  return hits.empty() ? nullptr : hits.front()->gameObject();
+  if (Canvas::uncached) {
+    const std::vector<Graphic*> hits = RaycastAll(screen);
+    return hits.empty() ? nullptr : hits.front()->gameObject();
+  }
+  Canvas::RefreshCanvases();
+  const std::vector<Canvas*> canvases = Canvas::ActiveCanvases();
+  for (auto c = canvases.rbegin(); c != canvases.rend(); ++c)
+    if (Graphic* g = (*c)->RaycastTop(screen)) return g->gameObject();
+  return nullptr;
+}
+
+EventSystem::HitKey EventSystem::KeyNow(Vec2 screen) {
+  return HitKey{screen, Input::State().FrameCount(), GameObject::structureVersion(), RectTransform::changeVersion()};
+}
+
+GameObject* EventSystem::HitFor(Pointer& p, Vec2 screen) {
+  p.hitKey = KeyNow(screen);
+  p.hit = RaycastTop(screen);
+  p.hitValid = true;
+  return p.hit.get();
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
   if (!current()) return false;
+  if (pointerId < 0 && !Input::pointerPresent() && !Canvas::uncached) return false;
   Vec2 position(Input::mousePosition());
   if (pointerId >= 0) {
     bool found = false;
@@ -104,6 +121,10 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     }
     if (!found) return false;
   }
+  // This frame's hit of that pointer when nothing was shown, hidden or moved since.
+  if (!Canvas::uncached)
+    for (const Pointer& p : current()->pointers_)
+      if (p.id == pointerId && p.hitValid && p.hitKey == KeyNow(position)) return p.hit.get() != nullptr;
   return RaycastTop(position) != nullptr;
 }
 
@@ -242,7 +263,7 @@ void EventSystem::ProcessTouches() {
     live.push_back(t.fingerId);
     Pointer& p = PointerFor(t.fingerId);
     const Vec2 delta = t.phase == TouchPhase::Began ? Vec2(0, 0) : t.position - p.position;
-    GameObject* hit = RaycastTop(t.position);
+    GameObject* hit = HitFor(p, t.position);
     switch (t.phase) {
       case TouchPhase::Began:
         MoveTo(p, t.position, hit);
@@ -268,13 +289,14 @@ void EventSystem::ProcessTouches() {
 }
 
 void EventSystem::ProcessMouse() {
+  if (!Input::pointerPresent() && !Canvas::uncached) return;
   const Vec2 pos(Input::mousePosition());
   if (touchOwnsPointer_) {
     if (pos == lastTouchPosition_ && !Input::GetMouseButtonDown(0)) return;
     touchOwnsPointer_ = false;
   }
-  GameObject* hit = RaycastTop(pos);
   Pointer& p = PointerFor(-1);
+  GameObject* hit = HitFor(p, pos);
   const Vec2 delta = pos - p.position;
   MoveTo(p, pos, hit);
   if (Input::GetMouseButtonDown(0)) Press(p, hit);
@@ -283,7 +305,7 @@ void EventSystem::ProcessMouse() {
 }
 
 void EventSystem::Update() {
-  Canvas::ForceUpdateCanvases();
+  Canvas::RefreshCanvases();
   if (Input::touchCount() > 0) {
     ProcessTouches();
   } else {

@@ -14,6 +14,7 @@
 // release, then click if the release is over the same click handler. A cancelled touch gets
 // up but no click.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -58,8 +59,18 @@ class EventSystem final : public Component {
   void OnDisable() override;
 
  private:
+  // When and where a pointer's hit was taken: it holds for the rest of that input frame while
+  // the interface's hierarchy and rectangles stay as they were.
+  struct HitKey {
+    Vec2 screen{0, 0};
+    std::uint64_t inputFrame = 0, structure = 0, rects = 0;
+    bool operator==(const HitKey&) const = default;
+  };
   struct Pointer {
     int id = -1;
+    HitKey hitKey;
+    bool hitValid = false;
+    Ref<GameObject> hit;
     Vec2 position{0, 0};
     Vec2 pressPosition{0, 0};
     Ref<GameObject> enter;                 // element under the pointer
@@ -69,6 +80,8 @@ class EventSystem final : public Component {
   };
 
   Pointer& PointerFor(int id);
+  static HitKey KeyNow(Vec2 screen);
+  GameObject* HitFor(Pointer& p, Vec2 screen);
   PointerEventData Data(const Pointer& p, Vec2 delta) const;
   void MoveTo(Pointer& p, Vec2 position, GameObject* hit);
   void Press(Pointer& p, GameObject* hit);

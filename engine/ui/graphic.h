@@ -10,6 +10,8 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Component {
+  ENG_COMPONENT_BASE(Graphic)
+
  public:
   Color color;
   // Off: pointers pass through this element (it never counts as "over the interface").

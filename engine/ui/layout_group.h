@@ -20,6 +20,8 @@ struct RectOffset {
 };
 
 class LayoutGroup : public Component {
+  ENG_COMPONENT_BASE(LayoutGroup)
+
  public:
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;

@@ -96,6 +96,11 @@ void RectTransform::ApplyUnder(const RectTransform* p, Vec2 parentSize) {
   hasApplied_ = true;
 }
 
+bool RectTransform::MovedByCode() const {
+  const Transform* t = transform();
+  return t && hasApplied_ && Vec2(t->localPosition()) != applied_;
+}
+
 void RectTransform::SyncUp() {
   std::vector<RectTransform*> chain;
   for (RectTransform* r = this; r; r = r->parentRect()) chain.push_back(r);
@@ -111,6 +116,7 @@ void RectTransform::SetAnchorMax(Vec2 a) {
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Sync();
+  if (min != anchorMin_ || max != anchorMax_) ++changes_;
   anchorMin_ = min;
   anchorMax_ = max;
   Apply();
@@ -118,12 +124,14 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::SetPivot(Vec2 p) {
   Sync();
+  if (p != pivot_) ++changes_;
   pivot_ = p;
   Apply();
 }
 
 void RectTransform::SetSizeDelta(Vec2 s) {
   Sync();
+  if (s != sizeDelta_) ++changes_;
   sizeDelta_ = s;
   Apply();
 }
@@ -134,6 +142,7 @@ Vec2 RectTransform::anchoredPosition() {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
+  if (p != anchoredPosition_) ++changes_;
   anchoredPosition_ = p;
   Apply();
 }

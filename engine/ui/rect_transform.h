@@ -13,6 +13,7 @@
 // An element without a parent rectangle does not move its Transform; its size is sizeDelta.
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "engine/math/math.h"
@@ -99,6 +100,11 @@ class RectTransform final : public Component {
   // A world point in this element's local plane (z dropped).
   Vec2 WorldToLocal(const Vec3& world);
 
+  // Counts changes of anchors, pivot, size and anchored position through the setters, which
+  // can move other elements (stretched children, layouts); a Transform moved directly moves
+  // only itself and is not counted.
+  static std::uint64_t changeVersion() { return changes_; }
+
   // The RectTransform of the parent object, or nullptr.
   RectTransform* parentRect() const;
 
@@ -112,6 +118,8 @@ class RectTransform final : public Component {
   // neither looks its parent up nor walks its ancestors for their sizes. `parentSize` must be
   // the parent's current size().
   void SyncUnder(const RectTransform* parent, Vec2 parentSize);
+  // The Transform's local position is not the one this component last wrote.
+  bool MovedByCode() const;
   // size() for a parent of size `parentSize`.
   Vec2 SizeIn(Vec2 parentSize) const { return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_; }
 
@@ -129,6 +137,7 @@ class RectTransform final : public Component {
   // The local x, y this component last wrote; a different value means code moved the Transform.
   Vec2 applied_{0, 0};
   bool hasApplied_ = false;
+  static inline std::uint64_t changes_ = 0;
 };
 
 }  // namespace eng

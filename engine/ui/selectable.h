@@ -13,6 +13,8 @@ class Selectable : public Component,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
+  ENG_COMPONENT_BASE(Selectable)
+
  public:
   bool interactable = true;
 

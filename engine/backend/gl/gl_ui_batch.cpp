@@ -105,19 +105,20 @@ float GlUiBatch::GroupAlpha(const GameObject* go) {
   return a;
 }
 
-void GlUiBatch::Collect(const Transform* t, float parentAlpha, const Mat4& canvasToScreen) {
-  const GameObject* go = t->gameObject();
-  if (!go->activeInHierarchy()) return;
-  bool stop = false;
-  float alpha = OwnGroupAlpha(go, stop);
-  if (!stop) alpha *= parentAlpha;
-  for (Graphic* g : go->GetComponents<Graphic>()) {
-    if (!g->enabled() || alpha <= 0 || g->color.a <= 0) continue;  // drawn by neither kind
-    auto* img = dynamic_cast<Image*>(g);
-    auto* txt = img ? nullptr : dynamic_cast<Text*>(g);
-    if (img || txt) items_.push_back(Item{img, txt, alpha, canvasToScreen * t->localToWorldMatrix()});
-  }
-  for (const Transform* c : t->children()) Collect(c, alpha, canvasToScreen);
+void GlUiBatch::Collect(const Canvas& canvas, float aboveAlpha, const Mat4& canvasToScreen) {
+  const CanvasTree& tree = canvas.Tree();
+  tree.ForEachVisible(aboveAlpha, alphas_, [&](int i, float alpha) {
+    const CanvasTree::Node& n = tree.nodes[i];
+    if (alpha <= 0 || n.graphicCount == 0) return;
+    const Mat4 toScreen = canvasToScreen * n.object->transform()->localToWorldMatrix();
+    for (int k = n.firstGraphic; k < n.firstGraphic + n.graphicCount; ++k) {
+      Graphic* g = tree.graphics[k];
+      if (g->color.a <= 0) continue;  // drawn by neither kind
+      auto* img = ComponentCast<Image>(g);
+      auto* txt = img ? nullptr : ComponentCast<Text>(g);
+      if (img || txt) items_.push_back(Item{img, txt, alpha, toScreen});
+    }
+  });
 }
 
 void GlUiBatch::AddImage(Image& image, const Mat4& toScreen, float groupAlpha, GlTextures& textures) {
@@ -217,7 +218,7 @@ GLuint GlUiBatch::AtlasFor(Font& font, GlTextures& textures) {
 }
 
 int GlUiBatch::Draw(Scene& scene, int width, int height, GlTextures& textures) {
-  Canvas::ForceUpdateCanvases();
+  Canvas::RefreshCanvases();
   std::vector<Canvas*> canvases;
   for (Canvas* c : Canvas::ActiveCanvases())
     if (c->gameObject()->scene() == &scene) canvases.push_back(c);
@@ -228,7 +229,7 @@ int GlUiBatch::Draw(Scene& scene, int width, int height, GlTextures& textures) {
   items_.clear();
   for (Canvas* c : canvases) {
     const Transform* above = c->transform()->parent();
-    Collect(c->transform(), above ? GroupAlpha(above->gameObject()) : 1.0f, c->WorldToScreenMatrix());
+    Collect(*c, above ? GroupAlpha(above->gameObject()) : 1.0f, c->WorldToScreenMatrix());
   }
   std::unordered_map<Font*, GLuint> atlases;
   for (Item& it : items_)

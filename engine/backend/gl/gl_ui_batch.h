@@ -18,6 +18,7 @@
 
 namespace eng {
 
+class Canvas;
 class Font;
 class GameObject;
 class GlTextures;
@@ -60,9 +61,9 @@ class GlUiBatch {
   // Only the objects above a canvas go through it; inside one, Collect carries the opacity
   // down, so thousands of overlay parts never walk their ancestors.
   float GroupAlpha(const GameObject* go);
-  // Appends the drawn graphics under t in draw order (the order of Canvas::GraphicsInDrawOrder,
-  // which this walk repeats to carry the opacity down); parentAlpha is that of t's parent.
-  void Collect(const Transform* t, float parentAlpha, const Mat4& canvasToScreen);
+  // Appends the drawn graphics of a root canvas in draw order, with the opacity of their
+  // groups; aboveAlpha is that of the objects above the canvas.
+  void Collect(const Canvas& canvas, float aboveAlpha, const Mat4& canvasToScreen);
   GLuint AtlasFor(Font& font, GlTextures& textures);
 
   GlProgram program_;
@@ -77,6 +78,7 @@ class GlUiBatch {
     Mat4 toScreen;
   };
   std::vector<Item> items_;  // this frame's, kept for its capacity
+  std::vector<float> alphas_;  // per canvas node, likewise
 };
 
 }  // namespace eng

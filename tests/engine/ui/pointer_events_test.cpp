@@ -86,8 +86,10 @@ TEST_F(PointerEvents, OverInterfaceHonoursBlockingActivityAndRaycastTarget) {
          p->GetComponent<CanvasGroup>()->SetEnabled(false);
        },
        true},
-      {"transparent group still blocks (a fading panel)",
-       [](GameObject* p, GameObject*, GameObject*) { p->GetComponent<CanvasGroup>()->alpha = 0; }, true},
+      {"group at alpha 0 lets hits through (nothing of it shows)",
+       [](GameObject* p, GameObject*, GameObject*) { p->GetComponent<CanvasGroup>()->alpha = 0; }, false},
+      {"faded but not transparent group still blocks",
+       [](GameObject* p, GameObject*, GameObject*) { p->GetComponent<CanvasGroup>()->alpha = 0.05f; }, true},
       {"non-interactable group still blocks",
        [](GameObject* p, GameObject*, GameObject*) { p->GetComponent<CanvasGroup>()->interactable = false; },
        true},
