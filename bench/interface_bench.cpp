@@ -13,7 +13,8 @@
 // llvmpipe's rasterising the driver waits for) and frame_ms (all of it, with the swap and
 // glFinish). The CPU column is the bench thread's own time; llvmpipe's workers are not in it.
 // On a busy machine the wall times swing by tens of percent: compare the two cases of one run.
-// Without a display it says so and exits 1.
+// Without a display it says so and exits 1; so it does when level2 does not load or the menu
+// does not open. Assets come from VORN_SOURCE_DIR or the source tree, whatever the working folder.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -52,6 +53,13 @@ using namespace eng;
 constexpr int kWidth = 1366, kHeight = 768;  // the size the level's layout was made for
 constexpr double kDt = 1.0 / 60.0;
 std::string g_screenshot;
+bool g_failed = false;  // a case could not run: the exit status says so
+
+// Resetting the statics resets the asset root too, so each case sets it again.
+void SetAssetRoot() {
+  const char* src = std::getenv("VORN_SOURCE_DIR");
+  Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+}
 
 void Step(Application& app, double seconds) {
   for (double t = 0; t < seconds; t += kDt) app.Frame(kDt);
@@ -94,6 +102,7 @@ void BM_Level2Interface(benchmark::State& state) {
   }
   const bool withInterface = state.range(0) != 0;
   Statics::ResetAll();
+  SetAssetRoot();
   Input::Reset();
   MemoryStore store;  // nothing of the bench reaches the player's saved data
   Store::Set(&store);
@@ -103,6 +112,7 @@ void BM_Level2Interface(benchmark::State& state) {
     Input::SetScreenSize(w, h);
     const std::string failed = OpenLevel2WithBuildMenu(app);
     if (!failed.empty()) {
+      g_failed = true;
       state.SkipWithError(failed.c_str());
     } else {
       int graphics = 0;
@@ -134,7 +144,10 @@ void BM_Level2Interface(benchmark::State& state) {
       };
       for (int i = 0; i < 30; ++i) frame(false);  // glyphs rasterised, textures uploaded
       for (auto _ : state) frame(true);
-      if (!vorn::UIBuildButton::IsActive()) state.SkipWithError("the build menu closed during the run");
+      if (!vorn::UIBuildButton::IsActive()) {
+        g_failed = true;
+        state.SkipWithError("the build menu closed during the run");
+      }
       state.counters["draw_calls"] = gl.device->lastDrawCalls();
       state.counters["graphics"] = graphics;
       state.counters["logic_ms"] = measured ? logicMs / measured : 0;
@@ -164,8 +177,7 @@ int main(int argc, char** argv) {
     args.push_back(argv[i]);
   }
   int n = static_cast<int>(args.size());
-  const char* src = std::getenv("VORN_SOURCE_DIR");
-  Resources::SetRoot(std::string(src ? src : VORN_SOURCE_DIR_DEFAULT) + "/assets");
+  SetAssetRoot();
   vorn::RegisterGameTypes();
   bool listOnly = false;  // listing the cases needs no window
   for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;
@@ -178,5 +190,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   bench::GlContext().Release();
-  return 0;
+  if (g_failed) std::fprintf(stderr, "bench_interface: a case failed (see above)\n");
+  return g_failed ? 1 : 0;
 }

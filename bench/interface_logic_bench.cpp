@@ -236,10 +236,6 @@ BENCHMARK(BM_GetComponent)->Arg(0)->Arg(1);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RegisterRenderTypes();
-  RegisterUiTypes();
-  RegisterPhysicsTypes();
-  RegisterAudioTypes();
   vorn::RegisterGameTypes();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
