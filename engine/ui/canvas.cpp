@@ -130,17 +130,15 @@ void Canvas::LayOut() {
   const float aboveAlpha = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
   sizes_.resize(tree.nodes.size());
   hidden_.clear();
-  tree.ForEachVisible(
-      aboveAlpha, alphas_,
-      [&](int i, float) {
+  auto place = [&](int i, float) {
     const CanvasTree::Node& n = tree.nodes[i];
     const RectTransform* parentRect = n.parent < 0 ? above : tree.nodes[n.parent].rect;
     const Vec2 parentSize = n.parent < 0 ? aboveSize : sizes_[n.parent];
     if (n.rect) n.rect->SyncUnder(parentRect, parentSize);
     for (int k = n.firstLayout; k < n.firstLayout + n.layoutCount; ++k) tree.layouts[k]->SetLayout();
     sizes_[i] = n.rect ? n.rect->SizeIn(parentSize) : Vec2(0, 0);
-      },
-      [&](int i) { hidden_.push_back(i); });
+  };
+  tree.ForEachVisible(aboveAlpha, alphas_, place, [&](int i) { hidden_.push_back(i); });
   laidOut_ = CurrentKey();
 }
 

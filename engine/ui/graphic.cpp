@@ -22,7 +22,8 @@ Color Graphic::drawColor() const {
 }
 
 bool Graphic::IsRaycastable() const {
-  return raycastTarget && isActiveAndEnabled() && CanvasGroup::BlocksRaycasts(gameObject());
+  return raycastTarget && isActiveAndEnabled() && CanvasGroup::BlocksRaycasts(gameObject()) &&
+         CanvasGroup::EffectiveAlpha(gameObject()) > 0;
 }
 
 bool Graphic::ContainsScreenPoint(Vec2 screen) const {

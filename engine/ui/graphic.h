@@ -27,7 +27,8 @@ class Graphic : public Component {
   Color drawColor() const;
 
   // Takes pointer hits at all: enabled on an active object, raycastTarget on, and every
-  // enclosing canvas group blocking. Says nothing about the point.
+  // enclosing canvas group blocking, none of them at alpha 0 (what does not show is not hit).
+  // Says nothing about the point.
   bool IsRaycastable() const;
   // Screen pixels (origin bottom-left) inside this element's rectangle.
   bool ContainsScreenPoint(Vec2 screen) const;

@@ -131,7 +131,9 @@ TEST_F(CanvasCache, TheRectTransformKeptOnTheObjectFollowsAddingAndDestroying) {
   w.scene().Destroy(second);
   w.StepFrames(1);
   EXPECT_EQ(go->GetComponent<RectTransform>(), nullptr);
-  EXPECT_EQ(RectTransform::Of(go), go->GetComponent<RectTransform>()) << "Of adds one again";
+  RectTransform* again = RectTransform::Of(go);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(go->GetComponent<RectTransform>(), again) << "Of adds one again";
 }
 
 }  // namespace
