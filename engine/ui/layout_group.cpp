@@ -37,9 +37,13 @@ Vec2 LayoutGroup::ContentSize() const {
 
 void LayoutGroup::PlaceChild(RectTransform* c, float x, float y, float w, float h) const {
   const Vec2 pivot = c->pivot();
-  c->SetAnchors(Vec2(0, 1), Vec2(0, 1));
-  c->SetSizeDelta(Vec2(w, h));
-  c->SetAnchoredPosition(Vec2(x + w * pivot.x, -(y + h * (1 - pivot.y))));
+  const Vec2 at(x + w * pivot.x, -(y + h * (1 - pivot.y)));
+  // Placed so already: only its position against the parent's rectangle is written again.
+  if (!c->Holds(Vec2(0, 1), Vec2(0, 1), Vec2(w, h), at)) {
+    c->SetAnchors(Vec2(0, 1), Vec2(0, 1));
+    c->SetSizeDelta(Vec2(w, h));
+  }
+  c->SetAnchoredPosition(at);
 }
 
 void HorizontalOrVerticalLayoutGroup::LayOut(bool vertical) const {

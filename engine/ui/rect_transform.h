@@ -120,6 +120,11 @@ class RectTransform final : public Component {
   void SyncUnder(const RectTransform* parent, Vec2 parentSize);
   // The Transform's local position is not the one this component last wrote.
   bool MovedByCode() const;
+  // Already has these values and was not moved by code: setting them would change nothing.
+  bool Holds(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition) const {
+    return anchorMin_ == anchorMin && anchorMax_ == anchorMax && sizeDelta_ == sizeDelta &&
+           anchoredPosition_ == anchoredPosition && !MovedByCode();
+  }
   // size() for a parent of size `parentSize`.
   Vec2 SizeIn(Vec2 parentSize) const { return parentSize * (anchorMax_ - anchorMin_) + sizeDelta_; }
 
