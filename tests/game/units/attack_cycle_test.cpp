@@ -16,8 +16,8 @@ namespace {
 
 using Mode = Unit::_TargetMode;
 using Type = ShootObject::_Type;
-using test::TestCreep;
-using test::TestTower;
+using test::FakeUnit;
+using test::FakeUnit;
 
 class AttackCycleTest : public test::CombatTest {
  protected:
@@ -33,12 +33,12 @@ TEST_F(AttackCycleTest, OneAttackHitsEveryTargetOnceAndTheNextWaitsForTheCooldow
   Level();
   ShootObject* shot = Shot(Type::Effect);
   shot->effectDuration = 0.1f;
-  TestTower* tower = Tower(eng::Vec3(0), 6, [&](TestTower& t, eng::GameObject&) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 6, [&](FakeUnit& t, eng::GameObject&) {
     t.shootObject = shot;
     t.targetMode = Mode::NearestToSelf;
     t.targetCountPerAttack = 3;
   });
-  std::vector<TestCreep*> creeps;
+  std::vector<FakeUnit*> creeps;
   for (int i = 0; i < 4; ++i) creeps.push_back(Creep(eng::Vec3(1.0f + static_cast<float>(i), 0, 0)));
   Start();
 
@@ -55,7 +55,7 @@ TEST_F(AttackCycleTest, TheShotRoutineReleasesOneShotPerPointAndOnlyTheLastCarri
   ShootObject* shot = Shot(Type::Effect);
   shot->effectDuration = 5;  // stays in flight for the whole test
   std::vector<eng::Transform*> points;
-  TestTower* tower = Tower(eng::Vec3(0), 6, [&](TestTower& t, eng::GameObject& go) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 6, [&](FakeUnit& t, eng::GameObject& go) {
     t.shootObject = shot;
     for (int i = 0; i < 3; ++i)
       points.push_back(Child(go, "Muzzle", eng::Vec3(static_cast<float>(i) - 1, 1, 0)));
@@ -63,7 +63,7 @@ TEST_F(AttackCycleTest, TheShotRoutineReleasesOneShotPerPointAndOnlyTheLastCarri
     t.shootPointSpacing = 0.2f;
     t.statsList[0].cooldown = 0.3f;  // the next attack starts before this one's shots are out
   });
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 4));
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 4));
   Start();
 
   struct Launch {
@@ -115,7 +115,7 @@ TEST_P(SnapAim, TheTurretAndBarrelPointAtTheTarget) {
   ShootObject* shot = Shot(rig == AimRig::TurretArc ? Type::Projectile : Type::Effect);
   shot->elevation = 3;
   eng::Transform *turret = nullptr, *barrel = nullptr, *muzzle = nullptr;
-  TestTower* tower = Tower(eng::Vec3(0), 10, [&](TestTower& t, eng::GameObject& go) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 10, [&](FakeUnit& t, eng::GameObject& go) {
     t.shootObject = shot;
     turret = Child(go, "Turret", eng::Vec3(0, 2, 0));
     t.turretPivot = turret;
@@ -127,7 +127,7 @@ TEST_P(SnapAim, TheTurretAndBarrelPointAtTheTarget) {
     muzzle = Child(go, "Muzzle", eng::Vec3(0, 2, 0.5f));
     t.shootPoint.emplace_back(muzzle);
   });
-  TestCreep* creep = Creep(eng::Vec3(4, 0, 3));
+  FakeUnit* creep = Creep(eng::Vec3(4, 0, 3));
   Start(false);
   tower->ScanForTarget();  // snap aiming turns at once
   ASSERT_EQ(tower->GetTarget(), creep);
@@ -167,7 +167,7 @@ TEST_F(AttackCycleTest, AGradualAimerFiresOnlyOnceItsTurretIsWithinFiveDegrees) 
   Level();
   ShootObject* shot = Shot(Type::Effect);
   eng::Transform* turret = nullptr;
-  TestTower* tower = Tower(eng::Vec3(0), 10, [&](TestTower& t, eng::GameObject& go) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 10, [&](FakeUnit& t, eng::GameObject& go) {
     t.shootObject = shot;
     turret = Child(go, "Turret", eng::Vec3(0, 0, 0));
     t.turretPivot = turret;
@@ -198,8 +198,8 @@ TEST_F(AttackCycleTest, AGradualAimerFiresOnlyOnceItsTurretIsWithinFiveDegrees) 
 
 TEST_F(AttackCycleTest, TheAimResetEndsAlsoWhenTheTurretIsTheUnitItself) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(3, 0, 0));
-  TestCreep* creep = Creep(eng::Vec3(0));
+  FakeUnit* tower = Tower(eng::Vec3(3, 0, 0));
+  FakeUnit* creep = Creep(eng::Vec3(0));
   creep->turret = true;
   Start(false);
   creep->turretPivot = creep->transform();
@@ -223,7 +223,7 @@ TEST_F(AttackCycleTest, TheAimResetEndsAlsoWhenTheTurretIsTheUnitItself) {
 TEST_F(AttackCycleTest, ATurretCreepWithoutATargetTurnsItsTurretBackToRest) {
   Level();
   ShootObject* shot = Shot(Type::Effect);
-  TestTower* tower = Tower(eng::Vec3(1.5f, 0, 0));
+  FakeUnit* tower = Tower(eng::Vec3(1.5f, 0, 0));
   eng::GameObject* go = Building().CreateObject("Creep");
   go->SetLayer(VORN::GetLayerCreep());
   eng::Transform* turret = Child(*go, "Turret", eng::Vec3(0, 1, 0));
@@ -254,23 +254,23 @@ TEST_F(AttackCycleTest, ResetTargetOnAttackChoosesAfreshBeforeEveryAttackAfterTh
   Level();
   ShootObject* shot = Shot(Type::Effect);
   auto rig = [&](bool reset) {
-    return [=](TestTower& t, eng::GameObject&) {
+    return [=](FakeUnit& t, eng::GameObject&) {
       t.shootObject = shot;
       t.targetMode = Mode::NearestToSelf;
       t.resetTargetOnAttack = reset;
     };
   };
-  TestTower* keeper = Tower(eng::Vec3(0), 6, rig(false));
-  TestTower* chooser = Tower(eng::Vec3(0, 0, 50), 6, rig(true));
+  FakeUnit* keeper = Tower(eng::Vec3(0), 6, rig(false));
+  FakeUnit* chooser = Tower(eng::Vec3(0, 0, 50), 6, rig(true));
   Start(false);
-  for (TestTower* tower : {keeper, chooser}) {
+  for (FakeUnit* tower : {keeper, chooser}) {
     const bool reset = tower == chooser;
     SCOPED_TRACE(reset ? "reset on attack" : "keeps its target");
     const eng::Vec3 at = tower->GetPos();
-    TestCreep* first = Creep(at + eng::Vec3(2, 0, 0));
+    FakeUnit* first = Creep(at + eng::Vec3(2, 0, 0));
     tower->ScanForTarget();
     ASSERT_EQ(tower->GetTarget(), first);
-    TestCreep* nearer = Creep(at + eng::Vec3(0, 0, 1));
+    FakeUnit* nearer = Creep(at + eng::Vec3(0, 0, 1));
     tower->Attack();  // the first attack fires at the target it has
     EXPECT_EQ(tower->GetTarget(), first);
     EXPECT_GT(tower->cooldown, 0);
@@ -287,14 +287,14 @@ TEST_F(AttackCycleTest, AimingPausesForTheShotsAimCooldown) {
   ShootObject* shot = Shot(Type::Effect);
   shot->aimCooldown = 0.5f;
   eng::Transform* turret = nullptr;
-  TestTower* tower = Tower(eng::Vec3(0), 10, [&](TestTower& t, eng::GameObject& go) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 10, [&](FakeUnit& t, eng::GameObject& go) {
     t.shootObject = shot;
     turret = Child(go, "Turret", eng::Vec3(0));
     t.turretPivot = turret;
     t.aimInXAxis = false;
     t.statsList[0].cooldown = 10;
   });
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 5));
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 5));
   Start();
   ASSERT_TRUE(RunUntil([&] { return !ShotsInFlight().empty(); }, 1));
   EXPECT_EQ(tower->GetTarget(), creep);
@@ -307,8 +307,8 @@ TEST_F(AttackCycleTest, AimingPausesForTheShotsAimCooldown) {
 
 TEST_F(AttackCycleTest, ATurretWithoutAShotWarnsOnceAndDoesNotFire) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0));
-  TestCreep* creep = Creep(eng::Vec3(2, 0, 0));
+  FakeUnit* tower = Tower(eng::Vec3(0));
+  FakeUnit* creep = Creep(eng::Vec3(2, 0, 0));
   Start();
   w.StepSeconds(0.5);
   EXPECT_EQ(tower->GetTarget(), creep);

@@ -1,7 +1,7 @@
 #pragma once
-// A level for attack and effect tests: a unit whose kind a test sets (tower, creep, flying,
-// target group), a recorder of the floating texts, effect templates put into the effect
-// catalogue, and creeps registered with the spawn manager so that splash finds them.
+// A level for attack and effect tests: fake units (tower, creep, flying, target group), a
+// recorder of the floating texts, effect templates put into the effect catalogue, and creeps
+// registered with the spawn manager so that splash finds them.
 
 #include <gtest/gtest.h>
 
@@ -14,24 +14,9 @@
 #include "game/core/vorn.h"
 #include "game/units/attack_info.h"
 #include "tests/game/spawning/spawning_test.h"
+#include "tests/support/fake_units.h"
 
 namespace vorn::test {
-
-class CombatUnit : public Unit {
-  ENG_COMPONENT(CombatUnit)
-
- public:
-  bool tower = false, creep = false, flying = false;
-  Unit::_TargetGroup group = Unit::_TargetGroup::All;
-  int destroyedCalls = 0;
-
-  _UnitType GetUnitType() const override { return creep ? _UnitType::Creep : _UnitType::Tower; }
-  bool IsTower() const override { return tower; }
-  bool IsCreep() const override { return creep; }
-  bool IsFlying() const override { return flying; }
-  Unit::_TargetGroup GetTargetGroup() const override { return group; }
-  void Destroyed(bool, bool) override { ++destroyedCalls; }
-};
 
 struct TextLog {
   struct Text {
@@ -55,14 +40,14 @@ class CombatWorld : public SpawnWorld {
   }
   // A unit in the running level at pos; a creep joins the spawn manager's live creeps and has
   // a body on the creep layer, which splash finds through physics.
-  CombatUnit* Make(bool isTower, bool isCreep, const eng::Vec3& pos = eng::Vec3(0), float hp = 100) {
+  FakeUnit* Make(bool isTower, bool isCreep, const eng::Vec3& pos = eng::Vec3(0), float hp = 100) {
     eng::GameObject* go = w.scene().CreateObject(isTower ? "Tower" : "Creep");
     go->transform()->SetPosition(pos);
     if (isCreep) {
       go->SetLayer(VORN::GetLayerCreep());
       go->AddComponent<eng::SphereCollider>()->SetRadius(0.25f);
     }
-    CombatUnit* u = go->AddComponent<CombatUnit>();
+    FakeUnit* u = go->AddComponent<FakeUnit>();
     u->tower = isTower;
     u->creep = isCreep;
     u->prefabID = isTower ? 10 : 50;
@@ -71,8 +56,8 @@ class CombatWorld : public SpawnWorld {
     if (isCreep) SpawnManager::AddActiveUnit(u);
     return u;
   }
-  CombatUnit* Tower(const eng::Vec3& pos = eng::Vec3(0)) { return Make(true, false, pos); }
-  CombatUnit* Creep(const eng::Vec3& pos = eng::Vec3(0), float hp = 100) { return Make(false, true, pos, hp); }
+  FakeUnit* Tower(const eng::Vec3& pos = eng::Vec3(0)) { return Make(true, false, pos); }
+  FakeUnit* Creep(const eng::Vec3& pos = eng::Vec3(0), float hp = 100) { return Make(false, true, pos, hp); }
 
   // A template in the effect catalogue: a neutral modifier or multiplier, changed by the test
   // (references stay valid for the first 64 templates).

@@ -61,12 +61,12 @@ TEST_P(UnitRolls, EachRollDrawsInTurnAndDecidesItsPart) {
   const UnitRollCase& c = GetParam();
   Level();
   AddEffect(1, false);
-  test::CombatUnit* src = Tower();
+  test::FakeUnit* src = Tower();
   SetGroup(src->statsList[0], c);
   src->statsList[0].damageType = c.damageType;
   src->statsList[0].effectOnHitIDList = src->statsList[0].effectOnHitIDList_AOE =
       src->statsList[0].effectOnHitIDList_Mine = {1};
-  test::CombatUnit* tgt = Creep();
+  test::FakeUnit* tgt = Creep();
   tgt->statsList[0].dodge = c.dodge;
   tgt->statsList[0].armorType = c.armour;
   tgt->statsList[0].dmgReduc = c.dmgReduc;
@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AttackTest, TheDamageRollIsRoundedHalvesToEven) {
   Level();
-  test::CombatUnit* src = Tower();
-  test::CombatUnit* tgt = Creep();
+  test::FakeUnit* src = Tower();
+  test::FakeUnit* tgt = Creep();
   struct Case {
     float min, max;
     std::set<float> want;
@@ -139,10 +139,10 @@ TEST_F(AttackTest, TheDamageRollIsRoundedHalvesToEven) {
 
 TEST_F(AttackTest, TheSplashRadiusComesFromTheGroupAndOnlyWhenAsked) {
   Level();
-  test::CombatUnit* src = Tower();
+  test::FakeUnit* src = Tower();
   src->statsList[0].aoeRange = 2;
   src->statsList[0].aoeRange_Mine = 3;
-  test::CombatUnit* tgt = Creep();
+  test::FakeUnit* tgt = Creep();
   EXPECT_EQ(AttackInfo(src, tgt, 0, true).aoeRange, 2);
   EXPECT_EQ(AttackInfo(src, tgt, 0, false).aoeRange, 0);
   EXPECT_EQ(AttackInfo(src, tgt, 2, true).aoeRange, 3);
@@ -152,8 +152,8 @@ TEST_F(AttackTest, TheSplashRadiusComesFromTheGroupAndOnlyWhenAsked) {
 
 TEST_F(AttackTest, AnAttackOnAUnitThatCannotBeAttackedStaysEmpty) {
   Level();
-  test::CombatUnit* src = Tower();
-  test::CombatUnit* tgt = Creep();
+  test::FakeUnit* src = Tower();
+  test::FakeUnit* tgt = Creep();
   tgt->canBeAttacked = false;
   eng::Random::Seed(7);
   const float next = eng::Random::Value();
@@ -184,7 +184,7 @@ struct TestAbility {
 
 TEST_F(AttackTest, AnAbilityRollsEffectsCriticalDamageAndHitLast) {
   Level();
-  test::CombatUnit* tgt = Creep();
+  test::FakeUnit* tgt = Creep();
   tgt->statsList[0].dodge = 0.2f;
   tgt->statsList[0].dmgReduc = 0.5f;
   TestAbility ab;
@@ -247,7 +247,7 @@ TEST_F(AttackTest, TheShieldTakesDamageFirstAndEveryHitRestartsTheStagger) {
   };
   for (const Case& c : {Case{"ShieldBroken", 5, 8, 0, 97, 3}, Case{"ShieldHolds", 10, 4, 6, 100, 0},
                         Case{"NoShield", 0, 4, 0, 96, 4}, Case{"ExactlyTheShield", 4, 4, 0, 100, 0}}) {
-    test::CombatUnit* u = Creep();
+    test::FakeUnit* u = Creep();
     u->statsList[0].shStagger = 2.5f;
     u->sh = c.sh;
     u->shStagger = 0;
@@ -266,14 +266,14 @@ TEST_F(AttackTest, TheShieldTakesDamageFirstAndEveryHitRestartsTheStagger) {
 
 TEST_F(AttackTest, TextsShowTheDamageToOneDecimalHalvesToEven) {
   Level();
-  test::CombatUnit* u = Creep(eng::Vec3(0), 1000);
+  test::FakeUnit* u = Creep(eng::Vec3(0), 1000);
   for (float d : {12.5f, 30.0f, 12.25f, 0.04f}) u->ApplyAttack(Fixed(d));
   EXPECT_EQ(Texts(), (std::vector<std::string>{"12.5", "30", "12.2", "0"}));
 }
 
 TEST_F(AttackTest, HealingRaisesHitPointsOnlyToFull) {
   Level();
-  test::CombatUnit* u = Creep(eng::Vec3(0), 20);
+  test::FakeUnit* u = Creep(eng::Vec3(0), 20);
   u->hp = 17;
   u->sh = 1;
   u->shStagger = 0;
@@ -289,7 +289,7 @@ TEST_F(AttackTest, HealingRaisesHitPointsOnlyToFull) {
 TEST_F(AttackTest, AMissShowsMissedAndStillBringsItsEffects) {
   Level();
   AddEffect(4, false, 2).stats.speed = -1;
-  test::CombatUnit* u = Creep();
+  test::FakeUnit* u = Creep();
   AttackInfo a = Fixed(6, false);
   a.effectList.push_back(Effect_DB::GetPrefab(4)->Clone());
   u->ApplyAttack(a);
@@ -300,7 +300,7 @@ TEST_F(AttackTest, AMissShowsMissedAndStillBringsItsEffects) {
 
   // A unit attack that missed carries nothing and shows nothing.
   log.texts.clear();
-  test::CombatUnit* src = Tower(eng::Vec3(9, 0, 0));
+  test::FakeUnit* src = Tower(eng::Vec3(9, 0, 0));
   src->statsList[0].hit = 0;
   AttackInfo missed(src, u, 0, false);
   ASSERT_FALSE(missed.hit);
@@ -322,7 +322,7 @@ TEST_F(AttackTest, AMissShowsMissedAndStillBringsItsEffects) {
 TEST_F(AttackTest, AUnitIsDestroyedOnceAndThenIgnoresAttacks) {
   Level();
   AddEffect(4, false);
-  test::CombatUnit* u = Creep(eng::Vec3(0), 5);
+  test::FakeUnit* u = Creep(eng::Vec3(0), 5);
   AttackInfo kill = Fixed(8);
   kill.effectList.push_back(Effect_DB::GetPrefab(4)->Clone());
   u->ApplyAttack(kill);
@@ -339,7 +339,7 @@ TEST_F(AttackTest, AUnitIsDestroyedOnceAndThenIgnoresAttacks) {
 TEST_F(AttackTest, AUnitThatCannotBeAttackedOnlyShowsImmuned) {
   Level();
   AddEffect(4, false);
-  test::CombatUnit* u = Creep();
+  test::FakeUnit* u = Creep();
   u->canBeAttacked = false;
   AttackInfo a = Fixed(8);
   a.effectList.push_back(Effect_DB::GetPrefab(4)->Clone());
@@ -366,16 +366,16 @@ TEST_F(AttackTest, TowersSplashTheCreepsAroundTheTarget) {
                         Case{"GroundOnlyOnGround", true, Group::Ground, false, 90}}) {
     x += 100;
     const eng::Vec3 o(x, 0, 0);
-    test::CombatUnit* src = c.srcIsTower ? Tower(o + eng::Vec3(0, 0, 20)) : Creep(o + eng::Vec3(0, 0, 20));
+    test::FakeUnit* src = c.srcIsTower ? Tower(o + eng::Vec3(0, 0, 20)) : Creep(o + eng::Vec3(0, 0, 20));
     src->group = c.group;
     src->statsList[0].damageMin = src->statsList[0].damageMax = 4;
     src->statsList[0].aoeRange = 2;
-    test::CombatUnit* target = Creep(o);
+    test::FakeUnit* target = Creep(o);
     target->flying = c.targetFlies;
-    test::CombatUnit* near = Creep(o + eng::Vec3(1.5f, 0, 0));
+    test::FakeUnit* near = Creep(o + eng::Vec3(1.5f, 0, 0));
     near->flying = true;  // splash reaches flyers, ground-only or not
-    test::CombatUnit* edge = Creep(o + eng::Vec3(2.2f, 0, 0));  // within 2 + its radius 0.25
-    test::CombatUnit* far = Creep(o + eng::Vec3(2.3f, 0, 0));
+    test::FakeUnit* edge = Creep(o + eng::Vec3(2.2f, 0, 0));  // within 2 + its radius 0.25
+    test::FakeUnit* far = Creep(o + eng::Vec3(2.3f, 0, 0));
     AttackInfo a = Fixed(10);
     a.srcUnit = src;
     a.tgtUnit = target;

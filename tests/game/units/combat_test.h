@@ -24,42 +24,9 @@
 #include "game/units/shoot_object.h"
 #include "game/units/unit.h"
 #include "tests/game/core/game_test.h"
+#include "tests/support/fake_units.h"
 
 namespace vorn::test {
-
-class TestCreep : public Unit {
-  ENG_COMPONENT(TestCreep)
-
- public:
-  bool flying = false;
-  bool turret = false;
-  float pathDist = 0;
-  int wp = 0, subWp = 0;
-  float distToTarget = 0;
-  int destroyedCalls = 0;
-
-  _UnitType GetUnitType() const override { return _UnitType::Creep; }
-  bool IsCreep() const override { return true; }
-  bool IsTurret() const override { return turret; }
-  bool IsFlying() const override { return flying; }
-  float GetPathDist() const override { return pathDist; }
-  int GetWPIdx() const override { return wp; }
-  int GetSubWPIdx() const override { return subWp; }
-  float GetDistToTargetPos() const override { return distToTarget; }
-  void Destroyed(bool, bool) override { ++destroyedCalls; }
-};
-
-class TestTower : public Unit {
-  ENG_COMPONENT(TestTower)
-
- public:
-  bool turret = true;
-  Unit::_TargetGroup group = Unit::_TargetGroup::All;
-
-  bool IsTower() const override { return true; }
-  bool IsTurret() const override { return turret; }
-  Unit::_TargetGroup GetTargetGroup() const override { return group; }
-};
 
 class CombatTest : public GameTest {
  protected:
@@ -74,20 +41,21 @@ class CombatTest : public GameTest {
   void Start(bool startGame = true) {
     Wake();
     woken_ = true;
-    for (TestCreep* c : pendingCreeps_) SpawnManager::AddActiveUnit(c);
+    for (FakeUnit* c : pendingCreeps_) SpawnManager::AddActiveUnit(c);
     pendingCreeps_.clear();
     if (startGame) GameControl::StartGame();
   }
   eng::Scene& Scene() { return woken_ ? w.scene() : Building(); }
 
   // A tower at pos with a box collider on the tower layer; configure runs before its creation.
-  TestTower* Tower(const eng::Vec3& pos, float range = 5,
-                   const std::function<void(TestTower&, eng::GameObject&)>& configure = nullptr) {
+  FakeUnit* Tower(const eng::Vec3& pos, float range = 5,
+                   const std::function<void(FakeUnit&, eng::GameObject&)>& configure = nullptr) {
     eng::GameObject* go = Scene().CreateObject("Tower");
     go->SetLayer(VORN::GetLayerTower());
     go->transform()->SetPosition(pos);
     go->AddComponent<eng::BoxCollider>()->SetSize(eng::Vec3(1, 2, 1));
-    auto* t = go->AddComponent<TestTower>();
+    auto* t = go->AddComponent<FakeUnit>();
+    t->tower = t->turret = true;
     t->statsList[0].attackRange = range;
     t->statsList[0].damageMin = t->statsList[0].damageMax = 3;
     t->instanceID = ++towers_;
@@ -97,14 +65,15 @@ class CombatTest : public GameTest {
 
   // A creep at pos with a sphere collider on the creep layer, lifted off its position as the
   // authored creeps have it.
-  TestCreep* Creep(const eng::Vec3& pos, float hp = 10) {
+  FakeUnit* Creep(const eng::Vec3& pos, float hp = 10) {
     eng::GameObject* go = Scene().CreateObject("Creep");
     go->SetLayer(VORN::GetLayerCreep());
     go->transform()->SetPosition(pos);
     auto* col = go->AddComponent<eng::SphereCollider>();
     col->SetCenter(eng::Vec3(0, 0.6f, 0));
     col->SetRadius(0.45f);
-    auto* c = go->AddComponent<TestCreep>();
+    auto* c = go->AddComponent<FakeUnit>();
+    c->creep = true;
     c->hp = hp;
     c->unitRadius = 0.35f;
     c->instanceID = ++creeps_;
@@ -116,18 +85,19 @@ class CombatTest : public GameTest {
   }
 
   // A creep template in the template store, for creeps that come from the pool.
-  TestCreep* CreepTemplate() {
+  FakeUnit* CreepTemplate() {
     eng::GameObject* go = eng::Resources::TemplateStore().CreateObject("CreepT");
     go->SetLayer(VORN::GetLayerCreep());
     go->AddComponent<eng::SphereCollider>()->SetRadius(0.4f);
-    auto* c = go->AddComponent<TestCreep>();
+    auto* c = go->AddComponent<FakeUnit>();
+    c->creep = true;
     c->unitRadius = 0.35f;
     return c;
   }
   // A pooled creep taken for a new life: full hit points and a fresh instance ID.
-  TestCreep* NewLife(TestCreep* tmpl, const eng::Vec3& pos, float hp = 10) {
+  FakeUnit* NewLife(FakeUnit* tmpl, const eng::Vec3& pos, float hp = 10) {
     eng::GameObject* go = ObjectPoolManager::Spawn(tmpl->gameObject(), pos, eng::math::Identity());
-    auto* c = go->GetComponent<TestCreep>();
+    auto* c = go->GetComponent<FakeUnit>();
     c->hp = hp;
     c->instanceID = ++creeps_;
     return c;
@@ -185,7 +155,7 @@ class CombatTest : public GameTest {
  private:
   int towers_ = 0, creeps_ = 0, shots_ = 0;
   bool woken_ = false;
-  std::vector<TestCreep*> pendingCreeps_;
+  std::vector<FakeUnit*> pendingCreeps_;
 };
 
 }  // namespace vorn::test

@@ -169,7 +169,7 @@ TEST_F(CreepEffectTest, AnAreaCreepAttacksTheTowersAroundIt) {
   Wake();
   GameControl::StartGame();
   auto tower = [&](float x) {
-    test::CombatUnit* t = Tower(eng::Vec3(x, 0, 5));
+    test::FakeUnit* t = Tower(eng::Vec3(x, 0, 5));
     t->gameObject()->SetLayer(VORN::GetLayerTower());
     t->gameObject()->AddComponent<eng::BoxCollider>();
     return t;
@@ -180,10 +180,10 @@ TEST_F(CreepEffectTest, AnAreaCreepAttacksTheTowersAroundIt) {
   EXPECT_NEAR(c->cooldown, 0.1f, 0.05f) << "no tower: it looks again in 0.1 s";
 
   // Distances from the creep at (0, 0, 3): 2, 2.9 (within 3 + the radius 0.25), 3.36.
-  test::CombatUnit* in = tower(0);
-  test::CombatUnit* edge = tower(2.1f);
-  test::CombatUnit* out = tower(-2.7f);
-  test::CombatUnit* destroyed = tower(0.5f);
+  test::FakeUnit* in = tower(0);
+  test::FakeUnit* edge = tower(2.1f);
+  test::FakeUnit* out = tower(-2.7f);
+  test::FakeUnit* destroyed = tower(0.5f);
   destroyed->hp = 0;
   c->transform()->SetPosition(eng::Vec3(0, 0, 3));
   c->cooldown = 0;

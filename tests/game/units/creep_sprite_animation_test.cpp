@@ -36,7 +36,7 @@ class CreepSpriteAnimationTest : public test::UnitTest {
  protected:
   // A sprite creep facing `yaw` with two frames going north-west, three east, none south.
   CreepSpriteAnimation* MakeCreep(float yaw) {
-    MakeUnit([this, yaw](test::ProbeUnit& u) {
+    MakeUnit([this, yaw](test::FakeUnit& u) {
       u.transform()->SetEulerAngles(eng::Vec3(0, yaw, 0));
       renderer_ = u.gameObject()->AddComponent<eng::SpriteRenderer>();
       anim_ = u.gameObject()->AddComponent<CreepSpriteAnimation>();

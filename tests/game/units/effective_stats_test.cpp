@@ -80,7 +80,7 @@ float AnyMul(UnitPerkStat, int, float start) {
 class EffectiveStatsTest : public test::UnitTest {};
 
 TEST_F(EffectiveStatsTest, WithoutEffectsOrPerksEveryGetterIsTheLevelBase) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) { x.prefabID = kTemplate; });
+  test::FakeUnit* u = MakeUnit([](Unit& x) { x.prefabID = kTemplate; });
   Stats& base = u->statsList[0];
   for (std::size_t i = 0; i < kGetters.size(); ++i)
     base.*kGetters[i].field = 0.01f * static_cast<float>(i + 1);
@@ -94,7 +94,7 @@ TEST_F(EffectiveStatsTest, WithoutEffectsOrPerksEveryGetterIsTheLevelBase) {
 // Every getter reads its own field of the level block and of both aggregates, and asks the
 // perks about its own stat for the unit's template.
 TEST_F(EffectiveStatsTest, EveryGetterCombinesItsOwnTerms) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) { x.prefabID = kTemplate; });
+  test::FakeUnit* u = MakeUnit([](Unit& x) { x.prefabID = kTemplate; });
   UnitPerkQuery::Install({&PerkMod, &PerkMul, nullptr, nullptr});
   Stats& base = u->statsList[0];
   for (std::size_t i = 0; i < kGetters.size(); ++i) {
@@ -139,7 +139,7 @@ TEST_F(EffectiveStatsTest, OnlyDodgeDamageReductionAndCritResistanceAreClamped) 
       {"negative damage passes", &Stats::damageMax, &Unit::GetDamageMax, 2, -4, 1, -2},
   };
   for (const ClampCase& c : cases) {
-    test::ProbeUnit* u = MakeUnit();
+    test::FakeUnit* u = MakeUnit();
     u->statsList[0].*c.field = c.base;
     u->activeEffectMod.stats.*c.field = c.mod;
     u->activeEffectMul.stats.*c.field = c.mul;
@@ -148,7 +148,7 @@ TEST_F(EffectiveStatsTest, OnlyDodgeDamageReductionAndCritResistanceAreClamped) 
 }
 
 TEST_F(EffectiveStatsTest, SpeedIgnoresPerksAndFollowsTheCreepSpeedMultiplier) {
-  test::ProbeUnit* u = MakeUnit([](test::ProbeUnit& x) {
+  test::FakeUnit* u = MakeUnit([](test::FakeUnit& x) {
     x.statsList[0].speed = 3;
     x.creepSpeedMul = 2;
   });
@@ -163,7 +163,7 @@ TEST_F(EffectiveStatsTest, SpeedIgnoresPerksAndFollowsTheCreepSpeedMultiplier) {
 
 TEST_F(EffectiveStatsTest, CritImmunityComesFromTheAuthoredLevelValue) {
   const float inf = std::numeric_limits<float>::infinity();
-  test::ProbeUnit* u = MakeUnit([inf](Unit& x) {
+  test::FakeUnit* u = MakeUnit([inf](Unit& x) {
     x.statsList = {Stats(), Stats()};
     x.statsList[1].critReduc = inf;
   });
@@ -176,7 +176,7 @@ TEST_F(EffectiveStatsTest, CritImmunityComesFromTheAuthoredLevelValue) {
 }
 
 TEST_F(EffectiveStatsTest, TheLevelPicksTheBlockAtOnce) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) {
+  test::FakeUnit* u = MakeUnit([](Unit& x) {
     x.statsList = {Stats(), Stats()};
     x.statsList[0].damageMax = 4;
     x.statsList[1].damageMax = 9;
@@ -198,7 +198,7 @@ std::vector<float> PerkRscMul(int) {
 }
 
 TEST_F(EffectiveStatsTest, ResourceProductionAddsEffectAndPerkDeltasThenMultiplies) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) { x.statsList[0].rscGain = {3, 1}; });
+  test::FakeUnit* u = MakeUnit([](Unit& x) { x.statsList[0].rscGain = {3, 1}; });
   EXPECT_EQ(u->GetRscGain(), (std::vector<float>{3, 1})) << "neutral aggregates leave the list";
   UnitPerkQuery::Install({nullptr, nullptr, &PerkRscMod, &PerkRscMul});
   u->activeEffectMod.stats.rscGain = {1, 0};
@@ -208,7 +208,7 @@ TEST_F(EffectiveStatsTest, ResourceProductionAddsEffectAndPerkDeltasThenMultipli
 }
 
 TEST_F(EffectiveStatsTest, RatiosAreZeroWithoutAFullValue) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) {
+  test::FakeUnit* u = MakeUnit([](Unit& x) {
     x.statsList[0].hp = 10;
     x.statsList[0].sh = 0;
   });
@@ -221,7 +221,7 @@ TEST_F(EffectiveStatsTest, RatiosAreZeroWithoutAFullValue) {
 }
 
 TEST_F(EffectiveStatsTest, StatsDescriptionUsesTheGeneralNumberForm) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) {
+  test::FakeUnit* u = MakeUnit([](Unit& x) {
     x.statsList[0].damageMin = 2;
     x.statsList[0].damageMax = 2.5f;
     x.statsList[0].cooldown = 1;

@@ -17,12 +17,12 @@ namespace {
 class RangeIndicatorTest : public test::UnitTest {
  protected:
   // The ring and one unit with attack range 4 at (2, 0, 1), facing `yaw`.
-  test::ProbeUnit* MakeScene(float yaw = 0, float fov = 360, float dir = 0, int maxSegments = 50) {
+  test::FakeUnit* MakeScene(float yaw = 0, float fov = 360, float dir = 0, int maxSegments = 50) {
     eng::GameObject* go = Building().CreateObject("RangeIndicator");
     line_ = go->AddComponent<eng::LineRenderer>();
     ring_ = go->AddComponent<RangeIndicator>();
     ring_->maxSegmentCount = maxSegments;
-    return MakeUnit([=](test::ProbeUnit& u) {
+    return MakeUnit([=](test::FakeUnit& u) {
       u.statsList[0].attackRange = 4;
       u.transform()->SetPosition(eng::Vec3(2, 0, 1));
       u.transform()->SetEulerAngles(eng::Vec3(0, yaw, 0));
@@ -40,7 +40,7 @@ class RangeIndicatorTest : public test::UnitTest {
 };
 
 TEST_F(RangeIndicatorTest, AFullCircleIsABandFromHalfTheRangeToTheRange) {
-  test::ProbeUnit* u = MakeScene();
+  test::FakeUnit* u = MakeScene();
   EXPECT_FALSE(ring_->gameObject()->activeSelf()) << "hidden at creation";
   ring_->Show(u);
   EXPECT_TRUE(ring_->gameObject()->activeSelf());
@@ -72,7 +72,7 @@ TEST_F(RangeIndicatorTest, DirectionalUnitsGetTheArcTheyCanTarget) {
       {"a count of 0 still draws one segment", 0, 360, 0, 0, 1, 0},
   };
   for (const ArcCase& c : cases) {
-    test::ProbeUnit* u = MakeScene(c.yaw, c.fov, c.dir, c.maxSegments);
+    test::FakeUnit* u = MakeScene(c.yaw, c.fov, c.dir, c.maxSegments);
     ring_->Show(u);
     EXPECT_EQ(ring_->GetSegments(), c.segments) << c.what;
     ASSERT_EQ(line_->positionCount(), c.segments + 1) << c.what;
@@ -83,7 +83,7 @@ TEST_F(RangeIndicatorTest, DirectionalUnitsGetTheArcTheyCanTarget) {
 }
 
 TEST_F(RangeIndicatorTest, APreviewIsFollowedAndAGoneUnitHidesTheRing) {
-  test::ProbeUnit* u = MakeScene();
+  test::FakeUnit* u = MakeScene();
   ring_->Show(u);
   u->transform()->SetPosition(eng::Vec3(5, 0, 5));
   w.StepFrames(1);

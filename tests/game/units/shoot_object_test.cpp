@@ -16,14 +16,14 @@ namespace vorn {
 namespace {
 
 using Type = ShootObject::_Type;
-using test::TestCreep;
-using test::TestTower;
+using test::FakeUnit;
+using test::FakeUnit;
 
 class ShootObjectTest : public test::CombatTest {
  protected:
   // An attacker that never fires by itself, for shots launched by hand.
-  TestTower* Attacker(float aoe = 0) {
-    return Tower(eng::Vec3(0, 0, -20), 1, [=](TestTower& t, eng::GameObject&) {
+  FakeUnit* Attacker(float aoe = 0) {
+    return Tower(eng::Vec3(0, 0, -20), 1, [=](FakeUnit& t, eng::GameObject&) {
       t.turret = false;
       t.statsList[0].aoeRange = aoe;
     });
@@ -60,8 +60,8 @@ TEST_P(ShotKinds, LandOnTheTargetAfterTheirTimeAndGoBackToThePool) {
   Level();
   ShootObject* tmpl = Shot(c.type, c.lines);
   if (c.set) c.set(*tmpl);
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(5, 0, 0));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(5, 0, 0));
   Start();
 
   ShootObject* s = Fire(tmpl, eng::Vec3(0), src, creep);
@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Shots, ShotKinds,
 TEST_F(ShootObjectTest, ABeamFollowsItsShootPointFromTheTargetsEdgeAndNarrowsToNothing) {
   Level();
   ShootObject* tmpl = Shot(Type::Beam, 1);
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 6));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 6));
   eng::Transform* muzzle = Building().CreateObject("Muzzle")->transform();
   Start();
   ShootObject* s = Take(tmpl, eng::Vec3(0));
@@ -119,8 +119,8 @@ TEST_F(ShootObjectTest, TheLaunchAndHitVisualsShowWhereTheShotLeavesAndLands) {
   ShootObject* tmpl = Shot(Type::Effect);
   tmpl->effectShoot.obj = eng::Resources::TemplateStore().CreateObject("ShootFx");
   tmpl->effectHit.obj = eng::Resources::TemplateStore().CreateObject("HitFx");
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 4));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 4));
   Start();
   Fire(tmpl, eng::Vec3(0, 1, 0), src, creep);
   eng::GameObject* fx = w.scene().Find("ShootFx(Clone)");
@@ -155,8 +155,8 @@ TEST_P(Bolts, RunFromTheShotToTheTargetsEdgeInBoundedSegments) {
   tmpl->maxLgtDist = c.maxLgtDist;
   tmpl->lightningInaccuracy = c.inaccuracy;
   tmpl->timeOfZap = 1;
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(8, 0, 0));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(8, 0, 0));
   Start();
   ShootObject* s = Fire(tmpl, eng::Vec3(0), src, creep);
   eng::LineRenderer* line = s->lightningRenderers[0].get();
@@ -204,13 +204,13 @@ TEST_P(GroundShots, LandOnTheSpotUnderTheTargetAndHitWhoeverStandsThere) {
   ShootObject* tmpl = Shot(Type::Projectile);
   tmpl->smartShoot = false;
   tmpl->elevation = 0;
-  TestTower* src = Attacker(c.aoe);
-  TestCreep* target = Creep(eng::Vec3(5, 0, 0));
+  FakeUnit* src = Attacker(c.aoe);
+  FakeUnit* target = Creep(eng::Vec3(5, 0, 0));
   eng::GameObject* aim = Building().CreateObject("Aim", target->transform());
   aim->transform()->SetLocalPosition(eng::Vec3(0, 1, 0));
   target->targetPoint = aim->transform();
-  TestCreep* beside = Creep(eng::Vec3(5, 0, 1.6f));  // 1.6 < 1.5 + 0.35
-  TestCreep* far = Creep(eng::Vec3(5, 0, 2));
+  FakeUnit* beside = Creep(eng::Vec3(5, 0, 1.6f));  // 1.6 < 1.5 + 0.35
+  FakeUnit* far = Creep(eng::Vec3(5, 0, 2));
   Start();
 
   ShootObject* s = Fire(tmpl, eng::Vec3(0, 1, 0), src, target);
@@ -258,8 +258,8 @@ TEST_F(ShootObjectTest, AHomingShotWhoseTargetDiesFliesOnToTheLastPointAndDealsN
   ShootObject* tmpl = Shot(Type::Projectile);
   tmpl->elevation = 0;
   tmpl->speed = 5;
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 4));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 4));
   Start();
   ShootObject* s = Fire(tmpl, eng::Vec3(0), src, creep);
   w.StepSeconds(0.2);
@@ -276,8 +276,8 @@ TEST_F(ShootObjectTest, AShotInFlightDoesNotHitTheCreepsNextLife) {
   Level();
   ShootObject* tmpl = Shot(Type::Effect);
   tmpl->effectDuration = 0.3f;
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 3));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 3));
   Start();
   ShootObject* s = Fire(tmpl, eng::Vec3(0), src, creep);
   w.StepFrames(2);
@@ -295,7 +295,7 @@ TEST_F(ShootObjectTest, ShotsStillToBeReleasedAreNotFiredAtTheCreepsNextLife) {
   Level();
   ShootObject* tmpl = Shot(Type::Effect);
   tmpl->effectDuration = 0.1f;
-  TestTower* tower = Tower(eng::Vec3(0), 6, [&](TestTower& t, eng::GameObject& go) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 6, [&](FakeUnit& t, eng::GameObject& go) {
     t.shootObject = tmpl;
     for (int i = 0; i < 2; ++i) {
       eng::GameObject* m = Building().CreateObject("Muzzle", go.transform());
@@ -304,7 +304,7 @@ TEST_F(ShootObjectTest, ShotsStillToBeReleasedAreNotFiredAtTheCreepsNextLife) {
     t.shootPointSpacing = 0.4f;
     t.statsList[0].cooldown = 10;
   });
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 3));
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 3));
   Start();
   ASSERT_TRUE(RunUntil([&] { return !ShotsInFlight().empty(); }, 1));
   EXPECT_FALSE(ShotsInFlight()[0]->attackInfo.has_value()) << "the first point's shot deals nothing";
@@ -327,8 +327,8 @@ TEST_F(ShootObjectTest, ABeamHiddenWithTheCreepItHangsFromEndsAndGoesBackToThePo
   Level();
   ShootObject* beam = Shot(Type::Beam, 1);
   beam->beamDuration = 1;
-  TestTower* tower = Tower(eng::Vec3(2, 0, 0), 5, [](TestTower& t, eng::GameObject&) { t.turret = false; });
-  TestCreep* creep = Creep(eng::Vec3(0));
+  FakeUnit* tower = Tower(eng::Vec3(2, 0, 0), 5, [](FakeUnit& t, eng::GameObject&) { t.turret = false; });
+  FakeUnit* creep = Creep(eng::Vec3(0));
   creep->turret = true;
   creep->shootObject = beam;
   creep->statsList[0].cooldown = 100;
@@ -358,8 +358,8 @@ TEST_F(ShootObjectTest, ARelaunchedCopyStartsClean) {
   tmpl->speed = 20;
   eng::GameObject* trailObj = eng::Resources::TemplateStore().CreateObject("Trail", tmpl->transform());
   tmpl->trailList.emplace_back(trailObj->AddComponent<eng::TrailRenderer>());
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 4));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 4));
   Start();
 
   ShootObject* first = Fire(tmpl, eng::Vec3(0), src, creep);
@@ -423,9 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShootObjectTest, AnArcingProjectileTakesItsTimeAndPeaksAboveTheLine) {
   Level();
   ShootObject* tmpl = Shot(Type::Projectile);
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 10));
-  TestCreep* close = Creep(eng::Vec3(0, 0, -0.5f));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 10));
+  FakeUnit* close = Creep(eng::Vec3(0, 0, -0.5f));
   Start();
   ShootObject* s = Fire(tmpl, eng::Vec3(0), src, creep);
   EXPECT_FLOAT_EQ(s->GetEta(), 1);
@@ -456,8 +456,8 @@ TEST_P(DegenerateFlights, LandAtOnceWithTheirAttack) {
   Level();
   ShootObject* tmpl = Shot(Type::Projectile);
   tmpl->speed = c.speed;
-  TestTower* src = Attacker();
-  TestCreep* creep = Creep(eng::Vec3(0, 0, 3));
+  FakeUnit* src = Attacker();
+  FakeUnit* creep = Creep(eng::Vec3(0, 0, 3));
   Start();
   ShootObject* s = Fire(tmpl, c.from, src, creep);
   w.StepFrames(2);

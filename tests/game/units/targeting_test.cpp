@@ -18,8 +18,8 @@ namespace vorn {
 namespace {
 
 using Mode = Unit::_TargetMode;
-using test::TestCreep;
-using test::TestTower;
+using test::FakeUnit;
+using test::FakeUnit;
 
 class TargetingTest : public test::CombatTest {};
 
@@ -50,17 +50,17 @@ class TargetModes : public TargetingTest, public ::testing::WithParamInterface<M
 TEST_P(TargetModes, PickTheBestByTheModeAndTheEarlierCandidateOnTies) {
   const ModeCase& c = GetParam();
   Level();
-  TestTower* tower = Tower(eng::Vec3(0), 10, [&](TestTower& t, eng::GameObject&) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 10, [&](FakeUnit& t, eng::GameObject&) {
     t.targetMode = c.mode;
     t.targetCountPerAttack = c.count;
   });
   // Made last first, so that the colliders' creation order is the reverse of the spawn order
   // that candidates keep.
-  std::vector<TestCreep*> creeps(c.cands.size());
+  std::vector<FakeUnit*> creeps(c.cands.size());
   for (int i = static_cast<int>(c.cands.size()) - 1; i >= 0; --i) {
     const Cand& k = c.cands[static_cast<std::size_t>(i)];
     const float a = static_cast<float>(i) * 1.3f;
-    TestCreep* cr = Creep(eng::Vec3(std::sin(a), 0, std::cos(a)) * k.dist, k.hp);
+    FakeUnit* cr = Creep(eng::Vec3(std::sin(a), 0, std::cos(a)) * k.dist, k.hp);
     cr->instanceID = i + 1;
     cr->sh = k.sh;
     cr->pathDist = k.pathDist;
@@ -117,14 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TargetingTest, RandomPicksDistinctTargetsEvenlyAndACreepSwitchesToRandomForGood) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0), 10, [](TestTower& t, eng::GameObject&) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 10, [](FakeUnit& t, eng::GameObject&) {
     t.targetMode = Mode::Random;
     t.targetCountPerAttack = 2;
   });
-  std::vector<TestCreep*> creeps;
+  std::vector<FakeUnit*> creeps;
   for (int i = 0; i < 4; ++i) creeps.push_back(Creep(eng::Vec3(static_cast<float>(i), 0, 2)));
   // A turret creep aiming at towers, authored "nearest to goal".
-  TestCreep* attacker = Creep(eng::Vec3(0, 0, -14));  // out of the tower's reach
+  FakeUnit* attacker = Creep(eng::Vec3(0, 0, -14));  // out of the tower's reach
   attacker->turret = true;
   attacker->statsList[0].attackRange = 1;
   Start(false);
@@ -138,7 +138,7 @@ TEST_F(TargetingTest, RandomPicksDistinctTargetsEvenlyAndACreepSwitchesToRandomF
     ASSERT_NE(got[0], got[1]);
     for (Unit* u : got) picks[u] += 1;
   }
-  for (TestCreep* c : creeps) {
+  for (FakeUnit* c : creeps) {
     EXPECT_GT(picks[c], 140) << "instance " << c->instanceID;
     EXPECT_LT(picks[c], 260) << "instance " << c->instanceID;
   }
@@ -157,9 +157,9 @@ TEST_F(TargetingTest, RandomPicksDistinctTargetsEvenlyAndACreepSwitchesToRandomF
 
 TEST_F(TargetingTest, CyclingTheModeWrapsAndSettingATargetReplacesTheList) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0));
-  TestCreep* a = Creep(eng::Vec3(1, 0, 0));
-  TestCreep* b = Creep(eng::Vec3(2, 0, 0));
+  FakeUnit* tower = Tower(eng::Vec3(0));
+  FakeUnit* a = Creep(eng::Vec3(1, 0, 0));
+  FakeUnit* b = Creep(eng::Vec3(2, 0, 0));
   Start(false);
   const Mode order[] = {Mode::NearestToSelf, Mode::MostHP, Mode::LeastHP, Mode::Random,
                         Mode::NearestToDestination};
@@ -192,13 +192,13 @@ class FieldOfView : public TargetingTest, public ::testing::WithParamInterface<F
 TEST_P(FieldOfView, KeepsCandidatesWithinHalfTheFieldOfTheTurnedFacing) {
   const FovCase& c = GetParam();
   Level();
-  TestTower* tower = Tower(eng::Vec3(0), 10, [&](TestTower& t, eng::GameObject& go) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 10, [&](FakeUnit& t, eng::GameObject& go) {
     t.targetingFov = c.fov;
     t.targetingDir = c.dir;
     go.transform()->SetRotation(eng::math::Euler(0, c.towerYaw, 0));
   });
   const float a = c.creepAngle * eng::kDeg2Rad;
-  TestCreep* creep = Creep(eng::Vec3(std::sin(a) * 5.0f, c.height, std::cos(a) * 5.0f));
+  FakeUnit* creep = Creep(eng::Vec3(std::sin(a) * 5.0f, c.height, std::cos(a) * 5.0f));
   Start(false);
   tower->ScanForTarget();
   EXPECT_EQ(tower->GetTarget(), c.kept ? creep : nullptr)
@@ -218,13 +218,13 @@ INSTANTIATE_TEST_SUITE_P(Targeting, FieldOfView,
 
 TEST_F(TargetingTest, AnObstacleBlocksLineOfSightButTowersAndCreepsDoNot) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0), 10, [](TestTower& t, eng::GameObject&) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 10, [](FakeUnit& t, eng::GameObject&) {
     t.useLOSTargeting = true;
     t.targetMode = Mode::NearestToSelf;
   });
-  TestCreep* nearBehindWall = Creep(eng::Vec3(0, 0, 3));
-  TestCreep* farClear = Creep(eng::Vec3(6, 0, 0));
-  TestCreep* farBehindTower = Creep(eng::Vec3(-7, 0, 0));
+  FakeUnit* nearBehindWall = Creep(eng::Vec3(0, 0, 3));
+  FakeUnit* farClear = Creep(eng::Vec3(6, 0, 0));
+  FakeUnit* farBehindTower = Creep(eng::Vec3(-7, 0, 0));
   eng::GameObject* wall = Building().CreateObject("Wall");
   wall->SetLayer(VORN::GetLayerObstacle());
   wall->transform()->SetPosition(eng::Vec3(0, 0, 1.5f));
@@ -293,19 +293,19 @@ TEST_F(TargetingTest, ACreepLargerThanTheQuerySlackIsFoundWhenInRange) {
 
 TEST_F(TargetingTest, PruningDropsTargetsOutOfRangeDestroyedOrGoneAndKeepsOnesAtTheEdge) {
   Level();
-  TestTower* tower =
-      Tower(eng::Vec3(0), 4, [](TestTower& t, eng::GameObject&) { t.targetCountPerAttack = 5; });
+  FakeUnit* tower =
+      Tower(eng::Vec3(0), 4, [](FakeUnit& t, eng::GameObject&) { t.targetCountPerAttack = 5; });
   // Range 4 + radius 0.5: 4.5 is the edge.
-  TestCreep* edge = Creep(eng::Vec3(4.5f, 0, 0));
+  FakeUnit* edge = Creep(eng::Vec3(4.5f, 0, 0));
   edge->unitRadius = 0.5f;
-  TestCreep* beyond = Creep(eng::Vec3(0, 0, 4.6f));
+  FakeUnit* beyond = Creep(eng::Vec3(0, 0, 4.6f));
   beyond->unitRadius = 0.5f;
-  TestCreep* dead = Creep(eng::Vec3(1, 0, 0));
-  TestCreep* hidden = Creep(eng::Vec3(-1, 0, 0));
-  TestCreep* gone = Creep(eng::Vec3(0, 0, -1));
-  TestCreep* untargetable = Creep(eng::Vec3(0, 0, 1));
+  FakeUnit* dead = Creep(eng::Vec3(1, 0, 0));
+  FakeUnit* hidden = Creep(eng::Vec3(-1, 0, 0));
+  FakeUnit* gone = Creep(eng::Vec3(0, 0, -1));
+  FakeUnit* untargetable = Creep(eng::Vec3(0, 0, 1));
   untargetable->canBeTargeted = false;
-  TestCreep* live = Creep(eng::Vec3(2, 0, 2));
+  FakeUnit* live = Creep(eng::Vec3(2, 0, 2));
   Start(false);
 
   // A new candidate at exactly the edge is not found; an old target there stays.
@@ -331,18 +331,18 @@ TEST_F(TargetingTest, PruningDropsTargetsOutOfRangeDestroyedOrGoneAndKeepsOnesAt
 
 TEST_F(TargetingTest, TargetGroupsKeepToFlyersOrWalkersAndCreepsTargetTowers) {
   Level();
-  TestTower* air = Tower(eng::Vec3(0), 10, [](TestTower& t, eng::GameObject&) {
+  FakeUnit* air = Tower(eng::Vec3(0), 10, [](FakeUnit& t, eng::GameObject&) {
     t.group = Unit::_TargetGroup::Air;
     t.targetCountPerAttack = 3;
   });
-  TestTower* ground = Tower(eng::Vec3(0, 0, 1), 10, [](TestTower& t, eng::GameObject&) {
+  FakeUnit* ground = Tower(eng::Vec3(0, 0, 1), 10, [](FakeUnit& t, eng::GameObject&) {
     t.group = Unit::_TargetGroup::Ground;
     t.targetCountPerAttack = 3;
   });
-  TestCreep* walker = Creep(eng::Vec3(2, 0, 0));
-  TestCreep* flyer = Creep(eng::Vec3(3, 0, 0));
+  FakeUnit* walker = Creep(eng::Vec3(2, 0, 0));
+  FakeUnit* flyer = Creep(eng::Vec3(3, 0, 0));
   flyer->flying = true;
-  TestCreep* attacker = Creep(eng::Vec3(-2, 0, 0));
+  FakeUnit* attacker = Creep(eng::Vec3(-2, 0, 0));
   attacker->turret = true;
   attacker->targetCountPerAttack = 3;
   attacker->targetMode = Mode::NearestToSelf;
@@ -360,7 +360,7 @@ TEST_F(TargetingTest, TargetGroupsKeepToFlyersOrWalkersAndCreepsTargetTowers) {
 
 TEST_F(TargetingTest, AColliderOnAChildFindsItsUnitAndOneWithoutAUnitIsScenery) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0), 5, [](TestTower& t, eng::GameObject&) {
+  FakeUnit* tower = Tower(eng::Vec3(0), 5, [](FakeUnit& t, eng::GameObject&) {
     t.targetMode = Mode::NearestToSelf;
     t.targetCountPerAttack = 3;
   });
@@ -374,7 +374,8 @@ TEST_F(TargetingTest, AColliderOnAChildFindsItsUnitAndOneWithoutAUnitIsScenery) 
   body->SetLayer(VORN::GetLayerCreep());
   body->AddComponent<eng::SphereCollider>();
   body->AddComponent<eng::SphereCollider>()->SetCenter(eng::Vec3(0, 1, 0));  // two colliders, one unit
-  auto* rider = go->AddComponent<TestCreep>();
+  auto* rider = go->AddComponent<FakeUnit>();
+  rider->creep = true;
   Start(false);
   tower->ScanForTarget();
   EXPECT_EQ(Targets(tower), std::vector<Unit*>{rider});
@@ -382,7 +383,7 @@ TEST_F(TargetingTest, AColliderOnAChildFindsItsUnitAndOneWithoutAUnitIsScenery) 
 
 TEST_F(TargetingTest, ACreepThatReachedItsDestinationIsNoTargetWhileItCheers) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0, 0, 2), 5);
+  FakeUnit* tower = Tower(eng::Vec3(0, 0, 2), 5);
   auto* path = Building().CreateObject("Path")->AddComponent<Path>();
   for (float x : {-1.0f, 1.0f}) {
     eng::GameObject* wp = Building().CreateObject("wp");
@@ -419,10 +420,10 @@ TEST_F(TargetingTest, ACreepThatReachedItsDestinationIsNoTargetWhileItCheers) {
 TEST_F(TargetingTest, BroadPhaseChoosesTheSameTargetsAsAScanOfEveryCreep) {
   Level();
   eng::Random::Seed(7);
-  std::vector<TestTower*> towers;
+  std::vector<FakeUnit*> towers;
   for (int i = 0; i < 40; ++i) {
     const eng::Vec3 p(eng::Random::Range(-30.0f, 30.0f), 0, eng::Random::Range(-30.0f, 30.0f));
-    towers.push_back(Tower(p, eng::Random::Range(1.0f, 9.0f), [&](TestTower& t, eng::GameObject& go) {
+    towers.push_back(Tower(p, eng::Random::Range(1.0f, 9.0f), [&](FakeUnit& t, eng::GameObject& go) {
       t.targetMode = static_cast<Mode>(eng::Random::Range(0, 4));  // every mode but Random
       t.targetCountPerAttack = eng::Random::Range(1, 4);
       t.group = static_cast<Unit::_TargetGroup>(eng::Random::Range(0, 3));
@@ -430,11 +431,11 @@ TEST_F(TargetingTest, BroadPhaseChoosesTheSameTargetsAsAScanOfEveryCreep) {
       go.transform()->SetRotation(eng::math::Euler(0, eng::Random::Range(0.0f, 360.0f), 0));
     }));
   }
-  std::vector<TestCreep*> creeps;
+  std::vector<FakeUnit*> creeps;
   for (int i = 0; i < 400; ++i) {
     const eng::Vec3 p(eng::Random::Range(-35.0f, 35.0f), eng::Random::Range(0.0f, 2.0f),
                       eng::Random::Range(-35.0f, 35.0f));
-    TestCreep* c = Creep(p, eng::Random::Range(1.0f, 20.0f));
+    FakeUnit* c = Creep(p, eng::Random::Range(1.0f, 20.0f));
     c->unitRadius = eng::Random::Range(0.1f, 1.0f);
     c->flying = eng::Random::Value() < 0.3f;
     c->canBeTargeted = eng::Random::Value() > 0.05f;
@@ -449,7 +450,7 @@ TEST_F(TargetingTest, BroadPhaseChoosesTheSameTargetsAsAScanOfEveryCreep) {
 
   int chosen = 0;
   for (int round = 0; round < 3; ++round) {
-    for (TestTower* t : towers) {
+    for (FakeUnit* t : towers) {
       const std::vector<eng::Ref<Unit>> before = t->attackTargetList;
       t->ScanForTarget();
       const std::vector<Unit*> broad = Targets(t);
@@ -458,7 +459,7 @@ TEST_F(TargetingTest, BroadPhaseChoosesTheSameTargetsAsAScanOfEveryCreep) {
       ASSERT_EQ(broad, Targets(t)) << "tower " << t->instanceID << " round " << round;
       chosen += static_cast<int>(broad.size());
     }
-    for (TestCreep* c : creeps)  // everyone moves a little
+    for (FakeUnit* c : creeps)  // everyone moves a little
       c->transform()->SetPosition(c->transform()->position() + eng::Vec3(eng::Random::Range(-2.0f, 2.0f), 0,
                                                                          eng::Random::Range(-2.0f, 2.0f)));
   }

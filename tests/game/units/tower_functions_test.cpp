@@ -182,12 +182,11 @@ TEST_F(FunctionsTest, ATurretFiresOnlyOnceBuilt) {
 
 // --- resources -----------------------------------------------------------------------------------
 
-bool g_betweenWaves = false;
-
 TEST_F(FunctionsTest, ResourceTowersProduceOnlyWhileWavesRun) {
-  Unit::isBetweenWaves = [] { return g_betweenWaves; };
-  g_betweenWaves = true;
+  // No countdown and no creep alive: between waves.
+  SpawnManager* spawner = Spawner(SpawnManager::_SpawnCDType::None, {});
   Level({0, 0}, /*started=*/false);
+  ASSERT_TRUE(SpawnManager::IsBetweenWaves());
   UnitTower* tmpl = TowerTemplate("Mill", 10, {10}, 0.1f, {0, 0});
   tmpl->isResource = true;
   tmpl->statsList[0].rscGain = {5, 1};
@@ -200,7 +199,7 @@ TEST_F(FunctionsTest, ResourceTowersProduceOnlyWhileWavesRun) {
   EXPECT_EQ(RscManager::GetResourceList(), (std::vector<int>{5, 1})) << "at once when the game starts";
   Seconds(3);
   EXPECT_EQ(Gold(), 5) << "its timer waits between waves";
-  g_betweenWaves = false;
+  spawner->spawnCDType = SpawnManager::_SpawnCDType::Spawned;
   Seconds(3.5);
   EXPECT_EQ(Gold(), 20) << "every second";
 }

@@ -68,8 +68,8 @@ class UnitAnimationTest : public test::UnitTest {
  protected:
   // A unit with its model (and animator) on a child, and the unit's own hit, attack and
   // destroyed clips; the others left empty.
-  test::ProbeUnit* MakeAnimated(bool withOffset = true, bool withAnimator = true) {
-    return MakeUnit([=](test::ProbeUnit& u) {
+  test::FakeUnit* MakeAnimated(bool withOffset = true, bool withAnimator = true) {
+    return MakeUnit([=](test::FakeUnit& u) {
       eng::GameObject* model = u.gameObject()->scene()->CreateObject("Model", u.transform());
       if (withAnimator) model->AddComponent<eng::Animator>()->controller = UnitController(withOffset);
       u.animatorT = model->transform();
@@ -86,7 +86,7 @@ class UnitAnimationTest : public test::UnitTest {
 };
 
 TEST_F(UnitAnimationTest, TheUnitsClipsReplaceTheirPlaceholders) {
-  test::ProbeUnit* u = MakeAnimated();
+  test::FakeUnit* u = MakeAnimated();
   eng::Animator* a = u->GetAnimator();
   ASSERT_NE(a, nullptr);
   EXPECT_FLOAT_EQ(a->GetClipLength("DummyHit"), 0.3f);
@@ -101,7 +101,7 @@ TEST_F(UnitAnimationTest, TheUnitsClipsReplaceTheirPlaceholders) {
 }
 
 TEST_F(UnitAnimationTest, EventsPlayOnlyTheClipsTheUnitHas) {
-  test::ProbeUnit* u = MakeAnimated();
+  test::FakeUnit* u = MakeAnimated();
   u->AnimPlayHit();
   EXPECT_EQ(StateAfterAFrame(u), "Hit");
   EXPECT_FLOAT_EQ(u->AnimPlayAttack(), 0.15f);
@@ -122,12 +122,12 @@ TEST_F(UnitAnimationTest, EventsPlayOnlyTheClipsTheUnitHas) {
 }
 
 TEST_F(UnitAnimationTest, TheAttackDelayNeedsAnAnimatorNotAnAttackClip) {
-  test::ProbeUnit* noClip = MakeAnimated();
+  test::FakeUnit* noClip = MakeAnimated();
   noClip->clipAttack = eng::AnimationClip{};
   EXPECT_FLOAT_EQ(noClip->AnimPlayAttack(), 0.15f);
   EXPECT_EQ(StateAfterAFrame(noClip), "Idle") << "nothing to play";
 
-  test::ProbeUnit* none = MakeAnimated(true, false);
+  test::FakeUnit* none = MakeAnimated(true, false);
   EXPECT_EQ(none->GetAnimator(), nullptr);
   EXPECT_EQ(none->AnimPlayAttack(), 0);
   EXPECT_EQ(none->AnimPlayDestroyed(), 0);
@@ -137,7 +137,7 @@ TEST_F(UnitAnimationTest, TheAttackDelayNeedsAnAnimatorNotAnAttackClip) {
 }
 
 TEST_F(UnitAnimationTest, AControllerWithoutAParameterStaysSilent) {
-  test::ProbeUnit* u = MakeAnimated(false);
+  test::FakeUnit* u = MakeAnimated(false);
   EXPECT_FALSE(u->GetAnimator()->HasParameter("Offset"));
   w.log().Clear();
   u->clipSpawn = Clip("Rise", 0.5f);

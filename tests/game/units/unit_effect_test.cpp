@@ -59,7 +59,7 @@ TEST_P(EffectSources, ARepeatRefreshesOnlyFromTheSameSource) {
   Effect& slow = AddEffect(3, true, 2);
   slow.stats.speed = 0.5f;
   slow.stackable = c.stackable;
-  test::CombatUnit* u = Creep();
+  test::FakeUnit* u = Creep();
   u->ApplyEffect(From(slow, Src::Tower, 10, 0));
   Step(u, 0.5f, 3);
   u->ApplyEffect(From(slow, c.src, c.srcPrefabID, c.id));
@@ -85,7 +85,7 @@ TEST_F(EffectTest, ARefreshKeepsTheEntrysOwnStatsAndAnotherTemplateIsAddedBeside
   Level();
   Effect& a = AddEffect(3, false, 2);
   a.stats.speed = -1;
-  test::CombatUnit* u = Creep();
+  test::FakeUnit* u = Creep();
   u->ApplyEffect(From(a, Src::Tower, 10, 0));
   Effect stronger = From(a, Src::Tower, 10, 0);
   stronger.stats.speed = -2;
@@ -105,7 +105,7 @@ TEST_F(EffectTest, ARefreshKeepsTheEntrysOwnStatsAndAnotherTemplateIsAddedBeside
 
 TEST_F(EffectTest, ModifiersAddAndMultipliersMultiplyBeforeTheGettersClamp) {
   Level();
-  test::CombatUnit* u = Creep();
+  test::FakeUnit* u = Creep();
   u->statsList[0].damageMin = 10;
   Effect& minus3 = AddEffect(1, false, 5);
   minus3.stats.damageMin = -3;
@@ -127,7 +127,7 @@ TEST_F(EffectTest, ModifiersAddAndMultipliersMultiplyBeforeTheGettersClamp) {
 // Armour 0 of the test table takes damage type 1 at 1.5.
 TEST_F(EffectTest, DamageOverTimeStacksAndIsScaledByTheDamageTable) {
   Level();
-  test::CombatUnit* u = Creep();
+  test::FakeUnit* u = Creep();
   Effect& burn = AddEffect(6, false, 3);
   burn.stats.hpRate = -4;
   burn.stackable = true;
@@ -160,7 +160,7 @@ TEST_F(EffectTest, DamageOverTimeStacksAndIsScaledByTheDamageTable) {
 // The aggregates have one resource entry per type; an effect's own list is often empty.
 TEST_F(EffectTest, ResourceListsCombineOnlyTheEntriesBothHave) {
   Level();
-  test::CombatUnit* u = Tower();
+  test::FakeUnit* u = Tower();
   u->statsList[0].rscGain = {10, 4};
   Effect& plain = AddEffect(1, true, 5);
   plain.stats.rscGain.clear();
@@ -179,7 +179,7 @@ TEST_F(EffectTest, ResourceListsCombineOnlyTheEntriesBothHave) {
 
 TEST_F(EffectTest, EffectsLastWholeStepsAndStunHoldsOnlyWhileItLasts) {
   Level();
-  test::CombatUnit* u = Creep();
+  test::FakeUnit* u = Creep();
   Effect& stun = AddEffect(1, false, 0.05f);
   stun.stun = true;
   u->cooldown = 1;
@@ -209,7 +209,7 @@ TEST_F(EffectTest, EffectsLastWholeStepsAndStunHoldsOnlyWhileItLasts) {
 // Several entries expire in the same step, next to each other: none is skipped.
 TEST_F(EffectTest, EntriesExpiringTogetherAllGo) {
   Level();
-  test::CombatUnit* u = Creep();
+  test::FakeUnit* u = Creep();
   Effect& e = AddEffect(1, false, 0.02f);
   e.stackable = true;
   e.stats.speed = -0.5f;
@@ -231,13 +231,13 @@ TEST_F(EffectTest, AnImmuneUnitTakesNeitherTheEffectNorItsVisual) {
   Effect& e = AddEffect(5, false, 2);
   e.stun = true;
   e.hitVisualEffect.obj = VisualTemplate("Spark");
-  test::CombatUnit* immune = Creep();
+  test::FakeUnit* immune = Creep();
   immune->effectImmunityList = {4, 5};
   immune->ApplyEffect(From(e, Src::Tower, 10, 0));
   EXPECT_TRUE(immune->allEffectList.empty());
   EXPECT_FALSE(immune->IsStunned());
   EXPECT_EQ(LiveVisuals(), 0);
-  test::CombatUnit* plain = Creep(eng::Vec3(5, 0, 0));
+  test::FakeUnit* plain = Creep(eng::Vec3(5, 0, 0));
   plain->ApplyEffect(From(e, Src::Tower, 10, 0));
   plain->ApplyEffect(From(e, Src::Tower, 10, 0));
   EXPECT_EQ(LiveVisuals(), 2) << "every application shows the hit visual, a refresh too";
@@ -249,11 +249,11 @@ TEST_F(EffectTest, LingeringVisualsRideOnTheEffectPointAndGoBackToThePool) {
   e.activeVisualEffect = VisualTemplate("Glow")->transform();
   e.stackable = true;
 
-  test::CombatUnit* withPoint = Creep(eng::Vec3(3, 0, 0));
+  test::FakeUnit* withPoint = Creep(eng::Vec3(3, 0, 0));
   eng::GameObject* point = w.scene().CreateObject("EffectPoint");
   point->transform()->SetParent(withPoint->transform());
   point->transform()->SetLocalPosition(eng::Vec3(0, 2, 0));
-  test::CombatUnit* without = Creep(eng::Vec3(-3, 0, 0));
+  test::FakeUnit* without = Creep(eng::Vec3(-3, 0, 0));
   without->targetPoint = without->transform();
 
   withPoint->ApplyEffect(From(e, Src::Tower, 10, 0));
@@ -286,7 +286,7 @@ TEST_F(EffectTest, OnHitCopiesAreStampedWithTheirSourceAndTowersTakeTheEffectCha
   AddEffect(1, false, 2);
   AddEffect(2, true, 0.5f);
   for (bool creep : {false, true}) {
-    test::CombatUnit* u = creep ? Creep() : Tower();
+    test::FakeUnit* u = creep ? Creep() : Tower();
     u->prefabID = 42;
     u->statsList.push_back(Stats());
     u->level = 1;
@@ -318,12 +318,12 @@ TEST_F(EffectTest, ACreepLooksItsEffectsUpOnceAndUnknownIdsAreSkippedWithOneWarn
   Level();
   AddEffect(1, false);
   AddEffect(2, false);
-  test::CombatUnit* creep = Creep();
+  test::FakeUnit* creep = Creep();
   creep->statsList[0].effectOnHitIDList = {1, 99, 2};
   ASSERT_EQ(creep->GetEffectOnHit().size(), 2u);
   creep->statsList[0].effectOnHitIDList = {2};
   EXPECT_EQ(creep->GetEffectOnHit().size(), 2u) << "the cache is not refreshed";
-  test::CombatUnit* tower = Tower();
+  test::FakeUnit* tower = Tower();
   tower->statsList[0].effectOnHitIDList = {99, 1};
   ASSERT_EQ(tower->GetEffectOnHit().size(), 1u);
   tower->GetEffectOnHit();
@@ -353,7 +353,7 @@ TEST_F(EffectTest, PerksReplaceOrExtendATowersOnHitListAndChangeItsCopies) {
   src.unitAppendOnHitEff = &AppendAOE;
   src.foldEffectPerks = &HalfSecondLongerEffect1;
   EffectPerkQuery::Install(src);
-  test::CombatUnit* t = Tower();
+  test::FakeUnit* t = Tower();
   t->prefabID = 42;
   t->statsList[0].effectOnHitIDList = {1, 2};
   t->statsList[0].effectOnHitIDList_AOE = {2};
@@ -367,7 +367,7 @@ TEST_F(EffectTest, PerksReplaceOrExtendATowersOnHitListAndChangeItsCopies) {
   EXPECT_EQ(t->GetEffectOnHit_AOE()[2].duration, 3.5f) << "2 + the perk's 0.5 + the extra second";
   t->prefabID = 43;
   EXPECT_EQ(ids(t->GetEffectOnHit()), (std::vector<int>{1, 2})) << "another tower keeps its own";
-  test::CombatUnit* c = Creep();
+  test::FakeUnit* c = Creep();
   c->prefabID = 42;
   c->statsList[0].effectOnHitIDList = {1};
   EXPECT_EQ(ids(c->GetEffectOnHit()), std::vector<int>{1}) << "creeps take no perks";

@@ -1,41 +1,22 @@
 #pragma once
-// A unit whose kind and hooks a test sets, and a fixture that creates one in a level (a game
-// control, so that the fixed step runs once the game is started).
+// A fixture that creates a fake unit (tests/support/fake_units.h) in a level (a game control,
+// so that the fixed step runs once the game is started).
 
 #include <functional>
 
 #include "game/core/game_control.h"
 #include "game/units/unit.h"
 #include "tests/game/core/game_test.h"
+#include "tests/support/fake_units.h"
 
 namespace vorn::test {
-
-class ProbeUnit : public Unit {
-  ENG_COMPONENT(ProbeUnit)
-
- public:
-  bool turret = false, aoe = false, resource = false, spawner = false, mine = false;
-  bool preview = false, construction = false;
-  float creepSpeedMul = 1;
-  int destroyedCalls = 0;
-
-  bool IsTurret() const override { return turret; }
-  bool IsAOE() const override { return aoe; }
-  bool IsResource() const override { return resource; }
-  bool IsSpawner() const override { return spawner; }
-  bool IsMine() const override { return mine; }
-  bool IsPreview() const override { return preview; }
-  bool InConstruction() const override { return construction; }
-  float GetCreepSpeedMul() const override { return creepSpeedMul; }
-  void Destroyed(bool, bool) override { ++destroyedCalls; }
-};
 
 class UnitTest : public GameTest {
  protected:
   // A unit set up by `configure` before its creation runs, in a level that has not started.
-  ProbeUnit* MakeUnit(const std::function<void(ProbeUnit&)>& configure = nullptr) {
+  FakeUnit* MakeUnit(const std::function<void(FakeUnit&)>& configure = nullptr) {
     Building().CreateObject("GameControl")->AddComponent<GameControl>();
-    ProbeUnit* u = Building().CreateObject("Unit")->AddComponent<ProbeUnit>();
+    FakeUnit* u = Building().CreateObject("Unit")->AddComponent<FakeUnit>();
     if (configure) configure(*u);
     Wake();
     return u;

@@ -7,6 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
+#include "game/spawning/spawn_manager.h"
 #include "tests/game/units/unit_fixture.h"
 
 namespace vorn {
@@ -38,7 +39,7 @@ TEST_F(UnitLifecycleTest, CreationRepairsHpCooldownAndHitForTheKindsThatUseThem)
   };
   for (const RepairCase& c : cases) {
     w.log().Clear();
-    test::ProbeUnit* u = MakeUnit([&c](test::ProbeUnit& x) {
+    test::FakeUnit* u = MakeUnit([&c](test::FakeUnit& x) {
       x.turret = c.turret;
       x.aoe = c.aoe;
       x.resource = c.resource;
@@ -69,7 +70,7 @@ TEST_F(UnitLifecycleTest, CreationRepairsHpCooldownAndHitForTheKindsThatUseThem)
 }
 
 TEST_F(UnitLifecycleTest, CreationFillsAnEmptyBlockListAndFitsResourceLists) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) { x.statsList.clear(); });
+  test::FakeUnit* u = MakeUnit([](Unit& x) { x.statsList.clear(); });
   ASSERT_EQ(u->statsList.size(), 1u);
   EXPECT_EQ(u->statsList[0].cost, (std::vector<float>{0, 0})) << "two resource types in the fixtures";
   EXPECT_EQ(u->statsList[0].rscGain, (std::vector<float>{0, 0}));
@@ -77,7 +78,7 @@ TEST_F(UnitLifecycleTest, CreationFillsAnEmptyBlockListAndFitsResourceLists) {
 
 TEST_F(UnitLifecycleTest, CreationSetsShootPointsAggregatesAndAiming) {
   eng::Transform* muzzle = nullptr;
-  test::ProbeUnit* u = MakeUnit([&muzzle](test::ProbeUnit& x) {
+  test::FakeUnit* u = MakeUnit([&muzzle](test::FakeUnit& x) {
     x.turret = true;
     x.targetCountPerAttack = 0;
     eng::GameObject* dead = x.gameObject()->scene()->CreateObject("Dead");
@@ -97,7 +98,7 @@ TEST_F(UnitLifecycleTest, CreationSetsShootPointsAggregatesAndAiming) {
   EXPECT_FALSE(u->IsStunned());
   EXPECT_EQ(u->GetEffHPRate(), 0);
 
-  test::ProbeUnit* bare = MakeUnit([](test::ProbeUnit& x) {
+  test::FakeUnit* bare = MakeUnit([](test::FakeUnit& x) {
     x.snapAiming = false;
     x.turretPivot = x.gameObject()->scene()->CreateObject("Turret", x.transform())->transform();
     eng::GameObject* dead = x.gameObject()->scene()->CreateObject("Dead");
@@ -110,7 +111,7 @@ TEST_F(UnitLifecycleTest, CreationSetsShootPointsAggregatesAndAiming) {
 }
 
 TEST_F(UnitLifecycleTest, NothingHappensBeforeTheGameStartsOrForAPreview) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) { x.statsList[0].sh = 10; });
+  test::FakeUnit* u = MakeUnit([](Unit& x) { x.statsList[0].sh = 10; });
   u->sh = 5;
   u->cooldown = 1;
   Step(u, 0.5);
@@ -142,7 +143,7 @@ TEST_F(UnitLifecycleTest, ShieldWaitsOutItsStaggerThenRegeneratesUncapped) {
       {"regeneration stops once full", 10, 2, 0, 9, 0.25f, 4, 10, 0},
   };
   for (const ShieldCase& c : cases) {
-    test::ProbeUnit* u = MakeUnit([&c](Unit& x) {
+    test::FakeUnit* u = MakeUnit([&c](Unit& x) {
       x.statsList[0].sh = c.full;
       x.statsList[0].shRegen = c.regen;
     });
@@ -174,7 +175,7 @@ TEST_F(UnitLifecycleTest, EffectRatesDrainTheShieldFirst) {
       {"the shield rate may push the shield below 0", 0, -30, 10, 1, 10, -2, 0},
   };
   for (const RateCase& c : cases) {
-    test::ProbeUnit* u = MakeUnit([](Unit& x) {
+    test::FakeUnit* u = MakeUnit([](Unit& x) {
       x.statsList[0].sh = 10;
       x.statsList[0].shRegen = 0;
     });
@@ -191,7 +192,7 @@ TEST_F(UnitLifecycleTest, EffectRatesDrainTheShieldFirst) {
 }
 
 TEST_F(UnitLifecycleTest, TheMultiplierAggregateScalesTheRates) {
-  test::ProbeUnit* u = MakeUnit();
+  test::FakeUnit* u = MakeUnit();
   u->activeEffectMod.stats.hpRate = -12;
   u->activeEffectMul.stats.hpRate = 0.5f;
   EXPECT_FLOAT_EQ(u->GetEffHPRate(), -6);
@@ -201,7 +202,10 @@ TEST_F(UnitLifecycleTest, TheMultiplierAggregateScalesTheRates) {
 }
 
 TEST_F(UnitLifecycleTest, CooldownsCountDownUnlessStunnedBuiltOrBetweenWaves) {
-  test::ProbeUnit* u = MakeUnit();
+  // Waves run while the spawn manager counts down between them; with no countdown and no
+  // creep alive it is between waves.
+  auto* spawner = Building().CreateObject("SpawnManager")->AddComponent<SpawnManager>();
+  test::FakeUnit* u = MakeUnit();
   GameControl::StartGame();
   auto arm = [u] { u->cooldown = u->cooldownAOE = u->cooldownMine = u->cooldownRsc = 1; };
   arm();
@@ -211,8 +215,8 @@ TEST_F(UnitLifecycleTest, CooldownsCountDownUnlessStunnedBuiltOrBetweenWaves) {
   EXPECT_FLOAT_EQ(u->cooldownMine, 0.75f);
   EXPECT_FLOAT_EQ(u->cooldownRsc, 0.75f);
 
-  static bool between = true;
-  Unit::isBetweenWaves = [] { return between; };
+  spawner->spawnCDType = SpawnManager::_SpawnCDType::None;
+  ASSERT_TRUE(SpawnManager::IsBetweenWaves());
   Step(u, 0.25);
   EXPECT_FLOAT_EQ(u->cooldown, 0.5f);
   EXPECT_FLOAT_EQ(u->cooldownRsc, 0.75f) << "production waits between waves";
@@ -237,14 +241,14 @@ TEST_F(UnitLifecycleTest, CooldownsCountDownUnlessStunnedBuiltOrBetweenWaves) {
 }
 
 TEST_F(UnitLifecycleTest, AnInactiveUnitCountsAsDestroyed) {
-  test::ProbeUnit* u = MakeUnit();
+  test::FakeUnit* u = MakeUnit();
   EXPECT_FALSE(u->IsDestroyed());
   u->gameObject()->SetActive(false);
   EXPECT_TRUE(u->IsDestroyed());
 }
 
 TEST_F(UnitLifecycleTest, PositionsFollowTheOwnTransformOrTheTargetPoint) {
-  test::ProbeUnit* u = MakeUnit([](Unit& x) {
+  test::FakeUnit* u = MakeUnit([](Unit& x) {
     x.transform()->SetPosition(eng::Vec3(1, 0, 2));
     x.unitRadius = 0.6f;
   });
@@ -259,7 +263,7 @@ TEST_F(UnitLifecycleTest, PositionsFollowTheOwnTransformOrTheTargetPoint) {
 }
 
 TEST_F(UnitLifecycleTest, HeadingIsTheFacingClockwiseFromForward) {
-  test::ProbeUnit* u = MakeUnit();
+  test::FakeUnit* u = MakeUnit();
   const std::vector<std::pair<float, float>> cases = {{0, 0}, {90, 90}, {-45, 315}, {200, 200}};
   for (const auto& [yaw, heading] : cases) {
     u->transform()->SetEulerAngles(eng::Vec3(0, yaw, 0));
