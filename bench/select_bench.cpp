@@ -44,6 +44,7 @@ struct Field {
   eng::Application app;
   BuildPlatform* platform = nullptr;
   std::vector<eng::Vec3> screen;  // screen point of every node, in node order
+  eng::Camera* camera = nullptr;  // the pointer's ray is made through it, as the interface does
 
   Field() {
     vorn::RegisterGameTypes();
@@ -82,13 +83,14 @@ struct Field {
     app.Frame(1.0 / 60);
 
     eng::Camera* c = vorn::CameraControl::GetMainCam();
+    camera = c;
     for (const vorn::NodeTD& n : platform->nodeGraph) {
       const eng::Vec3 s = c->WorldToScreenPoint(n.pos);
       screen.emplace_back(s.x, s.y, 0);
     }
     // Every node must resolve to itself, or the figures measure something else.
     for (std::size_t i = 0; i < screen.size(); ++i) {
-      vorn::SelectInfoPtr info = TowerManager::GetSelectInfo(screen[i]);
+      vorn::SelectInfoPtr info = TowerManager::GetSelectInfo(c->ScreenPointToRay(screen[i]));
       if (!info || info->platform.get() != platform || info->nodeID != static_cast<int>(i)) {
         std::fprintf(stderr, "select bench: node %zu does not resolve to itself\n", i);
         std::exit(1);
@@ -123,7 +125,7 @@ void Query(benchmark::State& state, int id, bool stayOnNode) {
   int buildable = 0;
   for (auto _ : state) {
     if (!stayOnNode) i = (i + 37) % n;  // hops across the platform
-    vorn::SelectInfoPtr info = TowerManager::GetSelectInfo(f.screen[i], id, 1);
+    vorn::SelectInfoPtr info = TowerManager::GetSelectInfo(f.camera->ScreenPointToRay(f.screen[i]), id, 1);
     buildable += static_cast<int>(info->buildableList.size());
     benchmark::DoNotOptimize(info.get());
   }

@@ -177,14 +177,20 @@ void RegisterCatalogues() {
 
 // The level's managers, brought up when the level controller wakes (after the object pool):
 // tower manager, path network, spawn manager (it collects the start paths, so the paths come
-// first). Installed again after every reset, which drops the hub's subscriptions.
+// first).
 void BringUpLevel() {
   TowerManager::Init();
   Path::Init();
   SpawnManager::Init();
 }
-void InstallLevelBringUp() {
+// The program-wide hub subscriptions: the level bring-up, and the presentation's answers to
+// the simulation's questions about the pointer. Installed again after every reset, which
+// drops the hub's subscriptions.
+void InstallHubParts() {
   VORN::onLevelAwakeE.Subscribe(&BringUpLevel);
+  VORN::screenRayQ.Subscribe(&CameraControl::AnswerScreenRay);
+  VORN::pointerOnUIQ.Subscribe(&UI::AnswerPointerOnUI);
+  VORN::onTowerDragE.Subscribe(&CameraControl::OnTowerDrag);
 }
 
 }  // namespace
@@ -202,14 +208,14 @@ void RegisterGameTypes() {
 
   RegisterComponentTypes();
   RegisterCatalogues();
-  InstallLevelBringUp();
+  InstallHubParts();
   InstallProgressStore();
   eng::Statics::OnReset(&ResetGameStatics);
 }
 
 void ResetGameStatics() {
   VORN::ResetStatics();
-  InstallLevelBringUp();
+  InstallHubParts();
   InstallProgressStore();
   // core, audio
   GameControl::ResetStatics();
@@ -228,7 +234,6 @@ void ResetGameStatics() {
   EffectPerkQuery::Reset();
   PerkManager::ResetStatics();
   AbilityManager::ResetStatics();
-  Unit::isBetweenWaves = nullptr;
   // ui
   UI::ResetStatics();
   CameraControl::ResetStatics();

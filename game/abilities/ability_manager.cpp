@@ -7,7 +7,6 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
@@ -15,8 +14,6 @@
 #include "game/core/game_control.h"
 #include "game/core/rounding.h"
 #include "game/core/vorn.h"
-#include "game/ui/camera_control.h"
-#include "game/ui/ui_control.h"
 #include "game/units/unit.h"
 
 namespace vorn {
@@ -50,39 +47,12 @@ void AbilityManager::Awake() {
   }
   activeTgtSelectIndicator = nullptr;
   pendingTgtAbilityIdx = -1;
-  InstallControlHooks();
 }
 
 void AbilityManager::OnDestroy() {
   if (instance.get() != this) return;
   instance = nullptr;
   pendingTgtAbilityIdx = -1;
-  UIHooks& h = UIControl::hooks;
-  h.abilityInTargetSelection = nullptr;
-  h.abilitySelect = nullptr;
-  h.abilityClearSelect = nullptr;
-  h.abilityShowMarker = nullptr;
-  h.abilityOnCursorDown = nullptr;
-  h.abilityActivate = nullptr;
-  h.abilityNotReady = nullptr;
-}
-
-void AbilityManager::InstallControlHooks() {
-  UIHooks& h = UIControl::hooks;
-  h.abilityInTargetSelection = [] { return InTargetSelectionMode(); };
-  h.abilitySelect = [](int idx) { SelectAbility(idx); };
-  h.abilityClearSelect = [] { ClearSelect(); };
-  h.abilityShowMarker = [](int idx) { ShowTargetMarker(idx); };
-  h.abilityOnCursorDown = [](eng::Vec3 cursor, int idx, eng::Vec3* pos) {
-    const TargetingInfo info = OnCursorDown(cursor, idx);
-    *pos = info.pos;
-    return info.valid;
-  };
-  h.abilityActivate = [](int idx, eng::Vec3 pos) { ActivateAbility(idx, pos); };
-  h.abilityNotReady = [](int idx) -> const char* {
-    if (idx < 0) idx = pendingTgtAbilityIdx;
-    return Ability::StatusMessage(IsReady(idx));
-  };
 }
 
 void AbilityManager::Start() {
@@ -119,7 +89,8 @@ void AbilityManager::FixedUpdate() {
 void AbilityManager::Update() {
   const int idx = pendingTgtAbilityIdx >= 0 ? pendingTgtAbilityIdx : markerAbilityIdx;
   if (idx < 0) return;
-  const TargetingInfo info = OnCursorDown(eng::Input::mousePosition(), idx);
+  const ScreenRay at = VORN::GetScreenRay(eng::Input::mousePosition());
+  const TargetingInfo info = at.valid ? OnCursorDown(at.ray, idx) : TargetingInfo{};
   eng::GameObject* marker = activeTgtSelectIndicator.get();
   if (!marker) return;
   marker->transform()->SetPosition(info.tgtUnit ? info.tgtUnit->GetPos() : info.pos);
@@ -279,12 +250,10 @@ void AbilityManager::_ActivateAbility(int idx, eng::Vec3 pos) {
   VORN::OnActivateAbility(a);
 }
 
-TargetingInfo AbilityManager::OnCursorDown(eng::Vec3 pointer, int idx) {
+TargetingInfo AbilityManager::OnCursorDown(const eng::Ray& ray, int idx) {
   if (idx < 0) idx = pendingTgtAbilityIdx;
   const Ability* a = GetAbility(idx);
   if (!a) return {};
-  eng::Camera* cam = CameraControl::GetMainCam();
-  if (!cam) return {};
 
   int mask = 1 << VORN::GetLayerTerrain();
   if (a->requireUnitAsTarget) {
@@ -292,7 +261,7 @@ TargetingInfo AbilityManager::OnCursorDown(eng::Vec3 pointer, int idx) {
     if (a->targetType != Ability::_TargetType::Hostile) mask |= 1 << VORN::GetLayerTower();
   }
   eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(cam->ScreenPointToRay(pointer), hit, eng::Physics::kInfinity, mask)) return {};
+  if (!eng::Physics::Raycast(ray, hit, eng::Physics::kInfinity, mask)) return {};
   eng::GameObject* obj = hit.gameObject();
   if (obj && obj->layer() == VORN::GetLayerTerrain()) return TargetingInfo(hit.point, !a->requireUnitAsTarget);
   // A child collider of a unit counts as the unit; a collider that belongs to no unit is no

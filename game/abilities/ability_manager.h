@@ -9,11 +9,13 @@
 // "rscRegenRate", "unavailablePrefabIDList", "tgtSelectIndicator" (the default target marker:
 // lying flat, radius 1 at scale 1; it is scaled to the ability's radius).
 //
-// It installs the input controller's ability entries (UIControl::hooks) while it lives.
+// The interface reaches it through the input controller's ability entries (UIControl::hooks,
+// installed from ui/); the pointer's ray comes from the hub.
 
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/physics/physics_types.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "game/abilities/ability.h"
@@ -102,8 +104,9 @@ class AbilityManager : public eng::Behaviour {
     if (instance) instance->_ActivateAbility(idx, pos);
   }
   void _ActivateAbility(int idx, eng::Vec3 pos);
-  // What the pointer at a screen position designates for ability idx (-1: the pending one).
-  static TargetingInfo OnCursorDown(eng::Vec3 pointer, int idx = -1);
+  // What the ray (the pointer's, from the interface) designates for ability idx (-1: the
+  // pending one).
+  static TargetingInfo OnCursorDown(const eng::Ray& ray, int idx = -1);
 
   static void ResetStatics();
 
@@ -113,7 +116,6 @@ class AbilityManager : public eng::Behaviour {
 
   eng::Routine FirstFrame();
   void RaiseRsc();
-  void InstallControlHooks();
 };
 
 }  // namespace vorn

@@ -7,7 +7,6 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
-#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/physics/sphere_collider.h"
@@ -22,8 +21,6 @@
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
-#include "game/ui/camera_control.h"
-#include "game/ui/ui.h"
 #include "game/units/unit_tower.h"
 
 namespace vorn {
@@ -52,6 +49,12 @@ std::vector<eng::Ref<UnitTower>>& NoList() {
   static std::vector<eng::Ref<UnitTower>> none;
   none.clear();
   return none;
+}
+
+// The placement record under a pointer ray; without a camera there is none.
+SelectInfoPtr SelectAt(const ScreenRay& at, int ID, float towerSize) {
+  if (!at.valid) return std::make_shared<SelectInfo>("No platform has been found");
+  return TowerManager::GetSelectInfo(at.ray, ID, towerSize);
 }
 
 }  // namespace
@@ -416,11 +419,8 @@ void TowerManager::InitMask() {
   maskTower = 1 << VORN::GetLayerTower();
 }
 
-SelectInfoPtr TowerManager::GetSelectInfo(const eng::Vec3& screenPoint, int ID, float towerSize) {
+SelectInfoPtr TowerManager::GetSelectInfo(const eng::Ray& ray, int ID, float towerSize) {
   InitMask();
-  eng::Camera* cam = CameraControl::GetMainCam();
-  if (!cam) return std::make_shared<SelectInfo>("No platform has been found");
-  const eng::Ray ray = cam->ScreenPointToRay(screenPoint);
   eng::RaycastHit hit;
 
   UnitTower* dragged = instance ? instance->dndTower.get() : nullptr;
@@ -461,13 +461,10 @@ SelectInfoPtr TowerManager::GetSelectInfo(const eng::Vec3& screenPoint, int ID, 
   return std::make_shared<SelectInfo>("No platform has been found");
 }
 
-SelectInfoPtr TowerManager::GetTowerSelectInfo(const eng::Vec3& screenPoint, int /*ID*/, float /*towerSize*/) {
+SelectInfoPtr TowerManager::GetTowerSelectInfo(const eng::Ray& ray, int /*ID*/, float /*towerSize*/) {
   InitMask();
-  eng::Camera* cam = CameraControl::GetMainCam();
-  if (!cam) return nullptr;
   eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit, eng::Physics::kInfinity, maskTower))
-    return nullptr;
+  if (!eng::Physics::Raycast(ray, hit, eng::Physics::kInfinity, maskTower)) return nullptr;
   UnitTower* tower = hit.gameObject()->GetComponentInParent<UnitTower>();
   if (!tower) return nullptr;
   return std::make_shared<SelectInfo>(tower->buildPlatform.get(), tower->nodeID);
@@ -532,7 +529,7 @@ UnitTower* TowerManager::CreateDragNDropTower(UnitTower* tmpl) {
   SelectControl::SelectUnit(tower);
   dndCooldown = eng::Time::unscaledTime();
   dndInstanceID += 1;
-  CameraControl::DisableScrollCursorDrag();
+  VORN::OnTowerDrag(true);
   return tower;
 }
 
@@ -562,7 +559,7 @@ void TowerManager::ExitDragNDropPhase() {
   eng::Destroy(m->dndTower->gameObject());
   SelectControl::ClearUnit();
   m->dndTower.reset();
-  CameraControl::EnableScrollCursorDrag();
+  VORN::OnTowerDrag(false);
 }
 
 void TowerManager::DragNDropStep() {
@@ -571,14 +568,15 @@ void TowerManager::DragNDropStep() {
   const eng::Vec3 cursor = eng::Input::mousePosition() + dndOffset;
   if (eng::math::Distance(cursor, lastDnDCursorPos) >= 0.00001f) {
     lastDnDCursorPos = cursor;
-    sInfo = GetSelectInfo(cursor, dndInstanceID, tower->radius);
-    eng::Camera* cam = CameraControl::GetMainCam();
-    if (((sInfo->invalidPoint && !sInfo->hasWorldPoint) || sInfo->IsOccupied()) && cam)
-      tower->transform()->SetPosition(cam->ScreenToWorldPoint(eng::Vec3(cursor.x, cursor.y, cursor.z + 15)));
+    // Where nothing may be built the tower floats 15 units in front of the camera.
+    const ScreenRay at = VORN::GetScreenRay(eng::Vec3(cursor.x, cursor.y, cursor.z + 15));
+    sInfo = SelectAt(at, dndInstanceID, tower->radius);
+    if (((sInfo->invalidPoint && !sInfo->hasWorldPoint) || sInfo->IsOccupied()) && at.valid)
+      tower->transform()->SetPosition(at.worldPoint);
     else
       tower->transform()->SetPosition(sInfo->GetPos());
   }
-  if (eng::Input::GetMouseButtonUp(0) && !UI::IsCursorOnUI(-1)) {
+  if (eng::Input::GetMouseButtonUp(0) && !VORN::IsPointerOnUI()) {
     DropTower();
     return;
   }
@@ -588,7 +586,7 @@ void TowerManager::DragNDropStep() {
 void TowerManager::DropTower() {
   UnitTower* tower = dndTower.get();
   // The hover record may be seconds old while creeps moved: the route test is made again.
-  if (sInfo) sInfo = GetSelectInfo(lastDnDCursorPos, -1, tower->radius);
+  if (sInfo) sInfo = SelectAt(VORN::GetScreenRay(lastDnDCursorPos), -1, tower->radius);
   if (!DnDHasValidPos() || !sInfo->AvailableForBuild()) {
     GameControl::InvalidAction("Invalid Build Point");
     ExitDragNDropPhase();
@@ -616,7 +614,7 @@ void TowerManager::DropTower() {
   tower->Build(false);
   dndTower.reset();
   dndCooldown = eng::Time::unscaledTime();
-  CameraControl::EnableScrollCursorDrag();
+  VORN::OnTowerDrag(false);
 }
 
 void TowerManager::ResetStatics() {

@@ -6,13 +6,15 @@
 //
 // It also keeps an inert, hidden preview copy of every buildable tower (sampleList) and of
 // every tower reachable through their upgrades (upgradeTowersList), answers what may be built
-// under a screen point (GetSelectInfo), and runs the drag-and-drop build: a new tower follows
-// the pointer every frame until it is dropped on a valid point (built and paid) or discarded.
+// where a ray meets the level (GetSelectInfo), and runs the drag-and-drop build: a new tower
+// follows the pointer every frame until it is dropped on a valid point (built and paid) or
+// discarded. The pointer's ray and whether it is over the interface come from the hub.
 
 #include <string>
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/physics/physics_types.h"
 #include "engine/scene/component.h"
 #include "game/content/content_names.h"
 #include "game/building/select_info.h"
@@ -128,13 +130,13 @@ class TowerManager : public eng::Behaviour {
 
   // --- placement queries ---
   static void InitMask();
-  // What may be built under the screen point. A positive ID (one drag) answers the record of
-  // its last query again while the pointer stays on the same node of the same platform; the
-  // interface passes -1 and gets a fresh record. towerSize is the footprint radius checked in
-  // free-form placement.
-  static SelectInfoPtr GetSelectInfo(const eng::Vec3& screenPoint, int ID = -1, float towerSize = 1);
-  // The standing tower under the screen point as a record of its own node, or nullptr.
-  static SelectInfoPtr GetTowerSelectInfo(const eng::Vec3& screenPoint, int ID = -1, float towerSize = 1);
+  // What may be built where the ray (from the pointer, or any other) meets a platform or the
+  // terrain. A positive ID (one drag) answers the record of its last query again while the
+  // ray stays on the same node of the same platform; the interface passes -1 and gets a fresh
+  // record. towerSize is the footprint radius checked in free-form placement.
+  static SelectInfoPtr GetSelectInfo(const eng::Ray& ray, int ID = -1, float towerSize = 1);
+  // The standing tower the ray meets as a record of its own node, or nullptr.
+  static SelectInfoPtr GetTowerSelectInfo(const eng::Ray& ray, int ID = -1, float towerSize = 1);
 
   // --- preview copies ---
   // Shows the preview of a buildable tower on the selection and selects it.

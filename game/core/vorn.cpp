@@ -40,6 +40,9 @@ void VORN::ResetStatics() {
   onLevelAwakeE.Clear();
   onRscGainE.Clear();
   onLevelWonE.Clear();
+  onTowerDragE.Clear();
+  screenRayQ.Clear();
+  pointerOnUIQ.Clear();
 }
 
 }  // namespace vorn

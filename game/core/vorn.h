@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/physics/physics_types.h"
 #include "game/content/content_names.h"
 #include "game/core/event.h"
 
@@ -25,7 +26,16 @@ class UnitTower;
 class Ability;
 class UIButton;
 
-// Handler types, named after what they carry.
+// The pointer as the presentation sees it: the ray from the main camera through a screen point
+// and the world point at the screen point's depth (z). Not valid without a camera.
+struct ScreenRay {
+  bool valid = false;
+  eng::Ray ray;
+  eng::Vec3 worldPoint{0};
+};
+
+// Handler types, named after what they carry. A question's handler fills in its last
+// argument, which the raise sets to the neutral answer first.
 using PopupMessageHandler = void(const std::string& msg);
 // attackType: +1 when the damage table favoured the attack, -1 when it hindered it, else 0.
 using textOverlayHandler = void(const std::string& msg, eng::Vec3 pos, int attackType);
@@ -59,6 +69,9 @@ using LevelAwakeHandler = void();
 using RscGainHandler = void(int gainType, std::vector<float>& gain);
 // A won level pays its perk points and keeps the perk progress.
 using LevelWonHandler = void(int perkRscGainOnWin);
+using TowerDragHandler = void(bool dragging);
+using ScreenRayQuestion = void(eng::Vec3 screenPoint, ScreenRay& answer);
+using PointerOnUIQuestion = void(bool& onUI);
 
 class VORN {
  public:
@@ -92,6 +105,11 @@ class VORN {
   static inline Event<LevelAwakeHandler> onLevelAwakeE;
   static inline Event<RscGainHandler> onRscGainE;
   static inline Event<LevelWonHandler> onLevelWonE;
+  // A tower drag began (true) or ended (false); the camera stops drag-panning meanwhile.
+  static inline Event<TowerDragHandler> onTowerDragE;
+  // Questions the simulation asks about the pointer (answered by the presentation).
+  static inline Event<ScreenRayQuestion> screenRayQ;
+  static inline Event<PointerOnUIQuestion> pointerOnUIQ;
 
   static void PopupMessage(const std::string& msg) { onPopupMessageE.Raise(msg); }
   // A notice for the scene about to be loaded (why a level restarted): the notices panel of
@@ -129,6 +147,18 @@ class VORN {
   static void OnLevelAwake() { onLevelAwakeE.Raise(); }
   static void RscGain(int gainType, std::vector<float>& gain) { onRscGainE.Raise(gainType, gain); }
   static void OnLevelWon(int perkRscGainOnWin) { onLevelWonE.Raise(perkRscGainOnWin); }
+  static void OnTowerDrag(bool dragging) { onTowerDragE.Raise(dragging); }
+  static ScreenRay GetScreenRay(eng::Vec3 screenPoint) {
+    ScreenRay answer;
+    screenRayQ.Raise(screenPoint, answer);
+    return answer;
+  }
+  // Whether the pointer (the first touch, else the mouse) is over the interface.
+  static bool IsPointerOnUI() {
+    bool onUI = false;
+    pointerOnUIQ.Raise(onUI);
+    return onUI;
+  }
 
   // Physics layer numbers; callers build masks with bit n set. Preview copies of towers also
   // live on the terrain layer.

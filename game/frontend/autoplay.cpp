@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
@@ -18,7 +17,6 @@
 #include "game/paths/path.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/ui/ui_modal.h"
-#include "game/ui/camera_control.h"
 #include "game/units/damage_table.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
@@ -28,6 +26,8 @@ namespace vorn {
 namespace {
 
 constexpr float kSampleStep = 0.5f;
+// Height above a node from which the player points at it.
+constexpr float kPointHeight = 100;
 // A pulse hits every creep in range; count it as this many targets.
 constexpr float kAreaTargets = 2.5f;
 // A splash hits the creeps around the target too; worth per unit of splash radius.
@@ -408,16 +408,12 @@ SelectInfoPtr Autoplay::Select(BuildPlatform* platform, int nodeID, bool& pointe
   pointed = false;
   NodeTD* node = platform->GetNode(nodeID);
   if (!node) return nullptr;
-  // The query's own camera; asked only when there is one, as its look-up warns otherwise.
-  if (eng::Camera* cam = eng::Camera::main() ? CameraControl::GetMainCam() : nullptr) {
-    const eng::Vec3 sp = cam->WorldToScreenPoint(node->pos);
-    if (sp.z > cam->nearClipPlane) {
-      SelectInfoPtr info = TowerManager::GetSelectInfo(eng::Vec3(sp.x, sp.y, 0), -1, 1);
-      if (info && info->HasValidPoint() && info->platform.get() == platform && info->nodeID == nodeID) {
-        pointed = true;
-        return info;
-      }
-    }
+  // Pointed at from straight above the node, as a press on it would be.
+  const eng::Ray down{node->pos + eng::Vec3(0, kPointHeight, 0), eng::Vec3(0, -1, 0)};
+  SelectInfoPtr info = TowerManager::GetSelectInfo(down, -1, 1);
+  if (info && info->HasValidPoint() && info->platform.get() == platform && info->nodeID == nodeID) {
+    pointed = true;
+    return info;
   }
   return std::make_shared<SelectInfo>(platform, nodeID);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A built-in player: plays the level through the operations a person uses. It points at grid
-// nodes through the placement query (TowerManager::GetSelectInfo at the node's screen point),
+// nodes through the placement query (TowerManager::GetSelectInfo, a ray straight down on the node),
 // builds only what that record offers, pays through the bank's cost check exactly as the build
 // menu and the tower panel do, upgrades through the tower itself, and calls the next wave with
 // the spawn manager's request, the HUD button's operation, when the button would be showing.
@@ -124,8 +124,8 @@ class Autoplay : public eng::Behaviour {
   void MeasureDefence();
   // Weighted damage of `p` standing at pos; `without` is defence of the tower itself to leave out.
   float Worth(const eng::Vec3& pos, const Profile& p, const Profile* without) const;
-  // The record a person gets when pointing at the node; `pointed` tells whether the pointer
-  // query made it.
+  // The record a person gets when pointing at the node; `pointed` tells whether the placement
+  // query made it (false where something else lies over the node).
   SelectInfoPtr Select(BuildPlatform* platform, int nodeID, bool& pointed);
   std::vector<Option> BuildOptions();
   std::vector<Option> UpgradeOptions();

@@ -48,7 +48,6 @@ void SpawnManager::Awake() {
     return;
   }
   instance = this;
-  Unit::isBetweenWaves = &SpawnManager::IsBetweenWaves;
 }
 
 void SpawnManager::OnDestroy() {
@@ -76,7 +75,6 @@ void SpawnManager::Init() {
   }
   SpawnManager* m = Live();
   if (!m) return;
-  Unit::isBetweenWaves = &SpawnManager::IsBetweenWaves;
   m->activeUnitList.clear();
   m->pathList = Path::GetAllStartingPath();
   for (std::size_t i = 0; i < m->waveList.size(); ++i) m->waveList[i].waveIdx = static_cast<int>(i);

@@ -9,6 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/time/clock.h"
 #include "engine/ui/event_system.h"
+#include "game/core/vorn.h"
+#include "game/ui/ui_control.h"
 
 namespace vorn {
 
@@ -35,7 +37,6 @@ void CameraControl::OnDestroy() {
 void CameraControl::ResetStatics() {
   instance = nullptr;
   mainCam = nullptr;
-  disableCameraDragOnDragNDrop = nullptr;
 }
 
 void CameraControl::Start() {
@@ -62,8 +63,10 @@ bool CameraControl::IsCursorOnUI(int inputID) {
   return eng::EventSystem::IsPointerOverGameObject(inputID);
 }
 
+// Whether the tower drag and ability aiming stop drag-panning: the input controller's
+// setting, on without one.
 static bool DragSwitchApplies() {
-  return CameraControl::disableCameraDragOnDragNDrop ? CameraControl::disableCameraDragOnDragNDrop() : true;
+  return UIControl::DisableCameraDragOnDragNDrop();
 }
 
 void CameraControl::DisableScrollCursorDrag() {
@@ -72,6 +75,21 @@ void CameraControl::DisableScrollCursorDrag() {
 
 void CameraControl::EnableScrollCursorDrag() {
   if (instance && DragSwitchApplies()) instance->tempDisableScrollCursorDrag = false;
+}
+
+void CameraControl::AnswerScreenRay(eng::Vec3 screenPoint, ScreenRay& answer) {
+  eng::Camera* cam = GetMainCam();
+  if (!cam) return;
+  answer.valid = true;
+  answer.ray = cam->ScreenPointToRay(screenPoint);
+  answer.worldPoint = cam->ScreenToWorldPoint(screenPoint);
+}
+
+void CameraControl::OnTowerDrag(bool dragging) {
+  if (dragging)
+    DisableScrollCursorDrag();
+  else
+    EnableScrollCursorDrag();
 }
 
 void CameraControl::Update() {

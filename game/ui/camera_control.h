@@ -16,14 +16,13 @@ class Camera;
 
 namespace vorn {
 
+struct ScreenRay;
+
 class CameraControl : public eng::Behaviour {
   ENG_COMPONENT(CameraControl)
 
  public:
   static inline eng::Ref<CameraControl> instance;
-  // Whether the tower drag and ability aiming stop drag-panning (installed by the input
-  // controller; on without one, as its default).
-  static inline bool (*disableCameraDragOnDragNDrop)() = nullptr;
 
   bool useTouchInput = false;
   bool enableZoom = true;
@@ -59,6 +58,10 @@ class CameraControl : public eng::Behaviour {
   static bool IsCursorOnUI(int inputID);
   static void DisableScrollCursorDrag();
   static void EnableScrollCursorDrag();
+  // The camera's answers on the hub (installed with the type registration): the pointer ray
+  // of the main camera, and drag-panning off while a tower is dragged.
+  static void AnswerScreenRay(eng::Vec3 screenPoint, ScreenRay& answer);
+  static void OnTowerDrag(bool dragging);
 
   std::pair<float, float> GetLimitX() const;
   std::pair<float, float> GetLimitZ() const;

@@ -14,6 +14,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/ui_control.h"
 
 namespace vorn {
 
@@ -34,11 +35,10 @@ void UI::OnDestroy() {
 
 void UI::ResetStatics() {
   instance = nullptr;
-  scaleReferenceWidth = nullptr;
 }
 
 float UI::GetScaleReferenceWidth() {
-  return scaleReferenceWidth ? scaleReferenceWidth() : eng::Canvas::kReferenceWidth;
+  return UIControl::GetScaleReferenceWidth();
 }
 
 float UI::GetScaleFactor() {

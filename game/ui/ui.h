@@ -32,10 +32,6 @@ class UI : public eng::Behaviour {
  public:
   static inline eng::Ref<UI> instance;
 
-  // The interface reference width of the level (1366 without an input controller); installed
-  // by the input controller.
-  static inline float (*scaleReferenceWidth)() = nullptr;
-
   // Makes the holder in the active scene if there is none.
   static void Init();
   static float GetScaleReferenceWidth();
@@ -43,6 +39,8 @@ class UI : public eng::Behaviour {
   static float GetScaleFactor();
   // A negative id with touches present asks about the first finger.
   static bool IsCursorOnUI(int inputID = -1);
+  // IsCursorOnUI() as the hub's answer (installed with the type registration).
+  static void AnswerPointerOnUI(bool& onUI) { onUI = IsCursorOnUI(-1); }
 
   // A copy under the same parent named `name` (the source's name when empty), at the source's
   // local position plus posOffset, with the source's local scale.

@@ -4,6 +4,7 @@
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "game/abilities/ability_manager.h"
 #include "game/building/select_control.h"
 #include "game/building/select_info.h"
 #include "game/building/tower_manager.h"
@@ -45,6 +46,42 @@ bool AbilityManagerInTargetSelection() {
   return UIControl::hooks.abilityInTargetSelection && UIControl::hooks.abilityInTargetSelection();
 }
 
+// The ability manager's entries; each answers as if unset while the level has none.
+void InstallAbilityHooks() {
+  UIHooks& h = UIControl::hooks;
+  h.abilityPresent = [] { return AbilityManager::IsEnabled(); };
+  h.abilityInTargetSelection = [] { return AbilityManager::IsEnabled() && AbilityManager::InTargetSelectionMode(); };
+  h.abilitySelect = [](int idx) { AbilityManager::SelectAbility(idx); };
+  h.abilityClearSelect = [] { AbilityManager::ClearSelect(); };
+  h.abilityShowMarker = [](int idx) {
+    if (AbilityManager::IsEnabled()) AbilityManager::ShowTargetMarker(idx);
+  };
+  h.abilityOnCursorDown = [](eng::Vec3 cursor, int idx, eng::Vec3* pos) {
+    eng::Camera* cam = AbilityManager::IsEnabled() ? CameraControl::GetMainCam() : nullptr;
+    if (!cam) return false;
+    const TargetingInfo info = AbilityManager::OnCursorDown(cam->ScreenPointToRay(cursor), idx);
+    *pos = info.pos;
+    return info.valid;
+  };
+  h.abilityActivate = [](int idx, eng::Vec3 pos) { AbilityManager::ActivateAbility(idx, pos); };
+  h.abilityNotReady = [](int idx) -> const char* {
+    if (!AbilityManager::IsEnabled()) return nullptr;
+    if (idx < 0) idx = AbilityManager::GetPendingTargetAbilityIndex();
+    return Ability::StatusMessage(AbilityManager::IsReady(idx));
+  };
+}
+
+// The placement records under a screen point, through the main camera.
+SelectInfoPtr SelectInfoAt(const eng::Vec3& screen) {
+  eng::Camera* cam = CameraControl::GetMainCam();
+  if (!cam) return std::make_shared<SelectInfo>("No platform has been found");
+  return TowerManager::GetSelectInfo(cam->ScreenPointToRay(screen), -1, 1);
+}
+SelectInfoPtr TowerSelectInfoAt(const eng::Vec3& screen) {
+  eng::Camera* cam = CameraControl::GetMainCam();
+  return cam ? TowerManager::GetTowerSelectInfo(cam->ScreenPointToRay(screen), -1, 1) : nullptr;
+}
+
 }  // namespace
 
 void UIControl::VisitFields(eng::FieldVisitor& v) {
@@ -60,8 +97,7 @@ void UIControl::Awake() {
   // An ability armed when the last level ended must not stay armed in this one: the world
   // would ignore presses, and the index may not exist here.
   pendingAbilityIdx = -1;
-  UI::scaleReferenceWidth = &UIControl::GetScaleReferenceWidth;
-  CameraControl::disableCameraDragOnDragNDrop = &UIControl::DisableCameraDragOnDragNDrop;
+  InstallAbilityHooks();
 }
 
 void UIControl::OnDestroy() {
@@ -139,7 +175,7 @@ void UIControl::Update() {
   }
 
   if (buildMode == _BuildMode::PointNBuild && !UIBuildButton::IsActive()) {
-    SelectInfoPtr info = TowerManager::GetSelectInfo(eng::Input::mousePosition(), -1, 1);
+    SelectInfoPtr info = SelectInfoAt(eng::Input::mousePosition());
     if (info && info->platform)
       SelectControl::SelectNode(info->platform.get(), info->nodeID);
     else
@@ -184,7 +220,7 @@ void UIControl::OnWorldPress() {
   // A tower in front of the build spot behind it is what the player pressed.
   UnitTower* target = TowerInFront(cursor);
   if (!target) {
-    SelectInfoPtr info = TowerManager::GetSelectInfo(cursor, -1, 1);
+    SelectInfoPtr info = SelectInfoAt(cursor);
     if (info && info->HasValidPoint()) {
       target = info->GetTower();
       if (!target && pointNBuild && info->AvailableForBuild() && !info->GetBuildableList().empty()) {
@@ -196,7 +232,7 @@ void UIControl::OnWorldPress() {
         HideTowerPanel();
         return;
       }
-    } else if (SelectInfoPtr towerInfo = TowerManager::GetTowerSelectInfo(cursor, -1, 1)) {
+    } else if (SelectInfoPtr towerInfo = TowerSelectInfoAt(cursor)) {
       target = towerInfo->GetTower();
     }
   }
@@ -292,7 +328,7 @@ bool UIControl::InTargetSelectionMode() {
 
 void UIControl::SelectAbility(int idx) {
   // Without an ability manager there is nothing to arm.
-  if (!hooks.abilitySelect) return;
+  if (!hooks.abilitySelect || !hooks.abilityPresent || !hooks.abilityPresent()) return;
   if (UseSelectNDeployTgtMode()) {
     if (instance) instance->StartRoutine(instance->SelectAbilityRoutine(idx));
   } else {

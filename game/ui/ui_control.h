@@ -34,7 +34,9 @@ struct UIHooks {
   // Ability bar.
   void (*clearAbilityButtons)() = nullptr;
   void (*newAbility)(Ability* ability) = nullptr;
-  // Ability manager; abilities do nothing while abilitySelect is unset.
+  // Ability manager (installed by the controller when it wakes, answering neutrally without
+  // an ability manager in the level); abilities do nothing while abilityPresent says no.
+  bool (*abilityPresent)() = nullptr;
   bool (*abilityInTargetSelection)() = nullptr;
   void (*abilitySelect)(int idx) = nullptr;
   void (*abilityClearSelect)() = nullptr;

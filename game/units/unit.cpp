@@ -10,6 +10,7 @@
 #include "game/content/content_check.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
+#include "game/spawning/spawn_manager.h"
 #include "game/units/shoot_object.h"
 
 namespace vorn {
@@ -158,7 +159,7 @@ void Unit::UnitFixedStep(float dt) {
   if (cooldown > 0) cooldown -= dt;
   if (cooldownAOE > 0) cooldownAOE -= dt;
   if (cooldownMine > 0) cooldownMine -= dt;
-  const bool betweenWaves = isBetweenWaves && isBetweenWaves();
+  const bool betweenWaves = SpawnManager::IsBetweenWaves();
   if (cooldownRsc > 0 && !betweenWaves) cooldownRsc -= dt;
 
   if (IsTurret()) {

@@ -185,10 +185,6 @@ class Unit : public eng::Behaviour {
   eng::AnimationClip clipConstruct;
   eng::AnimationClip clipDeconstruct;
 
-  // Whether the spawn manager is between waves (resource production waits then). Installed
-  // by the spawn manager; without one, waves are taken as running.
-  static inline bool (*isBetweenWaves)() = nullptr;
-
   void VisitFields(eng::FieldVisitor& v) override;
   // Every level block, the level, the radius, a turret's shot and the clips (stats.h).
   void CheckFields(eng::FieldCheck& check) override;

@@ -196,7 +196,11 @@ class TargetingTest : public AbilityManagerTest {
     tower.targetType = Ability::_TargetType::Friendly;
     AbilityLevel();
   }
-  static eng::Vec3 Screen(const eng::Vec3& world) { return CameraControl::GetMainCam()->WorldToScreenPoint(world); }
+  // The pointer's ray at the screen point of a world point, as the interface makes it.
+  static eng::Ray Pointer(const eng::Vec3& world) {
+    eng::Camera* cam = CameraControl::GetMainCam();
+    return cam->ScreenPointToRay(cam->WorldToScreenPoint(world));
+  }
   eng::GameObject* own = nullptr;
 };
 
@@ -230,7 +234,7 @@ TEST_F(TargetingTest, TheRayFindsGroundOrTheUnitTheAbilityNeeds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TargetingInfo info = AbilityManager::OnCursorDown(Screen(c.at), c.idx);
+    const TargetingInfo info = AbilityManager::OnCursorDown(Pointer(c.at), c.idx);
     EXPECT_EQ(info.valid, c.valid);
     EXPECT_EQ(info.tgtUnit.get() != nullptr, c.unit);
     if (c.unit) {
@@ -240,11 +244,11 @@ TEST_F(TargetingTest, TheRayFindsGroundOrTheUnitTheAbilityNeeds) {
       EXPECT_NEAR(info.pos.x, c.at.x, 1e-3);
     }
   }
-  EXPECT_FALSE(AbilityManager::OnCursorDown(Screen(eng::Vec3(0)), -1).valid) << "nothing pending";
+  EXPECT_FALSE(AbilityManager::OnCursorDown(Pointer(eng::Vec3(0)), -1).valid) << "nothing pending";
   AbilityManager::SelectAbility(1);
-  EXPECT_TRUE(AbilityManager::OnCursorDown(Screen(eng::Vec3(3, 0, 3)), -1).valid) << "-1 is the pending one";
+  EXPECT_TRUE(AbilityManager::OnCursorDown(Pointer(eng::Vec3(3, 0, 3)), -1).valid) << "-1 is the pending one";
   // Off the ground: nothing hit.
-  EXPECT_FALSE(AbilityManager::OnCursorDown(Screen(eng::Vec3(40, 0, 0)), 0).valid);
+  EXPECT_FALSE(AbilityManager::OnCursorDown(Pointer(eng::Vec3(40, 0, 0)), 0).valid);
 }
 
 TEST_F(TargetingTest, TheMarkerFollowsThePointerScaledToTheRadiusAndHidesOnClear) {
@@ -256,7 +260,8 @@ TEST_F(TargetingTest, TheMarkerFollowsThePointerScaledToTheRadiusAndHidesOnClear
   EXPECT_NE(marker, own) << "the ability's copy of its own marker";
   EXPECT_NE(marker, abm->tgtSelectIndicator.get()) << "not the default";
   EXPECT_FLOAT_EQ(marker->transform()->localScale().x, 1.5f);
-  eng::Input::InjectMousePosition(eng::Vec2(Screen(eng::Vec3(2, 0, -1)).x, Screen(eng::Vec3(2, 0, -1)).y));
+  const eng::Vec3 at = CameraControl::GetMainCam()->WorldToScreenPoint(eng::Vec3(2, 0, -1));
+  eng::Input::InjectMousePosition(eng::Vec2(at.x, at.y));
   Step(1);
   EXPECT_NEAR(marker->transform()->position().x, 2, 1e-3);
   EXPECT_NEAR(marker->transform()->position().z, -1, 1e-3);

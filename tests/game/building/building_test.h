@@ -97,8 +97,10 @@ class BuildingTest : public TowerWorld {
   // above, so a screen point far outside the view stands for "nothing under the pointer".
   static eng::Vec3 Sky() { return eng::Vec3(1e6f, 1e6f, 0); }
 
+  // The pointer's ray through a screen point, as the interface makes it.
+  static eng::Ray RayAt(const eng::Vec3& screen) { return Cam()->ScreenPointToRay(screen); }
   static SelectInfoPtr InfoAt(const eng::Vec3& world, int id = -1, float size = 1) {
-    return TowerManager::GetSelectInfo(Screen(world), id, size);
+    return TowerManager::GetSelectInfo(RayAt(Screen(world)), id, size);
   }
   static void PointAt(const eng::Vec3& world) {
     const eng::Vec3 s = Screen(world);

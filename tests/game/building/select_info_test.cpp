@@ -52,17 +52,17 @@ TEST_F(SelectInfoTest, ThePointerResolvesToANodeATowerOrNothing) {
   manager->raycastForTerrain = false;
   EXPECT_FALSE(InfoAt(V(9, 9))->HasWorldPoint());
   manager->raycastForTerrain = true;
-  SelectInfoPtr nothing = TowerManager::GetSelectInfo(Sky());
+  SelectInfoPtr nothing = TowerManager::GetSelectInfo(RayAt(Sky()));
   EXPECT_FALSE(nothing->HasWorldPoint());
   EXPECT_EQ(nothing->invalidText, "No platform has been found");
   EXPECT_FALSE(nothing->CanBuildTower(kWall));
 
   // The tower query names the tower's own node; a miss of every tower is no answer.
-  SelectInfoPtr towerInfo = TowerManager::GetTowerSelectInfo(Screen(NodePos(6)));
+  SelectInfoPtr towerInfo = TowerManager::GetTowerSelectInfo(RayAt(Screen(NodePos(6))));
   ASSERT_TRUE(towerInfo);
   EXPECT_EQ(towerInfo->GetTower(), standing);
   EXPECT_EQ(towerInfo->platform.get(), platform);
-  EXPECT_EQ(TowerManager::GetTowerSelectInfo(Screen(NodePos(12))), nullptr);
+  EXPECT_EQ(TowerManager::GetTowerSelectInfo(RayAt(Screen(NodePos(12)))), nullptr);
 }
 
 TEST_F(SelectInfoTest, ABuildThatWouldCutEveryRouteOffersMinesOnly) {
@@ -158,7 +158,7 @@ TEST_F(SelectInfoTest, FreeFormPointsNeedRoomForTheFootprint) {
       EXPECT_EQ(info->invalidText, "Invalid build-point!");
     }
   }
-  EXPECT_EQ(TowerManager::GetSelectInfo(Sky())->invalidText, "No valid build-point has been found");
+  EXPECT_EQ(TowerManager::GetSelectInfo(RayAt(Sky()))->invalidText, "No valid build-point has been found");
   // Without a dragged tower a free-form level answers like a grid one: the standing tower's
   // own platform is what the pointer finds.
   TowerManager::ExitDragNDropPhase();

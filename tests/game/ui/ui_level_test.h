@@ -63,6 +63,7 @@ struct PanelLog {
   }
   void InstallAbilityManager() {
     UIHooks& h = UIControl::hooks;
+    h.abilityPresent = [] { return true; };
     h.abilitySelect = [](int idx) { current->selected.push_back(idx); };
     h.abilityOnCursorDown = [](eng::Vec3 cursor, int, eng::Vec3* pos) {
       *pos = cursor;

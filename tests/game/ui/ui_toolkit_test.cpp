@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/ui/ui.h"
+#include "game/ui/ui_control.h"
 #include "game/ui/ui_item_callback.h"
 #include "game/ui/ui_object.h"
 #include "game/ui/ui_screen.h"
@@ -35,7 +36,10 @@ TEST(UIText, IntToStringUsesOneThousandsSeparator) {
 TEST_F(UIToolkit, ScaleFactorIsReferenceWidthOverScreenWidth) {
   eng::Input::SetScreenSize(683, 400);
   EXPECT_FLOAT_EQ(UI::GetScaleFactor(), 2);
-  UI::scaleReferenceWidth = [] { return 2732.f; };
+  // The level's input controller sets the reference width.
+  auto* control = w.scene().CreateObject("UIControl")->AddComponent<UIControl>();
+  control->scaleReferenceWidth = 2732;
+  UIControl::instance = control;
   EXPECT_FLOAT_EQ(UI::GetScaleFactor(), 4);
 }
 
