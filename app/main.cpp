@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     std::printf("%s", vorn::Usage());
     return 0;
   }
+  // Plain lines are development traces; a run shows only what the player should act on.
+  if (!o.verbose) eng::Log::SetMinLevel(eng::LogLevel::Warning);
 
   const std::string assets = PickAssetsDir(o.assetsDir);
   std::error_code ec;

@@ -28,10 +28,13 @@ const char* Usage() {
          "  --screenshot FILE.png   save the last rendered frame (with --frames N, N >= 1)\n"
          "  --validate              load every catalogue, template and scene; list the errors\n"
          "  --seed N                seed of the random source (default 1)\n"
-         "  --assets DIR            asset folder (default: assets)\n"
+         "  --assets DIR            asset folder (default: ./assets when it holds scenes/, else\n"
+         "                          the assets/ of the checkout vorn was built from)\n"
          "  --data-dir DIR          where the store and analytics files live\n"
          "  --no-analytics          do not write analytics events\n"
          "  --mouse-as-touch        the mouse acts as a single finger (try touch controls)\n"
+         "  --verbose               also the plain trace lines on stderr (warnings and errors\n"
+         "                          are always shown)\n"
          "  --help                  this text\n";
 }
 
@@ -136,6 +139,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.mouseAsTouch = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
       o.scene = SceneNameOf(o.scene);

@@ -15,12 +15,13 @@ struct Options {
   bool noAnalytics = false;
   bool mouseAsTouch = false;   // the mouse acts as one finger, to try touch paths on a desktop
   bool autoplay = false;       // the built-in player plays the level
-  std::string scene;           // empty: the main menu
+  bool verbose = false;        // plain log lines too (warnings and errors are always shown)
+  std::string scene;           // empty: the first scene (level2 until the main menu exists)
   std::optional<long> frames;  // stop after this many frames
   std::optional<double> maxSeconds;
   std::optional<double> maxRealSeconds;
   std::uint64_t seed = 1;
-  std::string assetsDir;  // empty: next to the executable's source tree, or ./assets
+  std::string assetsDir;  // empty: ./assets if it holds scenes/, else the checkout built from
   std::string dataDir;    // empty: the default data folder
   std::string screenshot;
 };

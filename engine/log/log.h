@@ -50,7 +50,8 @@ class Log {
   // Replaces the sink; nullptr restores stderr. The sink is not owned.
   static void SetSink(LogSink* sink);
   static LogSink* Sink();
-  // Lines below this level are dropped (the headless runner quiets plain lines).
+  // Lines below this level are dropped before any sink sees them (vorn drops plain lines
+  // unless run with --verbose; tests keep every level).
   static void SetMinLevel(LogLevel level);
 };
 

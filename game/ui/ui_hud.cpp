@@ -145,9 +145,11 @@ void UIHUD::Start() {
     buttonPerk.SetActive(PerkManager::IsEnabled() && UIPerkScreen::instance);
     if (buttonPerk.button) buttonPerk.button->onClick.SetListener([] { UIPerkScreen::Show(); });
   }
-  buttonFF.Init();
+  // The other optional buttons, each skipped when left unset (level2 authors them on its
+  // UIHUDButton instead).
+  for (UIButton* b : {&buttonFF, &buttonPause})
+    if (b->rootObj) b->Init();
   if (buttonFF.button) buttonFF.button->onClick.SetListener([this] { OnFFButton(buttonFF); });
-  buttonPause.Init();
   if (buttonPause.button) buttonPause.button->onClick.SetListener([this] { OnPauseButton(); });
 }
 

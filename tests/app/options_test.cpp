@@ -29,6 +29,8 @@ TEST(Options, GoodCommandLines) {
   EXPECT_EQ(ParseOptions({}).error, "");
   EXPECT_FALSE(ParseOptions({}).options.autoplay);
   EXPECT_TRUE(ParseOptions({"--validate"}).options.validate);
+  EXPECT_FALSE(ParseOptions({}).options.verbose);
+  EXPECT_TRUE(ParseOptions({"--verbose"}).options.verbose);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
