@@ -10,6 +10,7 @@
 #include "engine/analytics/file_analytics_sink.h"
 #include "engine/analytics/memory_analytics_sink.h"
 #include "engine/log/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -17,22 +18,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::system_clock;
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/vorn_analytics_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    path_ = made ? made : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  std::string Sub(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using test::TempDir;
 
 std::vector<std::string> ReadLines(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

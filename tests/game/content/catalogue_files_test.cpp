@@ -2,7 +2,6 @@
 // default-filled entries, shifting every list that must match the resource list), numbers
 // out of range, and messages naming the catalogue.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
 #include "tests/game/core/game_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorn {
 namespace {
@@ -25,24 +25,12 @@ namespace fs = std::filesystem;
 
 class CatalogueFiles : public test::GameTest {
  protected:
-  CatalogueFiles() {
-    char pattern[] = "/tmp/vorn_catalogue_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    root_ = made ? made : "";
-    eng::Resources::SetRoot(root_);
-  }
-  ~CatalogueFiles() override {
-    std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
-  }
+  CatalogueFiles() { eng::Resources::SetRoot(dir_.Path()); }
   // Writes <root>/resources/DB/<name>.json; returns its path.
   std::string Write(const std::string& name, const std::string& text) {
-    const fs::path p = fs::path(root_) / "resources/DB" / (name + ".json");
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-    return p.string();
+    return dir_.Write("resources/DB/" + name + ".json", text);
   }
-  std::string root_;
+  eng::test::TempDir dir_;
 };
 
 TEST_F(CatalogueFiles, BadListElementsAreReportedAndLeftOut) {

@@ -3,7 +3,6 @@
 // range, and the level loads and runs with a safe value instead.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "game/spawning/spawn_manager.h"
 #include "game/units/unit_creep.h"
 #include "tests/game/core/game_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorn {
 namespace {
@@ -34,24 +34,14 @@ class LevelRulesTest : public test::GameTest {
  protected:
   LevelRulesTest() {
     UseRealAssets();
-    char pattern[] = "/tmp/vorn_rules_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    dir_ = made ? made : "";
     std::ifstream in(eng::TestWorld::SourceDir() + "/assets/scenes/dev/demo_paths.json");
     level_ = eng::Json::parse(in);
   }
-  ~LevelRulesTest() override {
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
   std::string WriteLevel(const eng::Json& j, const std::string& rel = "demo_paths.json") {
-    const fs::path p = fs::path(dir_) / rel;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p) << j.dump(1);
-    return p.string();
+    return dir_.Write(rel, j.dump(1));
   }
   eng::Json level_;  // the demo level: a tower manager, a platform, paths and three waves
-  std::string dir_;
+  eng::test::TempDir dir_;
 };
 
 // An inactive grunt whose second level has the given speed.
@@ -153,7 +143,7 @@ TEST_F(LevelRulesTest, TheValidatorListsEveryRuleOfALevel) {
     if (r.pointer == "/objects/-" && j["objects"].size() > 27) continue;  // one lazy creep is enough
     j[eng::Json::json_pointer(r.pointer)] = r.value;
   }
-  const std::string root = dir_ + "/assets";
+  const std::string root = dir_.Sub("assets");
   const std::string file = WriteLevel(j, "assets/scenes/dev/demo_paths.json");
   const std::string real = eng::TestWorld::SourceDir() + "/assets";
   fs::create_symlink(real + "/templates", root + "/templates");
