@@ -12,7 +12,7 @@
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
-#include "game/frontend/vorn_adapter.h"
+#include "game/core/vorn_adapter.h"
 
 namespace vorn {
 

@@ -6,7 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/vorn.h"
-#include "game/frontend/vorn_adapter.h"
+#include "game/core/vorn_adapter.h"
 
 namespace vorn {
 

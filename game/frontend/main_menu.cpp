@@ -14,8 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/audio/audio_manager.h"
-#include "game/frontend/loading_screen.h"
-#include "game/frontend/vorn_adapter.h"
+#include "game/core/loading_screen.h"
+#include "game/core/vorn_adapter.h"
 #include "game/ui/ui_modal.h"
 #include "game/ui/ui_screen.h"
 

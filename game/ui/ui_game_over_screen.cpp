@@ -3,7 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/game_control.h"
-#include "game/frontend/vorn_adapter.h"
+#include "game/core/vorn_adapter.h"
 #include "game/ui/ui_control.h"
 
 namespace vorn {

@@ -5,7 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/vorn.h"
-#include "game/frontend/vorn_adapter.h"
+#include "game/core/vorn_adapter.h"
 #include "game/ui/ui.h"
 
 namespace vorn {

@@ -13,7 +13,7 @@
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
 #include "game/frontend/analytics_event_manager.h"
-#include "game/frontend/vorn_adapter.h"
+#include "game/core/vorn_adapter.h"
 #include "game/register_types.h"
 #include "tests/support/test_world.h"
 

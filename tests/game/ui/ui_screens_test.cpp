@@ -15,7 +15,7 @@
 #include "game/content/damage_table_db.h"
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
-#include "game/frontend/vorn_adapter.h"
+#include "game/core/vorn_adapter.h"
 #include "game/ui/ui_enemy_info.h"
 #include "game/ui/ui_game_over_screen.h"
 #include "game/ui/ui_message.h"

@@ -1,4 +1,4 @@
-#include "game/frontend/vorn_adapter.h"
+#include "game/core/vorn_adapter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,7 +13,7 @@
 #include "engine/time/clock.h"
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
-#include "game/frontend/loading_screen.h"
+#include "game/core/loading_screen.h"
 
 namespace vorn {
 

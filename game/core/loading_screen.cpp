@@ -1,4 +1,4 @@
-#include "game/frontend/loading_screen.h"
+#include "game/core/loading_screen.h"
 
 #include "engine/scene/scene_manager.h"
 
