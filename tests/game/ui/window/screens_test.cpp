@@ -236,7 +236,8 @@ TEST_F(ScreensWindowTest, AClickOnATowersRoofSelectsItAndAfterAnUpgradeThePanelS
     for (float y = 2.5f; y > 0.3f && roof.x < 0; y -= 0.1f) {
       const eng::Vec2 p = Screen(tower->GetPos() + eng::Vec3(0, y, 0));
       if (UIControl::TowerInFront(eng::Vec3(p.x, p.y, 0)) != tower) continue;
-      SelectInfoPtr behind = TowerManager::GetSelectInfo(eng::Vec3(p.x, p.y, 0), -1, 1);
+      SelectInfoPtr behind =
+          TowerManager::GetSelectInfo(eng::Camera::main()->ScreenPointToRay(eng::Vec3(p.x, p.y, 0)), -1, 1);
       if (behind && behind->platform && behind->nodeID != tower->nodeID && !behind->GetTower()) roof = p;
     }
   }
