@@ -8,7 +8,6 @@
 #include "engine/assets/resources.h"
 #include "engine/math/math.h"
 #include "game/content/damage_table_db.h"
-#include "game/units/effect_db.h"
 #include "game/content/rsc_db.h"
 
 namespace vorn::content_check {
@@ -17,19 +16,6 @@ namespace {
 
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
-// The catalogue as its file in the asset folder reads; nullptr when the folder has none. Read
-// through the resource cache (not the catalogue's run-time instance, which code may replace).
-template <class DB>
-std::shared_ptr<DB> FromFile() {
-  std::error_code ec;
-  const std::string file = eng::Resources::FilePath(std::string("resources/") + DB::kPath + ".json");
-  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-  return eng::Resources::Load<DB>(DB::kPath);
-}
-
-std::string Where(const char* path) {
-  return std::string("\"") + path + "\"";
-}
 
 template <class T>
 void CheckAmounts(eng::FieldCheck& check, const std::string& path, std::vector<T>& list) {
@@ -59,21 +45,6 @@ void DamageType(eng::FieldCheck& check, const std::string& path, int& v) {
 void ArmorType(eng::FieldCheck& check, const std::string& path, int& v) {
   if (auto db = FromFile<DamageTable_DB>())
     check.Index(path, v, db->armorTypeList.size(), "the armour types of " + Where(DamageTable_DB::kPath));
-}
-
-void EffectIDs(eng::FieldCheck& check, const std::string& path, std::vector<int>& ids) {
-  auto db = FromFile<Effect_DB>();
-  if (!db) return;
-  std::vector<int> kept;
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (catalogue::IndexOf(db->list, ids[i]) >= 0) {
-      kept.push_back(ids[i]);
-      continue;
-    }
-    check.Error(path + "/" + std::to_string(i), "is " + std::to_string(ids[i]) + ", the prefabID of no effect in " +
-                                                    Where(Effect_DB::kPath) + "; left out");
-  }
-  ids = std::move(kept);
 }
 
 void Amounts(eng::FieldCheck& check, const std::string& path, std::vector<float>& list) {

@@ -4,6 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "game/content/catalogue.h"
+#include "game/content/content_check.h"
+#include "game/units/effect_db.h"
 #include "game/units/effect_perk_query.h"
 #include "game/units/unit.h"
 
@@ -113,6 +116,21 @@ void Effect::VisitFields(eng::FieldVisitor& v) {
   v("ID", ID)("srcType", srcType)("srcPrefabID", srcPrefabID)("stackable", stackable)("duration", duration)(
       "durationRemain", durationRemain)("effType", effType)("stun", stun)("stats", stats)(
       "hitVisualEffect", hitVisualEffect)("activeVisualEffect", activeVisualEffect);
+}
+
+void content_check::EffectIDs(eng::FieldCheck& check, const std::string& path, std::vector<int>& ids) {
+  auto db = FromFile<Effect_DB>();
+  if (!db) return;
+  std::vector<int> kept;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (catalogue::IndexOf(db->list, ids[i]) >= 0) {
+      kept.push_back(ids[i]);
+      continue;
+    }
+    check.Error(path + "/" + std::to_string(i), "is " + std::to_string(ids[i]) + ", the prefabID of no effect in " +
+                                                    Where(Effect_DB::kPath) + "; left out");
+  }
+  ids = std::move(kept);
 }
 
 }  // namespace vorn

@@ -17,4 +17,9 @@ struct EffectDBKind {
 
 using Effect_DB = ItemDB<Effect_DBItem, EffectDBKind>;
 
+namespace content_check {
+// Effect template IDs: each names an effect of the effect catalogue; unknown ones are dropped.
+void EffectIDs(eng::FieldCheck& check, const std::string& path, std::vector<int>& ids);
+}  // namespace content_check
+
 }  // namespace vorn

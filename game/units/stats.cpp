@@ -7,6 +7,7 @@
 
 #include "engine/log/log.h"
 #include "game/content/content_check.h"
+#include "game/units/effect_db.h"
 #include "game/core/rsc_manager.h"
 
 namespace vorn {

@@ -8,6 +8,7 @@
 #include "engine/render/animator.h"
 #include "engine/time/clock.h"
 #include "game/content/content_check.h"
+#include "game/units/effect_db.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/spawning/spawn_manager.h"

@@ -238,9 +238,9 @@ TEST_F(ShootObjectTest, AHomingShotWhoseAttackerIsGoneStillSplashesWithItsNumber
   ShootObject* tmpl = Shot(Type::Projectile);
   tmpl->elevation = 0;
   tmpl->speed = 5;
-  TestTower* src = Attacker(1.5f);
-  TestCreep* target = Creep(eng::Vec3(0, 0, 4));
-  TestCreep* beside = Creep(eng::Vec3(1, 0, 4));
+  FakeUnit* src = Attacker(1.5f);
+  FakeUnit* target = Creep(eng::Vec3(0, 0, 4));
+  FakeUnit* beside = Creep(eng::Vec3(1, 0, 4));
   Start();
   ShootObject* s = Fire(tmpl, eng::Vec3(0), src, target);
   w.StepFrames(3);

@@ -254,12 +254,12 @@ TEST_F(TargetingTest, AnObstacleBlocksLineOfSightButTowersAndCreepsDoNot) {
 
 TEST_F(TargetingTest, ATowersOwnPlatformDoesNotBlockItsSight) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0), 10, [](TestTower& t, eng::GameObject&) { t.useLOSTargeting = true; });
+  FakeUnit* tower = Tower(eng::Vec3(0), 10, [](FakeUnit& t, eng::GameObject&) { t.useLOSTargeting = true; });
   // A one-node platform of its own around its aim point, as a tower off the grid has.
   eng::GameObject* own = Building().CreateObject("platform", tower->transform());
   own->SetLayer(VORN::GetLayerPlatform());
   own->AddComponent<eng::SphereCollider>()->SetRadius(1.5f);
-  TestCreep* creep = Creep(eng::Vec3(6, 0, 0));
+  FakeUnit* creep = Creep(eng::Vec3(6, 0, 0));
   Start(false);
   EXPECT_TRUE(tower->CheckTargetLOS(creep));
   tower->ScanForTarget();
@@ -274,12 +274,12 @@ TEST_F(TargetingTest, ATowersOwnPlatformDoesNotBlockItsSight) {
 
 TEST_F(TargetingTest, ACreepLargerThanTheQuerySlackIsFoundWhenInRange) {
   Level();
-  TestTower* tower = Tower(eng::Vec3(0), 5);
+  FakeUnit* tower = Tower(eng::Vec3(0), 5);
   // 8 from the tower: in range with its radius of 4 (8 < 5 + 4), though its collider is
   // farther than range + 2.
-  TestCreep* big = Creep(eng::Vec3(8, 0, 0));
+  FakeUnit* big = Creep(eng::Vec3(8, 0, 0));
   big->unitRadius = 4;
-  TestCreep* beyond = Creep(eng::Vec3(0, 0, 9.5f));
+  FakeUnit* beyond = Creep(eng::Vec3(0, 0, 9.5f));
   beyond->unitRadius = 4;
   Start(false);
   EXPECT_EQ(Unit::CreepsWithinRange(eng::Vec3(0), 5, Unit::_TargetGroup::All), std::vector<Unit*>{big});
