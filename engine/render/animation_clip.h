@@ -21,6 +21,7 @@ struct Keyframe {
   float time = 0;
   Vec3 value{0, 0, 0};
   void VisitFields(FieldVisitor& v) { v("time", time)("value", value); }
+  bool operator==(const Keyframe&) const = default;
 };
 
 struct AnimationTrack {
@@ -31,6 +32,7 @@ struct AnimationTrack {
   Vec3 SampleVec(float t) const;
   Quat SampleRotation(float t) const;
   void VisitFields(FieldVisitor& v) { v("path", path)("property", property)("keys", keys); }
+  bool operator==(const AnimationTrack&) const = default;
 };
 
 struct AnimationClip {
@@ -44,6 +46,7 @@ struct AnimationClip {
   // keys needs a length above 0; keys lie at 0 or later, in time order. Keys after the end
   // are allowed (a clip may be cut short) and never played.
   void CheckFields(FieldCheck& check, const std::string& at);
+  bool operator==(const AnimationClip&) const = default;
 };
 
 }  // namespace eng

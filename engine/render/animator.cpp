@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "engine/log/log.h"
@@ -29,24 +30,121 @@ Transform* FindPath(Transform* root, std::string_view path) {
   }
   return t;
 }
+
+const char* TypeName(AnimatorParameterType t) {
+  return EnumNames(static_cast<AnimatorParameterType*>(nullptr))[static_cast<int>(t)];
+}
+
+// Drops the entries whose binding is gone, so that a long run of distinct overrides does not
+// leave a trail.
+void Prune(std::vector<std::weak_ptr<const AnimatorBinding>>& list) {
+  std::erase_if(list, [](const auto& w) { return w.expired(); });
+}
 }  // namespace
 
+// ---- binding
+
+const AnimationClip* AnimatorBinding::FindClip(std::string_view name) const {
+  for (const auto& c : overrides)
+    if (c->name == name) return c.get();
+  return controller->FindClip(name);
+}
+
+void AnimatorBinding::Resolve() {
+  const auto& states = controller->states;
+  stateClips.clear();
+  trackPaths.clear();
+  paths.clear();
+  for (const auto& s : states) {
+    const AnimationClip* clip = FindClip(s.clip);
+    stateClips.push_back(clip);
+    std::vector<std::uint16_t> slots;
+    if (clip) {
+      for (const auto& track : clip->tracks) {
+        auto it = std::find(paths.begin(), paths.end(), track.path);
+        if (it == paths.end()) it = paths.insert(paths.end(), track.path);
+        slots.push_back(static_cast<std::uint16_t>(it - paths.begin()));
+      }
+    }
+    trackPaths.push_back(std::move(slots));
+  }
+}
+
+std::shared_ptr<const AnimatorBinding> AnimatorBinding::Of(const std::shared_ptr<const AnimatorController>& c) {
+  // Keyed by the controller; an entry keeps its controller alive while its binding lives, so
+  // a key is never a reused address.
+  static std::map<const AnimatorController*, std::weak_ptr<const AnimatorBinding>> bases;
+  if (auto it = bases.find(c.get()); it != bases.end())
+    if (auto b = it->second.lock()) return b;
+  std::erase_if(bases, [](const auto& e) { return e.second.expired(); });
+  auto b = std::make_shared<AnimatorBinding>();
+  b->controller = c;
+  b->Resolve();
+  bases[c.get()] = b;
+  return b;
+}
+
+std::shared_ptr<const AnimatorBinding> AnimatorBinding::With(AnimationClip clip) const {
+  for (const auto& w : derived_) {
+    auto d = w.lock();
+    if (!d || d->overrides.size() < overrides.size()) continue;
+    // A derived binding differs from this one in exactly the clip that made it.
+    const AnimationClip* made = d->FindClip(clip.name);
+    if (made && *made == clip && FindClip(clip.name) != made) return d;
+  }
+  Prune(derived_);
+  auto d = std::make_shared<AnimatorBinding>();
+  d->controller = controller;
+  d->overrides = overrides;
+  auto shared = std::make_shared<const AnimationClip>(std::move(clip));
+  auto same = std::find_if(d->overrides.begin(), d->overrides.end(),
+                           [&](const auto& c) { return c->name == shared->name; });
+  if (same != d->overrides.end()) {
+    *same = std::move(shared);
+  } else {
+    d->overrides.push_back(std::move(shared));
+  }
+  d->Resolve();
+  derived_.push_back(d);
+  return d;
+}
+
+// ---- animator
+
+const AnimatorBinding& Animator::Bound() const {
+  if (binding_ && binding_->controller == controller.shared()) return *binding_;
+  // First use, or the controller was replaced: the overrides carry over.
+  std::shared_ptr<const AnimatorBinding> b = AnimatorBinding::Of(controller.shared());
+  if (binding_) {
+    for (const auto& c : binding_->overrides) b = b->With(*c);
+  } else {
+    for (const auto& c : overrides) b = b->With(c);
+  }
+  Rebind(std::move(b));
+  return *binding_;
+}
+
+void Animator::Rebind(std::shared_ptr<const AnimatorBinding> b) const {
+  binding_ = std::move(b);
+  targetsRoot_ = nullptr;
+}
+
 void Animator::EnsureValues() const {
-  if (values_.size() == controller.parameters.size()) return;
+  const auto& params = controller->parameters;
+  if (values_.size() == params.size()) return;
   values_.clear();
-  for (const auto& p : controller.parameters) values_.push_back(p.defaultValue);
+  for (const auto& p : params) values_.push_back(p.defaultValue);
 }
 
 int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, const char* call) const {
   EnsureValues();
-  for (size_t i = 0; i < controller.parameters.size(); ++i) {
-    const auto& p = controller.parameters[i];
+  const auto& params = controller->parameters;
+  for (size_t i = 0; i < params.size(); ++i) {
+    const auto& p = params[i];
     if (p.name != name) continue;
     if (p.type == type) return static_cast<int>(i);
     WarnOnce(std::string("Animator.") + call + ": parameter \"" + std::string(name) + "\" of " +
-             gameObject()->name() + " is a " +
-             EnumNames(static_cast<AnimatorParameterType*>(nullptr))[static_cast<int>(p.type)] + ", not a " +
-             EnumNames(static_cast<AnimatorParameterType*>(nullptr))[static_cast<int>(type)]);
+             gameObject()->name() + " is a " + TypeName(p.type) + ", not a " + TypeName(type));
     return -1;
   }
   WarnOnce(std::string("Animator.") + call + ": " + (gameObject() ? gameObject()->name() : std::string("?")) +
@@ -55,10 +153,10 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, 
 }
 
 bool Animator::HasParameter(std::string_view name) const {
-  return controller.FindParameter(name) != nullptr;
+  return controller->FindParameter(name) != nullptr;
 }
 bool Animator::HasParameter(std::string_view name, AnimatorParameterType type) const {
-  const AnimatorParameter* p = controller.FindParameter(name);
+  const AnimatorParameter* p = controller->FindParameter(name);
   return p && p->type == type;
 }
 
@@ -93,18 +191,16 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 const std::string& Animator::currentStateName() const {
-  return state_ >= 0 && state_ < static_cast<int>(controller.states.size()) ? controller.states[state_].name
-                                                                            : kEmpty;
+  const auto& states = controller->states;
+  return state_ >= 0 && state_ < static_cast<int>(states.size()) ? states[state_].name : kEmpty;
 }
 const std::string& Animator::GetCurrentStateTag() const {
-  return state_ >= 0 && state_ < static_cast<int>(controller.states.size()) ? controller.states[state_].tag
-                                                                            : kEmpty;
+  const auto& states = controller->states;
+  return state_ >= 0 && state_ < static_cast<int>(states.size()) ? states[state_].tag : kEmpty;
 }
 
 const AnimationClip* Animator::FindClip(std::string_view name) const {
-  for (const auto& c : overrides)
-    if (c.name == name) return &c;
-  return controller.FindClip(name);
+  return Bound().FindClip(name);
 }
 
 float Animator::GetClipLength(std::string_view name) const {
@@ -115,17 +211,17 @@ float Animator::GetClipLength(std::string_view name) const {
 
 void Animator::OverrideClip(const std::string& placeholder, AnimationClip clip) {
   clip.name = placeholder;
-  for (auto& c : overrides)
-    if (c.name == placeholder) {
-      c = std::move(clip);
-      return;
-    }
-  overrides.push_back(std::move(clip));
+  Rebind(Bound().With(std::move(clip)));
+}
+
+void Animator::ClearOverrides() {
+  overrides.clear();
+  Rebind(AnimatorBinding::Of(controller.shared()));
 }
 
 float Animator::normalizedTime() const {
   if (state_ < 0) return 0;
-  const AnimationClip* c = StateClip(controller.states[state_]);
+  const AnimationClip* c = Bound().stateClips[static_cast<size_t>(state_)];
   const float len = c && c->length > 0 ? c->length : 1.0f;
   return stateTime_ / len;
 }
@@ -133,24 +229,18 @@ float Animator::normalizedTime() const {
 void Animator::ResetState() {
   values_.clear();
   EnsureValues();
-  int start = -1;
-  if (!controller.defaultState.empty()) {
-    for (size_t i = 0; i < controller.states.size(); ++i)
-      if (controller.states[i].name == controller.defaultState) start = static_cast<int>(i);
-    if (start < 0) WarnOnce("Animator: default state \"" + controller.defaultState + "\" does not exist");
-  }
-  if (start < 0 && !controller.states.empty()) start = 0;
-  Enter(start);
-  if (state_ >= 0) Apply();
+  const CompiledController& c = Bound().compiled();
+  if (c.defaultMissing) WarnOnce("Animator: default state \"" + controller->defaultState + "\" does not exist");
+  Enter(c.defaultState);
+  if (state_ >= 0) Apply(Bound());
 }
 
 bool Animator::Play(std::string_view stateName) {
-  for (size_t i = 0; i < controller.states.size(); ++i)
-    if (controller.states[i].name == stateName) {
-      Enter(static_cast<int>(i));
-      Apply();
-      return true;
-    }
+  if (const AnimatorState* s = controller->FindState(stateName)) {
+    Enter(static_cast<int>(s - controller->states.data()));
+    Apply(Bound());
+    return true;
+  }
   WarnOnce("Animator.Play: no state \"" + std::string(stateName) + "\"");
   return false;
 }
@@ -169,13 +259,14 @@ void Animator::Update() {
   Advance(Time::deltaTime());
 }
 
-bool Animator::Holds(const AnimatorTransition& t) const {
-  for (const auto& c : t.conditions) {
-    const int p = controller.ParameterIndex(c.parameter, c.parameterHint);
-    if (p < 0) return false;
-    const float v = values_[static_cast<size_t>(p)];
+bool Animator::Holds(const CompiledController& c, const AnimatorBinding& b,
+                     const CompiledController::Transition& t) const {
+  for (std::uint32_t i = t.firstCondition, end = t.firstCondition + t.conditionCount; i < end; ++i) {
+    const CompiledController::Condition& k = c.conditions[i];
+    if (k.parameter < 0) return false;
+    const float v = values_[static_cast<size_t>(k.parameter)];
     bool ok = false;
-    switch (c.mode) {
+    switch (k.mode) {
       case ConditionMode::If:
         ok = v != 0;
         break;
@@ -183,99 +274,94 @@ bool Animator::Holds(const AnimatorTransition& t) const {
         ok = v == 0;
         break;
       case ConditionMode::Greater:
-        ok = v > c.threshold;
+        ok = v > k.threshold;
         break;
       case ConditionMode::Less:
-        ok = v < c.threshold;
+        ok = v < k.threshold;
         break;
       case ConditionMode::Equals:
-        ok = v == c.threshold;
+        ok = v == k.threshold;
         break;
       case ConditionMode::NotEqual:
-        ok = v != c.threshold;
+        ok = v != k.threshold;
         break;
     }
     if (!ok) return false;
   }
-  return !t.hasExitTime || normalizedTime() >= t.exitTime;
+  if (!t.hasExitTime) return true;
+  const AnimationClip* clip = b.stateClips[static_cast<size_t>(state_)];
+  const float len = clip && clip->length > 0 ? clip->length : 1.0f;
+  return stateTime_ / len >= t.exitTime;
 }
 
 void Animator::Advance(float dt) {
+  const AnimatorBinding& b = Bound();
   EnsureValues();
-  if (state_ < 0) return;
+  if (state_ < 0 || state_ >= static_cast<int>(b.stateClips.size())) return;
+  const CompiledController& c = b.compiled();
   // Any-state transitions first, then those leaving the current state; the first that holds fires.
-  const std::string& current = controller.states[state_].name;
-  const AnimatorTransition* fire = nullptr;
-  for (int pass = 0; pass < 2 && !fire; ++pass)
-    for (const auto& t : controller.transitions) {
-      if (pass == 0 ? !t.fromAny() : (t.fromAny() || t.from != current)) continue;
-      if (pass == 0 && t.to == current && !t.canTransitionToSelf) continue;
-      if (Holds(t)) {
-        fire = &t;
+  const CompiledController::Transition* fire = nullptr;
+  const int currentName = c.states[static_cast<size_t>(state_)].name;
+  for (const auto& t : c.fromAny) {
+    if (t.to == currentName && !t.canTransitionToSelf) continue;
+    if (Holds(c, b, t)) {
+      fire = &t;
+      break;
+    }
+  }
+  if (!fire) {
+    const CompiledController::State& s = c.states[static_cast<size_t>(state_)];
+    for (std::uint32_t i = s.firstTransition, end = s.firstTransition + s.transitionCount; i < end; ++i) {
+      if (Holds(c, b, c.fromState[i])) {
+        fire = &c.fromState[i];
         break;
       }
     }
+  }
   if (fire) {
-    for (const auto& c : fire->conditions) {
-      const int p = controller.ParameterIndex(c.parameter, c.parameterHint);
-      if (p >= 0 && controller.parameters[static_cast<size_t>(p)].type == AnimatorParameterType::Trigger)
+    for (std::uint32_t i = fire->firstCondition, end = fire->firstCondition + fire->conditionCount; i < end; ++i) {
+      const int p = c.conditions[i].parameter;
+      if (p >= 0 && c.types[static_cast<size_t>(p)] == AnimatorParameterType::Trigger)
         values_[static_cast<size_t>(p)] = 0;
     }
-    const int next = controller.StateIndex(fire->to, fire->toHint);
-    if (next >= 0) {
-      Enter(next);
+    if (fire->to >= 0) {
+      Enter(fire->to);
     } else {
-      WarnOnce("Animator: transition to missing state \"" + fire->to + "\"");
+      WarnOnce("Animator: transition to missing state \"" + fire->source->to + "\"");
     }
   }
-  const AnimatorState& s = controller.states[state_];
+  const CompiledController::State& s = c.states[static_cast<size_t>(state_)];
   float rate = speed * s.speed;
-  if (!s.speedParameter.empty()) {
-    const int p = controller.ParameterIndex(s.speedParameter, s.speedHint);
-    if (p >= 0) rate *= values_[static_cast<size_t>(p)];
-  }
+  if (s.speedParameter >= 0) rate *= values_[static_cast<size_t>(s.speedParameter)];
   stateTime_ += std::max(0.0f, dt) * rate;
-  Apply();
+  Apply(b);
 }
 
-const AnimationClip* Animator::StateClip(const AnimatorState& s) const {
-  for (const auto& c : overrides)
-    if (c.name == s.clip) return &c;
-  const int i = controller.ClipIndex(s.clip, s.clipHint);
-  return i >= 0 ? &controller.clips[static_cast<size_t>(i)] : nullptr;
-}
-
-void Animator::ResolveTargets(const AnimationClip& clip) {
+void Animator::ResolveTargets(const AnimatorBinding& b) {
   Transform* root = transform();
   const std::uint32_t version = root->subtreeVersion();
-  const bool fresh = targetsRoot_ == root && targetsVersion_ == version;
+  if (targetsRoot_ == root && targetsVersion_ == version) return;
+  // Renaming, adding or removing a child below changes the version, so a missing child is
+  // looked for again exactly when it may have appeared.
   targetsRoot_ = root;
   targetsVersion_ = version;
-  targets_.resize(clip.tracks.size());
-  for (size_t i = 0; i < targets_.size(); ++i) {
-    TrackTarget& tt = targets_[i];
-    const std::string& path = clip.tracks[i].path;
-    // A missing child may have been added since; a found one stays until the hierarchy changes.
-    if (fresh && tt.target && tt.path == path) continue;
-    tt.path = path;
-    tt.target = FindPath(root, path);
-  }
+  targets_.resize(b.paths.size());
+  for (size_t i = 0; i < targets_.size(); ++i) targets_[i] = FindPath(root, b.paths[i]);
 }
 
-void Animator::Apply() {
-  const AnimatorState& s = controller.states[state_];
-  const AnimationClip* clip = StateClip(s);
+void Animator::Apply(const AnimatorBinding& b) {
+  const AnimationClip* clip = b.stateClips[static_cast<size_t>(state_)];
   if (!clip) return;
+  const CompiledController::State& s = b.compiled().states[static_cast<size_t>(state_)];
   float t = stateTime_;
-  if (clip->loop && clip->length > 0 && !s.cycleOffsetParameter.empty()) {
-    const int p = controller.ParameterIndex(s.cycleOffsetParameter, s.cycleHint);
-    if (p >= 0) t += values_[static_cast<size_t>(p)] * clip->length;
-  }
+  if (clip->loop && clip->length > 0 && s.cycleParameter >= 0)
+    t += values_[static_cast<size_t>(s.cycleParameter)] * clip->length;
   if (clip->length > 0) t = clip->loop ? std::fmod(t, clip->length) : std::min(t, clip->length);
-  ResolveTargets(*clip);
+  ResolveTargets(b);
+  const std::vector<std::uint16_t>& slots = b.trackPaths[static_cast<size_t>(state_)];
   for (size_t i = 0; i < clip->tracks.size(); ++i) {
     const AnimationTrack& track = clip->tracks[i];
-    Transform* target = targets_[i].target;
+    Transform* target = targets_[slots[i]];
     if (!target || track.keys.empty()) continue;
     switch (track.property) {
       case TrackProperty::Position:

@@ -5,9 +5,13 @@
 // re-activating its object) starts again from the default state with default parameters.
 //
 // Clips can be overridden by name (a placeholder clip "DummyHit" replaced by a tower's own
-// recoil), which is how one controller serves many models.
+// recoil), which is how one controller serves many models. The controller, its compiled form
+// and the clips with their overrides are shared by every animator that plays the same
+// controller with the same overrides (copies of one template); each animator holds only its
+// state, time, parameter values and the transforms its tracks move.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,13 +21,45 @@
 
 namespace eng {
 
+class Transform;
+
+// A controller with a set of clip overrides, resolved for playing: the clip each state plays
+// and, per state, where each of its tracks finds its transform among the distinct track
+// paths. Read-only once made; made once per controller and override set.
+struct AnimatorBinding {
+  std::shared_ptr<const AnimatorController> controller;
+  std::vector<std::shared_ptr<const AnimationClip>> overrides;  // each named as the clip it replaces
+  std::vector<const AnimationClip*> stateClips;                 // per state; nullptr = none
+  std::vector<std::string> paths;                               // distinct track paths
+  std::vector<std::vector<std::uint16_t>> trackPaths;           // per state, per track: index in paths
+
+  const CompiledController& compiled() const { return controller->Compiled(); }
+  const AnimationClip* FindClip(std::string_view name) const;
+
+  // The binding of a controller without overrides (one per controller while it is in use).
+  static std::shared_ptr<const AnimatorBinding> Of(const std::shared_ptr<const AnimatorController>& c);
+  // This binding with `clip` replacing (or added as) the clip of its name; the same result is
+  // handed out again while it is in use.
+  std::shared_ptr<const AnimatorBinding> With(AnimationClip clip) const;
+
+ private:
+  void Resolve();
+  mutable std::vector<std::weak_ptr<const AnimatorBinding>> derived_;
+};
+
 class Animator final : public Component {
   ENG_COMPONENT(Animator)
 
  public:
-  AnimatorController controller;
-  std::vector<AnimationClip> overrides;  // each replaces the controller clip of the same name
+  // An asset path ("animators/unit") or the controller written in place.
+  AnimatorControllerRef controller;
+  // Overrides written in content; OverrideClip adds to what the animator plays without
+  // changing this list.
+  std::vector<AnimationClip> overrides;
   float speed = 1;
+
+  // What this animator plays, shared with every animator of the same controller and overrides.
+  const AnimatorBinding& binding() const { return Bound(); }
 
   // True once enabled on an active object with a controller that has states.
   bool isInitialized() const { return live_ && state_ >= 0; }
@@ -54,7 +90,8 @@ class Animator final : public Component {
   float GetClipLength(std::string_view name) const;
   // Replaces the clip named `placeholder` for this animator only; the clip takes that name.
   void OverrideClip(const std::string& placeholder, AnimationClip clip);
-  void ClearOverrides() { overrides.clear(); }
+  // Drops every override, those written in content included.
+  void ClearOverrides();
 
   // Back to the default state at time 0, parameters at their defaults.
   void ResetState();
@@ -77,25 +114,24 @@ class Animator final : public Component {
  private:
   int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* call) const;
   void EnsureValues() const;
-  bool Holds(const AnimatorTransition& t) const;
+  // The binding for the current controller (made again when the controller was replaced).
+  const AnimatorBinding& Bound() const;
+  void Rebind(std::shared_ptr<const AnimatorBinding> b) const;
+  bool Holds(const CompiledController& c, const AnimatorBinding& b, const CompiledController::Transition& t) const;
   void Enter(int state);
-  void Apply();
-  const AnimationClip* StateClip(const AnimatorState& s) const;
-  void ResolveTargets(const AnimationClip& clip);
+  void Apply(const AnimatorBinding& b);
+  void ResolveTargets(const AnimatorBinding& b);
 
-  mutable std::vector<float> values_;  // parallel to controller.parameters
+  mutable std::shared_ptr<const AnimatorBinding> binding_;
+  mutable std::vector<float> values_;  // parallel to the controller's parameters
   int state_ = -1;
   float stateTime_ = 0;
   bool live_ = false;  // enabled on an active object
 
-  // The transform each track of the clip last applied moves, found by path from this object.
-  // Copies of the component find their own (the root differs).
-  struct TrackTarget {
-    std::string path;
-    Transform* target = nullptr;
-  };
-  std::vector<TrackTarget> targets_;
-  const Transform* targetsRoot_ = nullptr;
+  // The transform at each of the binding's paths, found from this object. Copies of the
+  // component find their own (the root differs); found again when the hierarchy changes.
+  std::vector<Transform*> targets_;
+  mutable const Transform* targetsRoot_ = nullptr;  // nullptr: to be found (also after a rebind)
   std::uint32_t targetsVersion_ = 0;
 };
 

@@ -2,7 +2,14 @@
 // The state machine an Animator runs, authored in data: parameters, states (each playing one
 // clip, optionally tagged), transitions guarded by conditions on the parameters, and the clips.
 // A transition from "Any" (or an empty `from`) can fire in every state, the current one included.
+//
+// A controller is shared, read-only, by every animator that plays it: an asset file named by
+// path ("animators/unit" is <root>/animators/unit.json) or written inline in the animator's
+// field. On first use it is compiled once (names resolved to indices, transitions listed per
+// state) and an animator keeps only its own state, time, parameter values and targets.
 
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,7 +35,6 @@ struct AnimatorCondition {
   std::string parameter;
   ConditionMode mode = ConditionMode::If;
   float threshold = 0;
-  mutable int parameterHint = -1;  // where `parameter` was found last (see LookupHint)
   void VisitFields(FieldVisitor& v) { v("parameter", parameter)("mode", mode)("threshold", threshold); }
 };
 
@@ -41,7 +47,6 @@ struct AnimatorTransition {
   // Lets an any-state transition re-enter the state it is in (a trigger re-playing "Hit");
   // off by default so a bool condition that stays true does not restart the state every frame.
   bool canTransitionToSelf = false;
-  mutable int toHint = -1;
   void VisitFields(FieldVisitor& v) {
     v("from", from)("to", to)("conditions", conditions)("hasExitTime", hasExitTime)("exitTime", exitTime)(
         "canTransitionToSelf", canTransitionToSelf);
@@ -58,12 +63,13 @@ struct AnimatorState {
   // Float parameter shifting a looping clip by that fraction of its length (so copies of one
   // creep do not move in step); empty = none.
   std::string cycleOffsetParameter;
-  mutable int clipHint = -1, speedHint = -1, cycleHint = -1;
   void VisitFields(FieldVisitor& v) {
     v("name", name)("tag", tag)("clip", clip)("speed", speed)("speedParameter", speedParameter)(
         "cycleOffsetParameter", cycleOffsetParameter);
   }
 };
+
+struct CompiledController;
 
 struct AnimatorController {
   std::string name;
@@ -73,19 +79,91 @@ struct AnimatorController {
   std::vector<AnimatorTransition> transitions;
   std::vector<AnimationClip> clips;
 
+  AnimatorController();
+  AnimatorController(const AnimatorController& o);
+  AnimatorController& operator=(const AnimatorController& o);
+  AnimatorController(AnimatorController&&) noexcept;
+  AnimatorController& operator=(AnimatorController&&) noexcept;
+  ~AnimatorController();
+
   const AnimatorState* FindState(std::string_view n) const;
   const AnimationClip* FindClip(std::string_view n) const;
   const AnimatorParameter* FindParameter(std::string_view n) const;
-  // The same lookups for every-frame use: `hint` remembers the index found last and is
-  // checked by name first, so the lists may change under it. -1 when there is none.
-  int StateIndex(std::string_view n, int& hint) const;
-  int ClipIndex(std::string_view n, int& hint) const;
-  int ParameterIndex(std::string_view n, int& hint) const;
+
+  // Built on the first call and kept; the controller must not change after that (a copy starts
+  // without it). Shared controllers are const, so only an inline one being edited could.
+  const CompiledController& Compiled() const;
 
   void VisitFields(FieldVisitor& v) {
     v("name", name)("parameters", parameters)("states", states)("defaultState", defaultState)(
         "transitions", transitions)("clips", clips);
   }
+
+  // Reads <root>/<path>.json (an asset loader for AnimatorController).
+  static std::shared_ptr<AnimatorController> LoadAsset(const std::string& path, std::string* error);
+
+ private:
+  mutable std::unique_ptr<const CompiledController> compiled_;
+};
+
+// The names of a controller resolved to indices. -1 stands for a name that names nothing.
+struct CompiledController {
+  struct Condition {
+    int parameter;
+    ConditionMode mode;
+    float threshold;
+  };
+  struct Transition {
+    int to;  // the first state of that name
+    std::uint32_t firstCondition, conditionCount;
+    bool hasExitTime, canTransitionToSelf;
+    float exitTime;
+    const AnimatorTransition* source;  // for messages
+  };
+  struct State {
+    int name;  // index of the first state with this state's name
+    float speed;
+    int speedParameter, cycleParameter;
+    std::uint32_t firstTransition, transitionCount;  // in `fromState`, leaving this state
+  };
+  std::vector<Condition> conditions;
+  std::vector<Transition> fromAny;    // in file order
+  std::vector<Transition> fromState;  // grouped by state, in file order within a state
+  std::vector<State> states;
+  std::vector<AnimatorParameterType> types;
+  std::vector<float> defaults;
+  int defaultState = -1;
+  bool defaultMissing = false;  // defaultState names no state
+
+  explicit CompiledController(const AnimatorController& c);
+};
+
+// The controller an Animator plays: an asset by path, or inline. Copies share it.
+class AnimatorControllerRef {
+ public:
+  AnimatorControllerRef();
+  AnimatorControllerRef(AnimatorController inlineController);  // NOLINT: a controller in place
+  AnimatorControllerRef& operator=(AnimatorController inlineController);
+
+  // The asset at `path`; an empty path clears it. On failure nothing changes and *error says why.
+  bool Load(const std::string& path, std::string* error = nullptr);
+  const std::string& path() const { return path_; }
+  // A private copy to change (an inline controller from then on; the path is dropped).
+  AnimatorController& Edit();
+
+  const AnimatorController& operator*() const { return *controller_; }
+  const AnimatorController* operator->() const { return controller_.get(); }
+  const AnimatorController* get() const { return controller_.get(); }
+  const std::shared_ptr<const AnimatorController>& shared() const { return controller_; }
+
+ private:
+  std::string path_;
+  std::shared_ptr<const AnimatorController> controller_;  // never null
+};
+
+template <>
+struct FieldTraits<AnimatorControllerRef> {
+  static const FieldType& Get();
 };
 
 }  // namespace eng

@@ -42,12 +42,16 @@ struct FieldType {
   // Asset: path text; load by path (false + message on failure).
   std::string (*getPath)(const void*) = nullptr;
   bool (*loadPath)(void*, const std::string&, std::string* error) = nullptr;
+  // An asset that can also be written in place, as an object read through `visit`: a private
+  // copy of the current value to read into, and the value to write when there is no path.
+  void* (*editInline)(void*) = nullptr;
+  const void* (*inlineValue)(const void*) = nullptr;
   // List.
   const FieldType* element = nullptr;
   std::size_t (*size)(const void*) = nullptr;
   void (*resize)(void*, std::size_t) = nullptr;
   void* (*at)(void*, std::size_t) = nullptr;
-  // Struct.
+  // Struct (and an asset written in place).
   void (*visit)(void*, FieldVisitor&) = nullptr;
 };
 

@@ -127,7 +127,7 @@ std::string ExpectedText(const FieldType& t) {
     case FieldKind::kRef:
       return "\"#id\", a template path or null";
     case FieldKind::kAsset:
-      return "an asset path or null";
+      return t.editInline ? "an asset path, an object or null" : "an asset path or null";
     case FieldKind::kList:
       return "a list";
     case FieldKind::kStruct:
@@ -302,6 +302,13 @@ Got Read(const Json& j, const FieldType& t, void* p, const ReadContext& ctx, con
       ctx.refs->Resolve(p, t, j.get<std::string>(), pointer, label);
       return Got::kOk;
     case FieldKind::kAsset: {
+      if (j.is_object() && t.editInline) {
+        void* value = t.editInline(p);
+        Got g = Got::kOk;
+        ReadRecord(
+            j, [&t, value](FieldVisitor& v) { t.visit(value, v); }, ctx, pointer, label, {}, &g);
+        return g;
+      }
       if (!j.is_null() && !j.is_string()) return bad();
       std::string error;
       if (!t.loadPath(p, j.is_null() ? std::string() : j.get<std::string>(), &error))
@@ -476,8 +483,12 @@ Json WriteField(const FieldType& t, const void* p, const WriteContext& ctx, cons
     }
     case FieldKind::kAsset: {
       const std::string path = t.getPath(p);
-      if (path.empty()) return nullptr;
-      return path;
+      if (!path.empty()) return path;
+      if (const void* value = t.inlineValue ? t.inlineValue(p) : nullptr) {
+        void* mp = const_cast<void*>(value);  // visited to be written; nothing is changed
+        return WriteFields([&t, mp](FieldVisitor& v) { t.visit(mp, v); }, ctx, label);
+      }
+      return nullptr;
     }
     case FieldKind::kList: {
       Json a = Json::array();

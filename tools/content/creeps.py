@@ -8,7 +8,8 @@ with its tip up. The model faces +z.
 """
 
 import fx
-from lib import (LAYER_CREEP, bob, clip, instance, mat, node, part, squash, track, unit_controller)
+from lib import (LAYER_CREEP, UNIT_CONTROLLER, bob, clip, instance, mat, node, part, squash, track, unit_controller,
+                 unit_controller_asset)
 
 SHADOW = "templates/fx/blob_shadow"
 
@@ -547,6 +548,7 @@ def shadow_template():
 
 
 def write(w):
+    w.put(UNIT_CONTROLLER + ".json", unit_controller_asset())
     w.put(SHADOW + ".json", shadow_template())
     entries = creeps()
     for key, t in entries:

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the generated content: the unit, shot, effect, ability, level, interface and menu
-templates, every catalogue, the see-through preview materials, the level scenes and the main
-menu ("Map"). The Python modules beside this file are the source; the JSON under assets/ is
-their output, committed so that the game and its tools read plain files. OWNED lists the folders that hold nothing else: a file
+templates, every catalogue, the unit animator controller, the see-through preview materials, the
+level scenes and the main menu ("Map"). The Python modules beside this file are the source; the
+JSON under assets/ is their output, committed so that the game and its tools read plain files.
+OWNED lists the folders that hold nothing else: a file
 there that the generator did not write is an error. Hand-written content lives elsewhere
 (scenes/dev/, templates/units/).
 
@@ -36,7 +37,7 @@ MODULES = [fx, catalogues, abilities, perks, creeps, shots, towers, scenes, inte
            perk_screen, levels, menu]
 # Folders whose every file comes from here ("dir/*": the folder without its subfolders).
 OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "templates/abilities",
-         "templates/ui", "templates/level", "materials", "resources/DB", "scenes/*"]
+         "templates/ui", "templates/level", "animators", "materials", "resources/DB", "scenes/*"]
 
 
 def main(argv):

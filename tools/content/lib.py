@@ -143,14 +143,16 @@ def squash(path, length=0.2, amount=0.18):
                  (length, (1, 1, 1)))
 
 
-# The one controller every unit's animator plays; each unit replaces the placeholder clips
-# with its own (Unit.InitAnimation), so only the names below are a contract with game code.
+# The one controller every unit's animator plays, an asset of its own that every unit names by
+# path; each unit replaces the placeholder clips with its own (Unit.InitAnimation), so only the
+# names below are a contract with game code.
+UNIT_CONTROLLER = "animators/unit"
 _TRIGGERS = ["Hit", "Attack", "Spawn", "Construct", "Deconstruct"]
 _PLACEHOLDERS = ["Idle", "Move", "Hit", "Attack", "Spawn", "Destination", "Destroyed", "Construct",
                  "Deconstruct"]
 
 
-def unit_controller():
+def unit_controller_asset():
     params = [{"name": t, "type": "Trigger", "defaultValue": 0} for t in _TRIGGERS]
     params += [{"name": "Destroyed", "type": "Bool", "defaultValue": 0},
                {"name": "Destination", "type": "Bool", "defaultValue": 0},
@@ -177,8 +179,13 @@ def unit_controller():
               {"from": "Move", "to": "Idle",
                "conditions": [{"parameter": "Speed", "mode": "Less", "threshold": 0.05}]}]
     clips = [clip("Dummy" + s, 1, s in ("Idle", "Move")) for s in _PLACEHOLDERS]
-    return {"type": "Animator", "controller": {"name": "UnitController", "parameters": params, "states": states,
-                                                "defaultState": "Move", "transitions": trans, "clips": clips}}
+    return {"name": "UnitController", "parameters": params, "states": states, "defaultState": "Move",
+            "transitions": trans, "clips": clips}
+
+
+def unit_controller():
+    """The animator component of a unit: the shared controller by path."""
+    return {"type": "Animator", "controller": UNIT_CONTROLLER}
 
 
 # Particles -------------------------------------------------------------------------------------

@@ -1,8 +1,15 @@
 // Animator state machine: transitions on each parameter kind, trigger consumption, exit time,
-// state tags, clip lengths with overrides, posing child transforms, reset on re-activation.
+// state tags, clip lengths with overrides, posing child transforms, reset on re-activation;
+// one shared controller and binding per template, a controller asset named by path.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
 #include "engine/render/animator.h"
+#include "engine/render/render_types.h"
+#include "engine/serial/scene_file.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
 namespace eng {
@@ -147,7 +154,7 @@ TEST(Animator, OverriddenClipsReplacePlaceholdersAndPoseChildren) {
   AnimationTrack tilt{"Turret", TrackProperty::Rotation, {{0, Vec3(0, 0, 0)}, {0.4f, Vec3(0, 90, 0)}}};
   a->OverrideClip("DummyHit", Clip("CannonRecoil", 0.8f, false, {recoil, tilt}));
   EXPECT_FLOAT_EQ(a->GetClipLength("DummyHit"), 0.8f);
-  EXPECT_EQ(a->controller.FindClip("DummyHit")->length, 0.5f) << "the controller itself is unchanged";
+  EXPECT_EQ(a->controller->FindClip("DummyHit")->length, 0.5f) << "the controller itself is unchanged";
 
   a->SetTrigger("Hit");
   a->Advance(0);
@@ -210,7 +217,7 @@ TEST(Animator, ReactivationStartsOverFromTheDefaultState) {
 TEST(Animator, AdvancesInUpdateWithGameTime) {
   TestWorld w;
   Animator* a = MakeAnimator(w);
-  a->controller.states[0].speedParameter = "Speed";
+  a->controller.Edit().states[0].speedParameter = "Speed";
   a->SetFloat("Speed", 0.05f);  // below the Move threshold: stays in Idle at a twentieth of the rate
   w.StepFrames(60);
   EXPECT_EQ(a->currentStateName(), "Idle");
@@ -229,8 +236,8 @@ TEST(Animator, CycleOffsetShiftsALoopingClip) {
   Transform* body = w.scene().CreateObject("Body", a->transform())->transform();
   AnimationTrack bob{"Body", TrackProperty::Position, {{0, Vec3(0, 0, 0)}, {1, Vec3(0, 1, 0)}}};
   a->OverrideClip("DummyIdle", Clip("Bob", 1, true, {bob}));
-  a->controller.parameters.push_back({"Offset", AnimatorParameterType::Float});
-  a->controller.states[0].cycleOffsetParameter = "Offset";
+  a->controller.Edit().parameters.push_back({"Offset", AnimatorParameterType::Float});
+  a->controller.Edit().states[0].cycleOffsetParameter = "Offset";
   a->ResetState();
   a->SetFloat("Offset", 0.25f);
   a->Advance(0.5f);
@@ -238,6 +245,103 @@ TEST(Animator, CycleOffsetShiftsALoopingClip) {
   a->SetFloat("Offset", 0);
   a->Advance(0);
   EXPECT_NEAR(body->localPosition().y, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST(Animator, CopiesShareTheControllerAndOneBindingPerOverrideSet) {
+  TestWorld w;
+  Animator* a = MakeAnimator(w);
+  Animator* x = w.scene().Instantiate(*a->gameObject())->GetComponent<Animator>();
+  Animator* y = w.scene().Instantiate(*a->gameObject())->GetComponent<Animator>();
+  EXPECT_EQ(x->controller.get(), a->controller.get());
+  EXPECT_EQ(&x->binding(), &a->binding()) << "no overrides yet: the controller's own binding";
+  x->OverrideClip("DummyHit", Clip("Recoil", 0.8f));
+  y->OverrideClip("DummyHit", Clip("Recoil", 0.8f));
+  EXPECT_EQ(&x->binding(), &y->binding()) << "the same override: one binding for both";
+  EXPECT_NE(&x->binding(), &a->binding());
+  y->OverrideClip("DummyHit", Clip("Jolt", 0.3f));
+  EXPECT_NE(&x->binding(), &y->binding());
+  EXPECT_FLOAT_EQ(a->GetClipLength("DummyHit"), 0.5f);
+  EXPECT_FLOAT_EQ(x->GetClipLength("DummyHit"), 0.8f);
+  EXPECT_FLOAT_EQ(y->GetClipLength("DummyHit"), 0.3f);
+  // Each plays its own clip: the hit state ends after its own length.
+  for (Animator* an : {x, y}) {
+    an->SetTrigger("Hit");
+    an->Advance(0);
+  }
+  x->Advance(0.5f);
+  y->Advance(0.5f);
+  EXPECT_EQ(x->currentStateName(), "Hit");
+  EXPECT_EQ(y->currentStateName(), "Hit") << "the exit is checked before time moves on";
+  y->Advance(0);
+  EXPECT_EQ(y->currentStateName(), "Idle");
+  x->ClearOverrides();
+  EXPECT_EQ(&x->binding(), &a->binding());
+}
+
+class ControllerAssetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterRenderTypes();
+    tmp.Write("animators/creep.json", R"({"parameters": [{"name": "Speed", "type": "Float", "defaultValue": 1}],
+      "states": [{"name": "Walk", "clip": "Step", "speedParameter": "Speed"}],
+      "clips": [{"name": "Step", "length": 2, "loop": true}]})");
+    tmp.Write("animators/broken.json", R"({"states": [{"name": "Walk", "speed": "fast"}]})");
+    Resources::SetRoot(tmp.Path());
+  }
+  GameObject* Read(const std::string& text) {
+    return ReadObjectJson(Json::parse(text), w.scene(), ReadContext{"t.json", &Resources::Report});
+  }
+  TestWorld w;
+  test::TempDir tmp;
+};
+
+TEST_F(ControllerAssetTest, AnimatorsNamingOnePathShareItAndWriteThePath) {
+  GameObject* a = Read(R"({"name": "A", "components": [{"type": "Animator", "controller": "animators/creep"}]})");
+  GameObject* b = Read(R"({"name": "B", "components": [{"type": "Animator", "controller": "animators/creep"}]})");
+  ASSERT_TRUE(a && b);
+  auto* an = a->GetComponent<Animator>();
+  EXPECT_TRUE(Resources::Errors().empty());
+  EXPECT_EQ(an->controller.get(), b->GetComponent<Animator>()->controller.get());
+  EXPECT_EQ(an->controller.path(), "animators/creep");
+  an->ResetState();
+  EXPECT_EQ(an->currentStateName(), "Walk");
+  an->SetFloat("Speed", 0.5f);
+  an->Advance(1);
+  EXPECT_FLOAT_EQ(an->normalizedTime(), 0.25f);
+  EXPECT_EQ(WriteObjectJson(*a)["components"][0]["controller"], "animators/creep");
+  // Written in place, it is written back in place.
+  GameObject* c = Read(R"({"name": "C", "components": [{"type": "Animator",
+      "controller": {"states": [{"name": "Only"}]}}]})");
+  const Json written = WriteObjectJson(*c)["components"][0]["controller"];
+  ASSERT_TRUE(written.is_object()) << written.dump();
+  EXPECT_EQ(written["states"][0]["name"], "Only");
+  EXPECT_TRUE(Resources::Errors().empty());
+}
+
+TEST_F(ControllerAssetTest, AMissingOrBrokenControllerIsNamedWithItsFileAndPointer) {
+  GameObject* a = Read(R"({"name": "A", "components": [{"type": "Animator", "controller": "animators/nope"},
+                                                       {"type": "Animator", "controller": "animators/broken"},
+                                                       {"type": "Animator", "controller": 4}]})");
+  ASSERT_TRUE(a);
+  const auto& e = Resources::Errors();
+  auto has = [&e](const std::string& part) {
+    for (const auto& line : e)
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has("t.json: /components/0/controller: Animator.controller: can't load \"animators/nope\""));
+  EXPECT_TRUE(has(tmp.Path() + "/animators/broken.json: /states/0/speed: AnimatorController.states[0].speed expects number"));
+  EXPECT_TRUE(has("t.json: /components/2/controller: Animator.controller expects an asset path, an object or null, got 4"));
+  // Every animator still runs: the missing one with an empty controller, the broken field at its default.
+  for (const auto& c : a->components()) {
+    if (auto* an = dynamic_cast<Animator*>(c.get())) an->Advance(0.1f);
+  }
 }
 
 }  // namespace
