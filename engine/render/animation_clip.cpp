@@ -70,4 +70,19 @@ Quat AnimationTrack::SampleRotation(float t) const {
   return math::Nlerp(math::Euler(keys[i].value), math::Euler(keys[i + 1].value), f);
 }
 
+Quat AnimationTrack::SampleRotation(float t, std::span<const Quat> rotations) const {
+  size_t i;
+  float f;
+  if (!Locate(keys, t, i, f)) return math::Identity();
+  if (f == 0) return rotations[i];
+  return math::Nlerp(rotations[i], rotations[i + 1], f);
+}
+
+std::vector<Quat> AnimationTrack::Rotations() const {
+  std::vector<Quat> out;
+  out.reserve(keys.size());
+  for (const Keyframe& k : keys) out.push_back(math::Euler(k.value));
+  return out;
+}
+
 }  // namespace eng

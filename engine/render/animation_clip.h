@@ -31,6 +31,9 @@ struct AnimationTrack {
 
   Vec3 SampleVec(float t) const;
   Quat SampleRotation(float t) const;
+  // The same with the keys' rotations already made (Rotations(): one per key).
+  Quat SampleRotation(float t, std::span<const Quat> rotations) const;
+  std::vector<Quat> Rotations() const;
   void VisitFields(FieldVisitor& v) { v("path", path)("property", property)("keys", keys); }
   bool operator==(const AnimationTrack&) const = default;
 };

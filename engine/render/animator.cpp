@@ -54,19 +54,23 @@ void AnimatorBinding::Resolve() {
   const auto& states = controller->states;
   stateClips.clear();
   trackPaths.clear();
+  rotations.clear();
   paths.clear();
   for (const auto& s : states) {
     const AnimationClip* clip = FindClip(s.clip);
     stateClips.push_back(clip);
     std::vector<std::uint16_t> slots;
+    std::vector<std::vector<Quat>> turns;
     if (clip) {
       for (const auto& track : clip->tracks) {
         auto it = std::find(paths.begin(), paths.end(), track.path);
         if (it == paths.end()) it = paths.insert(paths.end(), track.path);
         slots.push_back(static_cast<std::uint16_t>(it - paths.begin()));
+        turns.push_back(track.property == TrackProperty::Rotation ? track.Rotations() : std::vector<Quat>());
       }
     }
     trackPaths.push_back(std::move(slots));
+    rotations.push_back(std::move(turns));
   }
 }
 
@@ -359,6 +363,7 @@ void Animator::Apply(const AnimatorBinding& b) {
   if (clip->length > 0) t = clip->loop ? std::fmod(t, clip->length) : std::min(t, clip->length);
   ResolveTargets(b);
   const std::vector<std::uint16_t>& slots = b.trackPaths[static_cast<size_t>(state_)];
+  const std::vector<std::vector<Quat>>& turns = b.rotations[static_cast<size_t>(state_)];
   for (size_t i = 0; i < clip->tracks.size(); ++i) {
     const AnimationTrack& track = clip->tracks[i];
     Transform* target = targets_[slots[i]];
@@ -368,7 +373,7 @@ void Animator::Apply(const AnimatorBinding& b) {
         target->SetLocalPosition(track.SampleVec(t));
         break;
       case TrackProperty::Rotation:
-        target->SetLocalRotation(track.SampleRotation(t));
+        target->SetLocalRotation(track.SampleRotation(t, turns[i]));
         break;
       case TrackProperty::Scale:
         target->SetLocalScale(track.SampleVec(t));

@@ -32,6 +32,7 @@ struct AnimatorBinding {
   std::vector<const AnimationClip*> stateClips;                 // per state; nullptr = none
   std::vector<std::string> paths;                               // distinct track paths
   std::vector<std::vector<std::uint16_t>> trackPaths;           // per state, per track: index in paths
+  std::vector<std::vector<std::vector<Quat>>> rotations;        // per state, per track: its keys' rotations
 
   const CompiledController& compiled() const { return controller->Compiled(); }
   const AnimationClip* FindClip(std::string_view name) const;
