@@ -13,9 +13,10 @@
 // creep template in place of the engine's, holding the same controller with the unit's clips
 // already installed as its overrides. Only the engine's animator is told the walking speed, so
 // the reference plays the walk at its default rate; the states, clips and tracks evaluated per
-// frame are the same. Counters: ms_per_frame (the whole frame; the benchmark's own time is the
-// same figure), fixed_ms (its fixed steps), creep_bytes (heap per creep copy, everything the
-// copy allocates) and animator_bytes (of that, the animator component and what it holds).
+// frame are the same. Counters: frame_us (the whole frame; the benchmark's own time is the same
+// figure), fixed_step_us (its fixed steps), the same per creep, creep_bytes (heap per spawned
+// creep, everything its copy allocates) and animator_bytes (of that, the animator component
+// and what it holds).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -289,10 +290,6 @@ constexpr int kCreeps = 20000;
 
 enum class Mode { Shared, PerUnit, NoAnimator };
 
-double Since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The placeholder clips of the shared unit controller and the unit's clip that replaces each
 // (what Unit::InitAnimation installs).
 std::vector<eng::AnimationClip> UnitOverrides(const vorn::Unit& u) {
@@ -351,11 +348,11 @@ class Crowd {
   }
   ~Crowd() { eng::SceneManager::Shutdown(); }
 
-  // One whole frame; answers its fixed steps' share in *fixed.
-  void Frame(double* fixed = nullptr) {
-    const double f = bench::SceneFrame(app_, kStep);
-    if (fixed) *fixed = f;
+  // One whole frame and its fixed steps' share.
+  bench::FrameTimes Frame() {
+    const bench::FrameTimes f = bench::SceneFrame(app_, kStep);
     Replenish();
+    return f;
   }
 
   int Alive() const { return static_cast<int>(SpawnManager::GetActiveUnitList().size()); }
@@ -434,21 +431,15 @@ void Run(benchmark::State& state, Mode mode) {
   }
   eng::Log::SetMinLevel(eng::LogLevel::Warning);
   Crowd crowd(mode, kCreeps);
-  double fixed = 0, total = 0;
+  bench::FrameTimes sum;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    double f = 0;
-    crowd.Frame(&f);
-    const double s = Since(t0);
-    state.SetIterationTime(s);
-    fixed += f;
-    total += s;
+    const bench::FrameTimes f = crowd.Frame();
+    state.SetIterationTime(f.whole);
+    sum.fixed += f.fixed;
+    sum.whole += f.whole;
   }
-  const double n = static_cast<double>(state.iterations());
+  bench::ReportFrames(state, sum, kCreeps);
   state.counters["creeps"] = crowd.Alive();
-  state.counters["ms_per_frame"] = total / n * 1e3;
-  state.counters["fixed_ms"] = fixed / n * 1e3;
-  state.counters["ns_per_creep"] = total / n / kCreeps * 1e9;
   state.counters["creep_bytes"] = crowd.creepBytes();
   state.counters["animator_bytes"] = crowd.animatorBytes();
 }
