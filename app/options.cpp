@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
+
+#include "engine/math/math.h"
 
 namespace vorn {
 
@@ -43,10 +46,13 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
   if (s.empty()) return false;
-  const char* b = s.data();
-  const char* e = s.data() + s.size();
-  auto r = std::from_chars(b, e, out);
-  return r.ec == std::errc() && r.ptr == e;
+  if constexpr (std::is_floating_point_v<T>) {
+    return eng::math::ParseFloat(s, out);
+  } else {
+    const char* e = s.data() + s.size();
+    auto r = std::from_chars(s.data(), e, out);
+    return r.ec == std::errc() && r.ptr == e;
+  }
 }
 
 std::string DisplayDir(const fs::path& dir) {

@@ -1,7 +1,10 @@
 #include "engine/math/math.h"
 
-#include <charconv>
+#include <fmt/format.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 namespace eng::math {
@@ -95,23 +98,88 @@ float Repeat(float t, float length) {
 int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 float RoundHalfEven(float v) { return std::nearbyint(v); }
 
-std::string FormatGeneral(float v) {
-  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  if (std::isnan(v)) return "NaN";
-  if (v == 0) v = 0;  // no "-0"
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+namespace {
+// fmt gives the shortest digits that read back as the same value, but lays them out by its
+// own rule (1000000 where the standard library writes 1e+06). The digits are taken from its
+// text and laid out again the way std::to_chars does without a format: fixed or scientific,
+// whichever is shorter, fixed on a tie, and a whole number in fixed form with all its exact
+// digits (35470868480, not 35470870000). The standard library's float text is not in the web
+// build's library; this keeps every file and summary the same text on both.
+template <class T>
+std::string ShortestText(T v, std::string s) {
+  std::string sign;
+  if (s[0] == '-') {
+    sign = "-";
+    s.erase(0, 1);
+  }
+  int exp10 = 0;  // the value is 0.DIGITS x 10^pointAt, with pointAt = exp10 + digits before the point
+  if (const auto e = s.find('e'); e != std::string::npos) {
+    exp10 = std::atoi(s.c_str() + e + 1);
+    s.resize(e);
+  }
+  std::string digits;
+  int pointAt = 0;
+  bool seenPoint = false;
+  for (char c : s) {
+    if (c == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (digits.empty() && c == '0') {
+      if (seenPoint) --pointAt;  // a leading zero after the point moves it
+      continue;
+    }
+    digits += c;
+    if (!seenPoint) ++pointAt;
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  pointAt += exp10;
+  const int n = static_cast<int>(digits.size());
+
+  std::string fixed;
+  if (pointAt <= 0) {
+    fixed = "0." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
+  } else if (pointAt >= n) {
+    fixed = fmt::format("{:.0f}", v < 0 ? -v : v);  // as many digits as the padded form
+  } else {
+    fixed = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." + digits.substr(static_cast<std::size_t>(pointAt));
+  }
+  const int e = pointAt - 1;
+  std::string sci = digits.substr(0, 1);
+  if (n > 1) sci += "." + digits.substr(1);
+  sci += fmt::format("e{}{:02}", e < 0 ? '-' : '+', e < 0 ? -e : e);
+  return sign + (fixed.size() <= sci.size() ? fixed : sci);
 }
 
-std::string FormatGeneral(double v) {
+template <class T>
+std::string FormatShortest(T v) {
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   if (std::isnan(v)) return "NaN";
-  if (v == 0) v = 0;
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, res.ptr);
+  if (v == 0) return "0";  // no "-0"
+  return ShortestText(v, fmt::format("{}", v));
 }
+
+template <class T>
+bool ParseWhole(std::string_view text, T& out, T (*convert)(const char*, char**)) {
+  // What std::from_chars takes: no space, no '+', no hexadecimal.
+  if (text.empty() || text[0] == '+' || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  const std::string s(text);
+  if (s.find_first_of("xXpP") != std::string::npos) return false;
+  errno = 0;
+  char* end = nullptr;
+  const T v = convert(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return false;
+  if (errno == ERANGE && (std::isinf(v) || v == 0)) return false;  // out of range; a subnormal is fine
+  out = v;
+  return true;
+}
+}  // namespace
+
+std::string FormatGeneral(float v) { return FormatShortest(v); }
+std::string FormatGeneral(double v) { return FormatShortest(v); }
+
+bool ParseFloat(std::string_view text, double& out) { return ParseWhole<double>(text, out, &std::strtod); }
+bool ParseFloat(std::string_view text, float& out) { return ParseWhole<float>(text, out, &std::strtof); }
 
 }  // namespace eng::math
 

@@ -6,7 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -65,6 +67,22 @@ float RoundHalfEven(float v);
 // Shortest text that reads back as the same float: 2, 2.5, 12.5, 0.1.
 std::string FormatGeneral(float v);
 std::string FormatGeneral(double v);
+// The whole text as a number, as std::from_chars reads it (no space, no '+', no hexadecimal);
+// false, leaving `out` alone, for anything else or a value out of range. Not locale-dependent
+// as long as the program keeps the "C" locale, as this one does.
+bool ParseFloat(std::string_view text, double& out);
+bool ParseFloat(std::string_view text, float& out);
+// A float's bits and back (std::bit_cast is missing from the web build's library).
+inline std::uint32_t FloatBits(float v) {
+  std::uint32_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+inline float FloatFromBits(std::uint32_t b) {
+  float v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
 
 }  // namespace math
 

@@ -13,10 +13,14 @@ namespace {
 RoutineTask* g_current = nullptr;  // the task being resumed (routines run on one thread)
 }
 
-coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
-  if (auto c = h.promise().continuation) return c;
-  if (g_current) g_current->finished = true;
-  return coro::noop_coroutine();
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+  if (!g_current) return;  // routines run only from the scheduler
+  if (const coro::coroutine_handle<> c = h.promise().continuation) {
+    g_current->leaf = c;
+    g_current->transfer = true;
+  } else {
+    g_current->finished = true;
+  }
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -42,10 +46,11 @@ Routine::~Routine() {
   if (h_) h_.destroy();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(coro::coroutine_handle<> parent) noexcept {
+void Routine::await_suspend(coro::coroutine_handle<> parent) noexcept {
   h_.promise().continuation = parent;
-  if (g_current) g_current->leaf = h_;
-  return h_;
+  if (!g_current) return;  // routines run only from the scheduler
+  g_current->leaf = h_;
+  g_current->transfer = true;
 }
 
 void WaitAwaiter::await_suspend(coro::coroutine_handle<> h) noexcept {
@@ -104,7 +109,13 @@ void RoutineScheduler::Run(RoutineTask& t) {
   g_current = &t;
   t.running = true;
   t.wait = {};
+  t.transfer = false;
   t.leaf.resume();
+  // A loop rather than nested resumes: a routine awaiting routines does not grow the stack.
+  while (t.transfer) {
+    t.transfer = false;
+    t.leaf.resume();
+  }
   t.running = false;
   g_current = saved;
   if (t.root.done()) t.finished = true;

@@ -7,6 +7,10 @@
 //   co_await WaitUntil(pred)     checked once per frame, from the next frame on
 //   co_await Other()             runs another routine to its end, then goes on
 // A routine started from another one with StartRoutine runs side by side.
+//
+// Passing control between an awaiting routine and the one it awaits goes through the scheduler
+// (the task's leaf and `transfer`), not through handles returned from await_suspend: that would
+// need tail calls, which WebAssembly has only behind a flag some browsers lack.
 
 #include <functional>
 #include <memory>
@@ -30,7 +34,7 @@ class Routine {
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+      void await_suspend(Handle h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -49,7 +53,7 @@ class Routine {
 
   // Awaiting a routine from another routine runs it to its end.
   bool await_ready() const noexcept { return done(); }
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
+  void await_suspend(coro::coroutine_handle<> parent) noexcept;
   void await_resume() const noexcept {}
 
   Handle release() {
@@ -102,6 +106,7 @@ struct RoutineTask {
   Routine::Handle root;
   coro::coroutine_handle<> leaf;
   WaitCondition wait;
+  bool transfer = false;  // the leaf changed hands without waiting: the scheduler resumes it
   bool running = false;
   bool finished = false;
   bool stopRequested = false;

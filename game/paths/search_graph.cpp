@@ -47,7 +47,7 @@ constexpr std::size_t kMaxNodes = std::size_t{1} << 30;  // slot << 2 fits 32 bi
 
 std::uint64_t Key(float f, std::uint32_t slot) {
   const float nonNegative = f + 0.0f;  // -0 sorts as 0
-  return (std::uint64_t{std::bit_cast<std::uint32_t>(nonNegative)} << 32) | (std::uint64_t{slot} << 2);
+  return (std::uint64_t{eng::math::FloatBits(nonNegative)} << 32) | (std::uint64_t{slot} << 2);
 }
 std::uint32_t SlotOf(std::uint64_t key) {
   return static_cast<std::uint32_t>(key) >> 2;
@@ -124,7 +124,7 @@ SearchGraph* SearchGraph::For(std::span<NodeTD> graph, float grid) {
     if (!fresh->Build(graph, grid)) return nullptr;
     cache.entries.push_back(CacheEntry{std::move(fresh), graph.data(), graph.size(), 0});
     it = cache.entries.end() - 1;
-  } else if (it->graph->gridBits_ != std::bit_cast<std::uint32_t>(grid)) {
+  } else if (it->graph->gridBits_ != eng::math::FloatBits(grid)) {
     if (!it->graph->Build(graph, grid)) {
       cache.entries.erase(it);
       return nullptr;
@@ -148,7 +148,7 @@ bool SearchGraph::Build(std::span<NodeTD> graph, float grid) {
   }
   nodes_ = graph.data();
   size_ = n;
-  gridBits_ = std::bit_cast<std::uint32_t>(grid);
+  gridBits_ = eng::math::FloatBits(grid);
   blockingRead_ = false;
   first_.assign(n + 1, 0);
   links_.clear();

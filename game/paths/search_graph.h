@@ -9,7 +9,6 @@
 // ClearTower. Nodes with a blocking tower are asked again on every search, because a tower
 // can be destroyed without its node being told. Single-threaded, like the rest of the grid.
 
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -64,11 +63,11 @@ class SearchGraph {
   // comparison: state < State(open mark, v).
   static constexpr std::uint32_t kBlockedMark = 0xffffffffu;
   static std::uint64_t State(std::uint32_t mark, float g) {
-    return (std::uint64_t{mark} << 32) | static_cast<std::uint32_t>(~std::bit_cast<std::uint32_t>(g));
+    return (std::uint64_t{mark} << 32) | static_cast<std::uint32_t>(~eng::math::FloatBits(g));
   }
   static std::uint32_t MarkOf(std::uint64_t state) { return static_cast<std::uint32_t>(state >> 32); }
   static float GOf(std::uint64_t state) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(~static_cast<std::uint32_t>(state)));
+    return eng::math::FloatFromBits(static_cast<std::uint32_t>(~static_cast<std::uint32_t>(state)));
   }
 
   bool Build(std::span<NodeTD> graph, float grid);

@@ -10,7 +10,11 @@ namespace {
 // The one version line of every shader. The sources keep to what GLSL 3.30 and GLSL ES 3.00
 // share, so a WebGL2 build swaps only this line (and adds its precision statement). Each source
 // starts with the newline that ends it.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGlslVersion = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;";
+#else
 constexpr const char* kGlslVersion = "#version 330 core";
+#endif
 
 GLuint Compile(const char* name, GLenum kind, const char* src) {
   GLuint s = glCreateShader(kind);

@@ -2,7 +2,7 @@
 // A linked GLSL program with cached uniform locations. Compile and link faults are logged with
 // the driver's message and leave the program invalid (draws with it are skipped).
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/gl_api.h"
 
 #include <string>
 #include <unordered_map>

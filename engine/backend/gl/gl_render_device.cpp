@@ -152,12 +152,14 @@ std::unique_ptr<RenderDevice> CreateGlRenderDevice() {
 
 bool GlRenderDevice::Init(const GlRenderOptions& options, std::string* error) {
   options_ = options;
+#ifndef __EMSCRIPTEN__  // a WebGL2 context is what the shaders need
   if (epoxy_gl_version() < 33) {
     if (error)
       *error = "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
                std::to_string(epoxy_gl_version() % 10);
     return false;
   }
+#endif
   if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
       !depth_.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment) ||
       !effect_.Build("effect", shaders::kEffectVertex, shaders::kEffectFragment) ||
@@ -187,7 +189,7 @@ bool GlRenderDevice::Init(const GlRenderOptions& options, std::string* error) {
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);  // the one type WebGL2 takes for it
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -197,7 +199,8 @@ bool GlRenderDevice::Init(const GlRenderOptions& options, std::string* error) {
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -5,7 +5,7 @@
 // limits). A texture that cannot be loaded is reported once, as an error, and drawn with the
 // magenta-and-black "missing" pattern so that it shows.
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/gl_api.h"
 
 #include <string>
 #include <unordered_map>

@@ -6,7 +6,7 @@
 // comes up: plain images (the white texture), the texts of a few fonts and a handful of icon
 // sprites interleave freely in one call. Draw order is kept as it is; nothing is sorted.
 
-#include <epoxy/gl.h>
+#include "engine/backend/gl/gl_api.h"
 
 #include <cstdint>
 #include <string>

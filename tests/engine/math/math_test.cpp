@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace eng {
 namespace {
 
@@ -70,6 +77,53 @@ TEST(Math, ToleranceRoundingAndText) {
   EXPECT_EQ(math::FormatGeneral(12.5f), "12.5");
   EXPECT_EQ(math::FormatGeneral(0.1f), "0.1");
   EXPECT_EQ(math::FormatGeneral(-0.0f), "0");
+}
+
+// The standard library's float text is the oracle here (tests are built natively only): the
+// engine's own text must match it digit for digit, so files written before read the same.
+template <class T, class Bits>
+void CheckAgainstToChars(Bits (*next)(std::mt19937_64&)) {
+  std::mt19937_64 rng(99);
+  std::vector<T> values = {1e6f, 1e5f, 123456.0f, 1234567.0f, 1e-5f, 0.0001f, 0.001f, -2.5f, 1e15f, 1e16f,
+                           16777216.0f, 3.0e-7f, 100.0f, 0.5f, 1e-45f};
+  for (int i = 0; i < 200000; ++i) {
+    const Bits b = next(rng);
+    T v;
+    std::memcpy(&v, &b, sizeof v);
+    if (std::isfinite(v) && v != 0) values.push_back(v);
+  }
+  for (T v : values) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    ASSERT_EQ(math::FormatGeneral(v), std::string(buf, r.ptr)) << static_cast<double>(v);
+  }
+}
+
+TEST(Math, FormatGeneralMatchesTheStandardLibrary) {
+  CheckAgainstToChars<float, std::uint32_t>([](std::mt19937_64& r) { return static_cast<std::uint32_t>(r()); });
+  CheckAgainstToChars<double, std::uint64_t>([](std::mt19937_64& r) { return static_cast<std::uint64_t>(r()); });
+  EXPECT_EQ(math::FormatGeneral(1.0 / 0.0), "Infinity");
+  EXPECT_EQ(math::FormatGeneral(std::nan("")), "NaN");
+}
+
+TEST(Math, ParseFloatTakesWholeDecimalNumbersOnly) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {{"2.5", true, 2.5},   {"-0.125", true, -0.125}, {"1e3", true, 1000}, {"3600", true, 3600},
+               {"", false, 0},       {" 1", false, 0},         {"1 ", false, 0},    {"+1", false, 0},
+               {"0x10", false, 0},   {"1.5s", false, 0},       {"1e999", false, 0}, {".5", true, 0.5}};
+  for (const Case& c : cases) {
+    double out = -7;
+    EXPECT_EQ(math::ParseFloat(c.text, out), c.ok) << c.text;
+    EXPECT_EQ(out, c.ok ? c.value : -7) << c.text;
+  }
+  for (float f : {0.1f, 3.4028235e38f, 1e-45f, 123.456f}) {
+    float back = 0;
+    ASSERT_TRUE(math::ParseFloat(math::FormatGeneral(f), back));
+    EXPECT_EQ(back, f);
+  }
 }
 
 TEST(Random, RangesAndSeeding) {

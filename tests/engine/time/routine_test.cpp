@@ -162,6 +162,31 @@ TEST(Routine, StartedInOrderResumeInOrder) {
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
+// Each level awaits the next; the innermost waits a frame. Handing control down and back up
+// goes through the scheduler's loop, so a deep chain neither nests resumes on the stack nor
+// loses a level; a nested resume per level would overflow the stack long before 200000.
+Routine Chain(int depth, int* unwound) {
+  if (depth == 0) {
+    co_await NextFrame();
+  } else {
+    co_await Chain(depth - 1, unwound);
+  }
+  ++*unwound;
+}
+
+TEST(Routine, DeepChainOfAwaitsRunsInALoop) {
+  TestWorld w;
+  auto* h = w.scene().CreateObject("h")->AddComponent<Host>();
+  int unwound = 0;
+  constexpr int kDepth = 200000;
+  RoutineHandle r = h->StartRoutine(Chain(kDepth, &unwound));
+  EXPECT_TRUE(r.IsRunning());
+  EXPECT_EQ(unwound, 0);
+  w.StepFrames(1);
+  EXPECT_FALSE(r.IsRunning());
+  EXPECT_EQ(unwound, kDepth + 1);
+}
+
 TEST(Clock, FixedStepsFollowScaledTimeAndAreCapped) {
   Clock c;
   int steps = 0;
