@@ -24,8 +24,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/key_value_store.h"
-#include "engine/store/memory_store.h"
-#include "engine/store/sqlite_store.h"
 #include "game/register_types.h"
 #include "game/perks/progress_store.h"
 
@@ -133,13 +131,7 @@ int main(int argc, char** argv) {
 
   eng::Random::Seed(o.seed);
   std::string dataDir = o.dataDir.empty() ? eng::DefaultDataDir() : o.dataDir;
-  std::unique_ptr<eng::KeyValueStore> store;
-  if (dataDir.empty()) {
-    eng::Log::Warning("No data folder (set VORN_DATA_DIR or HOME); progress is kept in memory only");
-    store = std::make_unique<eng::MemoryStore>();
-  } else {
-    store = std::make_unique<eng::SqliteStore>(dataDir);
-  }
+  std::unique_ptr<eng::KeyValueStore> store = vorn::OpenStore(dataDir);
   eng::Store::Set(store.get());
   vorn::RestoreProgress();  // the carried resources and perks a next level starts from
   std::unique_ptr<eng::FileAnalyticsSink> analytics;
@@ -152,6 +144,12 @@ int main(int argc, char** argv) {
 
   const std::string firstScene = o.scene.empty() ? vorn::DefaultScene() : o.scene;
   int rc = o.headless ? RunHeadless(o, firstScene) : vorn::RunWindowed(o, firstScene);
+  if (rc == vorn::kFramesHandedOver) {
+    // The browser's frames go on using the store and the analytics sink.
+    static_cast<void>(store.release());
+    static_cast<void>(analytics.release());
+    return 0;
+  }
 
   eng::Analytics::SetSink(nullptr);
   eng::Store::Set(nullptr);

@@ -1,16 +1,10 @@
 #include "app/setup.h"
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <thread>
 
-#include "engine/app/stop_signal.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_device.h"
-#include "engine/backend/gl/gl_render_device.h"
-#include "engine/backend/glfw/glfw_window.h"
 #include "engine/backend/openal/openal_audio_device.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -109,20 +103,9 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
                                   [] { return std::to_string(Autoplay::instance ? Autoplay::instance->perksBought : 0); });
 }
 
-int RunWindowed(const Options& o, const std::string& firstScene) {
-  std::string why;
-  auto window = eng::CreateGlfwWindow(1366, 768, "Vorn TD", &why);
-  if (!window) {
-    std::fprintf(stderr, "vorn: %s; run with --headless, or under xvfb-run -a\n", why.c_str());
-    return 1;
-  }
-  auto render = eng::CreateGlRenderDevice();
-  if (!render) {
-    std::fprintf(stderr, "vorn: the OpenGL 3.3 renderer could not start; run with --headless\n");
-    return 1;
-  }
+bool StartWindowed(eng::Application& app, std::unique_ptr<eng::Window> window,
+                   std::unique_ptr<eng::RenderDevice> render, const Options& o, const std::string& firstScene) {
   eng::Window* win = window.get();
-  eng::Application app;
   app.SetWindow(std::move(window));
   app.SetRenderDevice(std::move(render));
   InstallAudio(app, true);
@@ -130,36 +113,20 @@ int RunWindowed(const Options& o, const std::string& firstScene) {
 
   eng::SceneManager::LoadScene(firstScene);
   eng::SceneManager::ProcessPendingLoad();
-  if (!eng::SceneManager::Active()) return 1;  // the loader said why
+  if (!eng::SceneManager::Active()) return false;  // the loader said why
   win->SetTitle("Vorn TD - " + eng::SceneManager::ActiveName());
   InstallAutoplay(app, o);
+  return true;
+}
 
-  // A screenshot run steps a fixed 1/60 s so that the picture does not depend on the machine.
-  const bool fixedStep = o.frames.has_value();
-  using SteadyClock = std::chrono::steady_clock;
-  auto last = SteadyClock::now();
-  long frames = 0;
-  while (!win->ShouldClose() && !eng::Application::QuitRequested() && eng::StopSignal() == 0 &&
-         (!o.frames || frames < *o.frames)) {
-    const auto now = SteadyClock::now();
-    double dt = std::chrono::duration<double>(now - last).count();
-    last = now;
-    if (fixedStep) dt = 1.0 / 60.0;
-    if (dt > 0.25) dt = 0.25;  // a stall (window drag, breakpoint) is not game time
-    app.Frame(dt);
-    ++frames;
-    // Paces to the target frame rate when the driver does not wait for the display.
-    const int fps = eng::Time::targetFrameRate();
-    if (!fixedStep && fps > 0) {
-      const auto next =
-          now + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
-      std::this_thread::sleep_until(next);
-    }
-  }
+double FrameStep(const Options& o, double measured) {
+  if (o.frames) return 1.0 / 60.0;
+  return measured > 0.25 ? 0.25 : measured;  // a stall (window drag, breakpoint) is not game time
+}
+
+int FinishWindowed(eng::Application& app, const Options& o, bool cutShort) {
   int rc = 0;
-  // A run cut short by a signal has not reached the frame the picture was asked for.
-  if (!o.screenshot.empty() && eng::StopSignal() == 0 && !app.renderDevice()->SaveScreenshot(o.screenshot))
-    rc = 1;
+  if (!o.screenshot.empty() && !cutShort && !app.renderDevice()->SaveScreenshot(o.screenshot)) rc = 1;
   eng::SceneManager::Shutdown();
   eng::AudioDevice::Set(nullptr);
   return rc;
