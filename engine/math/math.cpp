@@ -9,7 +9,11 @@
 
 namespace eng::math {
 
-Quat AngleAxis(float degrees, const Vec3& axis) { return glm::angleAxis(degrees * kDeg2Rad, Normalized(axis)); }
+Quat AngleAxis(float degrees, const Vec3& axis) {
+  // glm::angleAxis, with the platform-independent sine and cosine.
+  const float half = degrees * kDeg2Rad * 0.5f;
+  return Quat(Cos(half), Normalized(axis) * Sin(half));
+}
 
 Quat Euler(float x, float y, float z) {
   return AngleAxis(y, Vec3(0, 1, 0)) * AngleAxis(x, Vec3(1, 0, 0)) * AngleAxis(z, Vec3(0, 0, 1));
@@ -28,14 +32,14 @@ Vec3 EulerAngles(const Quat& qIn) {
   // R = Ry * Rx * Rz; with m[col][row] in glm: m[2][1] = -sin(x).
   const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
   const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sx);
+  float x = Asin(sx);
   float y, z;
   if (std::abs(sx) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = Atan2(m[2][0], m[2][2]);
+    z = Atan2(m[0][1], m[1][1]);
   } else {
     // Gimbal lock: put all yaw into y, z = 0.
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = Atan2(-m[0][2], m[0][0]);
     z = 0;
   }
   return Vec3(Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg));
@@ -67,13 +71,13 @@ Quat Nlerp(const Quat& a, const Quat& b, float t) {
 float Angle(const Quat& a, const Quat& b) {
   float d = std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));
   if (d > 1.0f) d = 1.0f;
-  return 2.0f * std::acos(d) * kRad2Deg;
+  return 2.0f * Acos(d) * kRad2Deg;
 }
 
 float Angle(const Vec3& a, const Vec3& b) {
   const float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
   if (denom < 1e-15f) return 0;
-  return std::acos(glm::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
+  return Acos(glm::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
 bool Approximately(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-5f; }

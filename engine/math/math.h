@@ -72,6 +72,15 @@ std::string FormatGeneral(double v);
 // as long as the program keeps the "C" locale, as this one does.
 bool ParseFloat(std::string_view text, double& out);
 bool ParseFloat(std::string_view text, float& out);
+// Trigonometry in radians with the same bits on every platform (trig.cpp): whatever decides
+// the game goes through these rather than the C library's sinf, atan2f and so on.
+float Sin(float x);
+float Cos(float x);
+float Tan(float x);
+float Asin(float x);
+float Acos(float x);
+float Atan(float x);
+float Atan2(float y, float x);
 // A float's bits and back (std::bit_cast is missing from the web build's library).
 inline std::uint32_t FloatBits(float v) {
   std::uint32_t b;

@@ -67,7 +67,15 @@ Mat4 Camera::ProjectionMatrix(float a) const {
   if (orthographic)
     return glm::orthoLH_NO(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
                            nearClipPlane, farClipPlane);
-  return glm::perspectiveLH_NO(fieldOfView * kDeg2Rad, a, nearClipPlane, farClipPlane);
+  // glm::perspectiveLH_NO with the platform-independent tangent: the game picks by screen point.
+  const float tanHalf = math::Tan(fieldOfView * kDeg2Rad / 2);
+  Mat4 m(0.0f);
+  m[0][0] = 1 / (a * tanHalf);
+  m[1][1] = 1 / tanHalf;
+  m[2][2] = (farClipPlane + nearClipPlane) / (farClipPlane - nearClipPlane);
+  m[2][3] = 1;
+  m[3][2] = -(2 * farClipPlane * nearClipPlane) / (farClipPlane - nearClipPlane);
+  return m;
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
@@ -83,7 +91,7 @@ Vec3 Camera::ViewPoint(float sx, float sy, float z) const {
   const float nx = pixelWidth() > 0 ? 2 * sx / pixelWidth() - 1 : 0;
   const float ny = pixelHeight() > 0 ? 2 * sy / pixelHeight() - 1 : 0;
   if (orthographic) return Vec3(nx * orthographicSize * aspect(), ny * orthographicSize, z);
-  const float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  const float t = math::Tan(fieldOfView * kDeg2Rad * 0.5f);
   return Vec3(nx * t * aspect() * z, ny * t * z, z);
 }
 

@@ -60,8 +60,8 @@ void AddDisc(Mesh& m, float y, float radius, int segments, bool up) {
   AddVertex(m, Vec3(0, y, 0), n, Vec2(0.5f, 0.5f));
   for (int s = 0; s <= segments; ++s) {
     const float a = 2 * kPi * s / segments;
-    AddVertex(m, Vec3(std::cos(a) * radius, y, std::sin(a) * radius), n,
-              Vec2(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
+    AddVertex(m, Vec3(math::Cos(a) * radius, y, math::Sin(a) * radius), n,
+              Vec2(0.5f + 0.5f * math::Cos(a), 0.5f + 0.5f * math::Sin(a)));
   }
   for (int s = 0; s < segments; ++s) AddTriangle(m, centre, centre + 1 + s, centre + 2 + s);
 }
@@ -110,7 +110,7 @@ Mesh Mesh::MakeSphere(int segments, int rings) {
     const float phi = kPi * r / rings;  // 0 at the top
     for (int s = 0; s <= segments; ++s) {
       const float theta = 2 * kPi * s / segments;
-      const Vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      const Vec3 n(math::Sin(phi) * math::Cos(theta), math::Cos(phi), math::Sin(phi) * math::Sin(theta));
       AddVertex(m, n * 0.5f, n, Vec2(static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings));
     }
   }
@@ -124,7 +124,7 @@ Mesh Mesh::MakeCylinder(int segments) {
     const float y = r == 0 ? 1.0f : -1.0f;
     for (int s = 0; s <= segments; ++s) {
       const float a = 2 * kPi * s / segments;
-      const Vec3 n(std::cos(a), 0, std::sin(a));
+      const Vec3 n(math::Cos(a), 0, math::Sin(a));
       AddVertex(m, Vec3(n.x * 0.5f, y, n.z * 0.5f), n, Vec2(static_cast<float>(s) / segments, 1.0f - r));
     }
   }
@@ -141,8 +141,8 @@ Mesh Mesh::MakeCone(int segments) {
   for (int r = 0; r < 2; ++r) {
     for (int s = 0; s <= segments; ++s) {
       const float a = 2 * kPi * s / segments;
-      const Vec3 n = glm::normalize(Vec3(std::cos(a) * height, radius, std::sin(a) * height));
-      const Vec3 p = r == 0 ? Vec3(0, 0.5f, 0) : Vec3(std::cos(a) * radius, -0.5f, std::sin(a) * radius);
+      const Vec3 n = glm::normalize(Vec3(math::Cos(a) * height, radius, math::Sin(a) * height));
+      const Vec3 p = r == 0 ? Vec3(0, 0.5f, 0) : Vec3(math::Cos(a) * radius, -0.5f, math::Sin(a) * radius);
       AddVertex(m, p, n, Vec2(static_cast<float>(s) / segments, 1.0f - r));
     }
   }
@@ -162,7 +162,7 @@ Mesh Mesh::MakeCapsule(int segments, int capRings) {
     const float yOffset = top ? 0.5f : -0.5f;
     for (int s = 0; s <= segments; ++s) {
       const float theta = 2 * kPi * s / segments;
-      const Vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+      const Vec3 n(math::Sin(phi) * math::Cos(theta), math::Cos(phi), math::Sin(phi) * math::Sin(theta));
       const Vec3 p = n * 0.5f + Vec3(0, yOffset, 0);
       AddVertex(m, p, n, Vec2(static_cast<float>(s) / segments, (p.y + 1.0f) * 0.5f));
     }

@@ -73,21 +73,21 @@ void ParticleSystem::Emit(int count) {
         // Any direction.
         const float z = Random01() * 2 - 1, a = Random01() * 2 * kPi,
                     r = std::sqrt(std::max(0.0f, 1 - z * z));
-        dir = Vec3(r * std::cos(a), r * std::sin(a), z);
+        dir = Vec3(r * math::Cos(a), r * math::Sin(a), z);
         break;
       }
       case ParticleShape::Sphere: {
         const float z = Random01() * 2 - 1, a = Random01() * 2 * kPi,
                     r = std::sqrt(std::max(0.0f, 1 - z * z));
-        dir = Vec3(r * std::cos(a), r * std::sin(a), z);
+        dir = Vec3(r * math::Cos(a), r * math::Sin(a), z);
         pos = dir * (shapeRadius * std::cbrt(Random01()));
         break;
       }
       case ParticleShape::Cone: {
         const float a = Random01() * 2 * kPi, d = std::sqrt(Random01());
-        const Vec2 disc(std::cos(a) * d, std::sin(a) * d);
+        const Vec2 disc(math::Cos(a) * d, math::Sin(a) * d);
         pos = Vec3(disc * shapeRadius, 0);
-        const float spread = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * kDeg2Rad);
+        const float spread = math::Tan(std::clamp(shapeAngle, 0.0f, 89.0f) * kDeg2Rad);
         dir = glm::normalize(Vec3(disc * spread, 1));
         break;
       }

@@ -130,7 +130,7 @@ void CameraControl::TouchInput() {
       bool counts = lens < 1e-15f;
       if (!counts) {
         const float c = std::clamp(glm::dot(p0, p1) / lens, -1.f, 1.f);
-        counts = glm::degrees(std::acos(c)) < 15;
+        counts = glm::degrees(eng::math::Acos(c)) < 15;
       }
       if (counts) {
         const float change = glm::length(p0 - p1) - glm::length(t0.position - t1.position);

@@ -77,7 +77,7 @@ void RangeIndicator::BuildPoints() {
   const eng::Vec3 centre = transform()->position();
   for (int i = 0; i <= segments; ++i) {
     const float a = (angle + static_cast<float>(i) * fov / static_cast<float>(segments)) * eng::kDeg2Rad;
-    line->SetPosition(i, centre + eng::Vec3(std::sin(a), 0, std::cos(a)) * (radius - width / 2));
+    line->SetPosition(i, centre + eng::Vec3(eng::math::Sin(a), 0, eng::math::Cos(a)) * (radius - width / 2));
   }
 }
 

@@ -160,7 +160,7 @@ float ShootObject::GetElevationAngle(const eng::Vec3& sPos, const eng::Vec3& tPo
   if (type != _Type::Projectile) return 0;
   const float d = eng::math::Distance(sPos, tPos);
   if (!(d > 0)) return 0;
-  return -std::atan(elevation * ArcFactor(d) / d) * eng::kRad2Deg;
+  return -eng::math::Atan(elevation * ArcFactor(d) / d) * eng::kRad2Deg;
 }
 
 // ---- flight
@@ -299,9 +299,12 @@ void ShootObject::DrawBolt(eng::LineRenderer& line, const eng::Vec3& from, const
 }
 
 eng::Vec3 ShootObject::Randomize(const eng::Vec3& v, float deviation) const {
-  const eng::Vec3 bend(eng::Random::Range(-randomRange, randomRange) * deviation,
-                       eng::Random::Range(-randomRange, randomRange) * deviation,
-                       eng::Random::Range(-randomRange, randomRange) * deviation);
+  // One roll after the other, z first: the order of a call's arguments is the compiler's to
+  // pick, and the same seed must give the same shots on every build.
+  const float z = eng::Random::Range(-randomRange, randomRange) * deviation;
+  const float y = eng::Random::Range(-randomRange, randomRange) * deviation;
+  const float x = eng::Random::Range(-randomRange, randomRange) * deviation;
+  const eng::Vec3 bend(x, y, z);
   return eng::math::Normalized(v + bend);
 }
 

@@ -172,7 +172,7 @@ void Unit::UnitFixedStep(float dt) {
 float Unit::GetMoveAngle() const {
   const eng::Vec3 f = GetT()->forward();
   if (f.x == 0 && f.z == 0) return 0;
-  return eng::math::Repeat(std::atan2(f.x, f.z) * eng::kRad2Deg, 360.0f);
+  return eng::math::Repeat(eng::math::Atan2(f.x, f.z) * eng::kRad2Deg, 360.0f);
 }
 
 // ---- effective stats

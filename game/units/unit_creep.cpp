@@ -152,10 +152,15 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
       pathOffset = 0;
       pathOffsetV = eng::Vec3(0);
       break;
-    case _PathOffsetMode::Simple:
+    case _PathOffsetMode::Simple: {
       pathOffset = 0;
-      pathOffsetV = eng::Vec3(eng::Random::Range(-dyn, dyn), 0, eng::Random::Range(-dyn, dyn));
+      // One roll after the other: the order of a call's arguments is the compiler's to pick,
+      // and the same seed must give the same creeps on every build (z was rolled first).
+      const float z = eng::Random::Range(-dyn, dyn);
+      const float x = eng::Random::Range(-dyn, dyn);
+      pathOffsetV = eng::Vec3(x, 0, z);
       break;
+    }
     case _PathOffsetMode::AlignToPath:
       pathOffset = dyn;
       if (subWpIdx < static_cast<int>(subPath.size()))
@@ -260,7 +265,7 @@ float UnitCreep::GetDistToTargetPos() const {
 float UnitCreep::GetMoveAngle() const {
   const eng::Vec3 d = targetPos - lastTargetPos;
   if (d.x == 0 && d.z == 0) return 0;
-  float a = std::atan2(d.x, d.z) * eng::kRad2Deg;
+  float a = eng::math::Atan2(d.x, d.z) * eng::kRad2Deg;
   if (a < 0) a += 360;
   return a >= 360 ? 0 : a;
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,6 +125,61 @@ TEST(Math, ParseFloatTakesWholeDecimalNumbersOnly) {
     ASSERT_TRUE(math::ParseFloat(math::FormatGeneral(f), back));
     EXPECT_EQ(back, f);
   }
+}
+
+// The engine's own trigonometry is correctly rounded on these samples (against long double,
+// which has 40 more bits) and within one unit in the last place of the C library's float
+// functions, which are not always correctly rounded.
+TEST(Math, TrigonometryIsCorrectlyRounded) {
+  const auto ulps = [](float a, float b) {
+    if (a == b) return 0L;
+    std::int32_t ia, ib;
+    std::memcpy(&ia, &a, 4);
+    std::memcpy(&ib, &b, 4);
+    if (ia < 0) ia = std::numeric_limits<std::int32_t>::min() - ia;
+    if (ib < 0) ib = std::numeric_limits<std::int32_t>::min() - ib;
+    return std::labs(static_cast<long>(ia) - ib);
+  };
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<float> angle(-1000, 1000), unit(-1, 1), any(-50, 50);
+  struct Fn {
+    const char* name;
+    float (*ours)(float);
+    float (*lib)(float);
+    long double (*exact)(long double);
+    std::uniform_real_distribution<float>* in;
+  } fns[] = {{"sin", math::Sin, [](float x) { return std::sin(x); }, [](long double x) { return std::sin(x); }, &angle},
+             {"cos", math::Cos, [](float x) { return std::cos(x); }, [](long double x) { return std::cos(x); }, &angle},
+             {"tan", math::Tan, [](float x) { return std::tan(x); }, [](long double x) { return std::tan(x); }, &unit},
+             {"asin", math::Asin, [](float x) { return std::asin(x); }, [](long double x) { return std::asin(x); }, &unit},
+             {"acos", math::Acos, [](float x) { return std::acos(x); }, [](long double x) { return std::acos(x); }, &unit},
+             {"atan", math::Atan, [](float x) { return std::atan(x); }, [](long double x) { return std::atan(x); }, &any}};
+  for (const Fn& f : fns) {
+    for (int i = 0; i < 50000; ++i) {
+      const float x = (*f.in)(rng);
+      ASSERT_EQ(f.ours(x), static_cast<float>(f.exact(x))) << f.name << "(" << x << ")";
+      ASSERT_LE(ulps(f.ours(x), f.lib(x)), 1) << f.name << "(" << x << ")";
+    }
+  }
+  for (int i = 0; i < 50000; ++i) {
+    const float y = any(rng), x = any(rng);
+    ASSERT_EQ(math::Atan2(y, x), static_cast<float>(std::atan2(static_cast<long double>(y), static_cast<long double>(x))))
+        << "atan2(" << y << ", " << x << ")";
+  }
+  // Signs and the axes, exactly.
+  struct A {
+    float y, x, expect;
+  } axes[] = {{0.0f, 1, 0.0f}, {-0.0f, 1, -0.0f}, {0.0f, -1, kPi}, {-0.0f, -1, -kPi}, {1, 0, kPi / 2},
+              {-1, 0, -kPi / 2}, {0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, kPi}, {1, 1, kPi / 4}};
+  for (const A& a : axes) {
+    EXPECT_EQ(math::Atan2(a.y, a.x), a.expect) << a.y << ", " << a.x;
+    EXPECT_EQ(std::signbit(math::Atan2(a.y, a.x)), std::signbit(a.expect)) << a.y << ", " << a.x;
+  }
+  EXPECT_EQ(math::Acos(1), 0.0f);
+  EXPECT_EQ(math::Acos(-1), kPi);
+  EXPECT_EQ(math::Asin(1), kPi / 2);
+  EXPECT_TRUE(std::isnan(math::Acos(1.5f)));
+  EXPECT_TRUE(std::isnan(math::Sin(std::numeric_limits<float>::infinity())));
 }
 
 TEST(Random, RangesAndSeeding) {
