@@ -12,7 +12,8 @@ target_compile_definitions(vorn PRIVATE VORN_SOURCE_ASSETS="/assets")
 target_link_options(vorn PRIVATE
   -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sEXPORTED_RUNTIME_METHODS=[callMain]
+  -sMINIFY_HTML=0  # Debian's emscripten 3.1.6 calls its HTML minifier wrongly
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString]
   --shell-file ${PROJECT_SOURCE_DIR}/tools/browser/shell.html
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${VORN_HOST_ASSETS}/textures@/generated/textures"
