@@ -23,6 +23,8 @@
 #include "game/paths/build_platform.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui_build_button.h"
+#include "game/ui/ui_modal.h"
+#include "engine/ui/button.h"
 
 namespace {
 
@@ -75,6 +77,16 @@ nlohmann::json Probe() {
     }
   }
   j["build_buttons"] = buttons;
+  // The message window's OK button while one is shown (the level opens with one).
+  if (vorn::UIModal::IsShown() && vorn::UIModal::instance && vorn::UIModal::instance->button) {
+    eng::GameObject* ok = vorn::UIModal::instance->button->gameObject();
+    eng::RectTransform* r = eng::RectTransform::Of(ok);
+    if (eng::Canvas* canvas = eng::Canvas::RootCanvasOf(ok); canvas && r) {
+      eng::Canvas::ForceUpdateCanvases();
+      const auto c = r->GetWorldCorners();
+      j["modal_ok"] = Point(canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f));
+    }
+  }
   return j;
 }
 

@@ -150,6 +150,18 @@ async function run(client, url, shots) {
   check('the level is open', p.scene === 'level2' && p.camera, `scene ${p.scene}, state ${p.state}`);
   await shot('1-level.png');
 
+  // --- the opening message: closed with a tap on its OK button; that tap also wakes the sound ---
+  const audioState = 'typeof AL === "undefined" ? "no OpenAL" : Object.values(AL.contexts).map((c) => c.audioCtx.state).join(",") || "no context"';
+  const audioBefore = await evaluate(audioState);
+  if (p.modal_ok) {
+    await tap(toCss(p.modal_ok, p.screen));
+    p = await probe();
+    check('a tap on OK closes the opening message', !p.modal_ok);
+  }
+  const audioAfter = await evaluate(audioState);
+  // Headless Chromium may let sound start without a gesture; what counts is that it runs now.
+  check('the sound runs after the first touch', audioAfter === 'running', `${audioBefore} -> ${audioAfter}`);
+
   // --- build a tower with two taps of a finger: a free cell, then the first tower's button ---
   const goldBefore = p.gold;
   let built = false;
