@@ -28,18 +28,22 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
+// EulerAngles and the Angle pair keep the C library's asin, atan2 and acos for now: the route
+// planner's property test (tests/game/paths/tower_route_property_test.cpp) finds a route
+// through a tower on a platform turned 225 degrees when these move by one unit in the last
+// place, so the planner must be made sound first. Their last bits may differ on the web.
 Vec3 EulerAngles(const Quat& qIn) {
   // R = Ry * Rx * Rz; with m[col][row] in glm: m[2][1] = -sin(x).
   const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
   const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = Asin(sx);
+  float x = std::asin(sx);
   float y, z;
   if (std::abs(sx) < 0.99999f) {
-    y = Atan2(m[2][0], m[2][2]);
-    z = Atan2(m[0][1], m[1][1]);
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
   } else {
     // Gimbal lock: put all yaw into y, z = 0.
-    y = Atan2(-m[0][2], m[0][0]);
+    y = std::atan2(-m[0][2], m[0][0]);
     z = 0;
   }
   return Vec3(Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg));
@@ -71,13 +75,13 @@ Quat Nlerp(const Quat& a, const Quat& b, float t) {
 float Angle(const Quat& a, const Quat& b) {
   float d = std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));
   if (d > 1.0f) d = 1.0f;
-  return 2.0f * Acos(d) * kRad2Deg;
+  return 2.0f * std::acos(d) * kRad2Deg;
 }
 
 float Angle(const Vec3& a, const Vec3& b) {
   const float denom = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
   if (denom < 1e-15f) return 0;
-  return Acos(glm::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
+  return std::acos(glm::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
 bool Approximately(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-5f; }
