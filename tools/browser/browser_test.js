@@ -132,7 +132,8 @@ async function run(client, url, shots) {
   };
 
   // --- load: the page's own loading screen, then the first frame of the level ---
-  const seedUrl = url + '?arg=--seed&arg=1';
+  // Straight into the first level (tapping through the main menu is not covered yet).
+  const seedUrl = url + '?arg=--scene&arg=level2&arg=--seed&arg=1';
   await Page.navigate({url: seedUrl});
   const loaded = await waitFor('window.vorn && window.vorn.firstFrameMs !== null', 180);
   check('the page loads and draws its first frame', loaded, errors.join(' | ').slice(0, 800));
