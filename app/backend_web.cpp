@@ -16,7 +16,8 @@ namespace vorn {
 
 namespace {
 
-EM_JS(int, web_has_touch, (), { return (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window) ? 1 : 0; });
+EM_JS(int, web_has_touch, (),
+      { return (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window) ? 1 : 0; });
 
 // On a touch screen the level's camera and build menu take their touch controls (two-finger
 // pinch and turn, two taps to build), in every level the app opens.
@@ -41,11 +42,13 @@ void OneFrame(void* arg) {
   run->app.Frame(FrameStep(run->options, (now - run->lastMs) / 1000.0));
   run->lastMs = now;
   // The time the frame took in the game's code (not the browser's drawing), kept by the page.
-  EM_ASM({
-    var t = Module.frameMs || (Module.frameMs = []);
-    t.push($0);
-    if (t.length > 600) t.shift();
-  }, emscripten_get_now() - now);
+  EM_ASM(
+      {
+        var t = Module.frameMs || (Module.frameMs = []);
+        t.push($0);
+        if (t.length > 600) t.shift();
+      },
+      emscripten_get_now() - now);
   if (++run->frames == 1) {
     // The page's loading screen goes and the page notes when the game was first seen.
     EM_ASM({
@@ -64,7 +67,9 @@ void OneFrame(void* arg) {
 
 }  // namespace
 
-std::unique_ptr<eng::KeyValueStore> OpenStore(const std::string&) { return std::make_unique<eng::WebStore>(); }
+std::unique_ptr<eng::KeyValueStore> OpenStore(const std::string&) {
+  return std::make_unique<eng::WebStore>();
+}
 
 int RunWindowed(const Options& o, const std::string& firstScene) {
   std::string why;

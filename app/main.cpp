@@ -24,8 +24,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/key_value_store.h"
-#include "game/register_types.h"
 #include "game/perks/progress_store.h"
+#include "game/register_types.h"
 
 namespace {
 

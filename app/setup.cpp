@@ -10,12 +10,12 @@
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_manager.h"
-#include "game/units/combat_tally.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/frontend/autoplay.h"
 #include "game/register_types.h"
 #include "game/spawning/spawn_manager.h"
+#include "game/units/combat_tally.h"
 
 namespace vorn {
 
@@ -89,22 +89,29 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   // The fighting (the combat tally's counts).
   CombatTally::Install();
   HeadlessRunner::AddSummaryField("towers_built", [] { return std::to_string(CombatTally::towersBuilt); });
-  HeadlessRunner::AddSummaryField("towers_destroyed", [] { return std::to_string(CombatTally::towersDestroyed); });
+  HeadlessRunner::AddSummaryField("towers_destroyed",
+                                  [] { return std::to_string(CombatTally::towersDestroyed); });
   // Hit points, to the whole point.
-  HeadlessRunner::AddSummaryField("damage_dealt", [] { return std::to_string(std::llround(CombatTally::damageDealt)); });
-  HeadlessRunner::AddSummaryField("tower_damage", [] { return std::to_string(std::llround(CombatTally::towerDamage)); });
+  HeadlessRunner::AddSummaryField("damage_dealt",
+                                  [] { return std::to_string(std::llround(CombatTally::damageDealt)); });
+  HeadlessRunner::AddSummaryField("tower_damage",
+                                  [] { return std::to_string(std::llround(CombatTally::towerDamage)); });
   // The built-in player's own doings (0 without --autoplay).
   HeadlessRunner::AddSummaryField("autoplay", [] { return Autoplay::instance ? "true" : "false"; });
-  HeadlessRunner::AddSummaryField("builds", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->builds : 0); });
-  HeadlessRunner::AddSummaryField("upgrades",
-                                  [] { return std::to_string(Autoplay::instance ? Autoplay::instance->upgrades : 0); });
-  HeadlessRunner::AddSummaryField("casts", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->casts : 0); });
-  HeadlessRunner::AddSummaryField("perks_bought",
-                                  [] { return std::to_string(Autoplay::instance ? Autoplay::instance->perksBought : 0); });
+  HeadlessRunner::AddSummaryField(
+      "builds", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->builds : 0); });
+  HeadlessRunner::AddSummaryField(
+      "upgrades", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->upgrades : 0); });
+  HeadlessRunner::AddSummaryField(
+      "casts", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->casts : 0); });
+  HeadlessRunner::AddSummaryField("perks_bought", [] {
+    return std::to_string(Autoplay::instance ? Autoplay::instance->perksBought : 0);
+  });
 }
 
 bool StartWindowed(eng::Application& app, std::unique_ptr<eng::Window> window,
-                   std::unique_ptr<eng::RenderDevice> render, const Options& o, const std::string& firstScene) {
+                   std::unique_ptr<eng::RenderDevice> render, const Options& o,
+                   const std::string& firstScene) {
   eng::Window* win = window.get();
   app.SetWindow(std::move(window));
   app.SetRenderDevice(std::move(render));

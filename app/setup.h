@@ -27,7 +27,8 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options& o);
 // starts the sound, opens the first scene. False when that scene did not load (the loader
 // said why).
 bool StartWindowed(eng::Application& app, std::unique_ptr<eng::Window> window,
-                   std::unique_ptr<eng::RenderDevice> render, const Options& o, const std::string& firstScene);
+                   std::unique_ptr<eng::RenderDevice> render, const Options& o,
+                   const std::string& firstScene);
 // The game time of one frame from the measured time: a fixed 1/60 s with --frames, so that a
 // screenshot does not depend on the machine; a stall is capped.
 double FrameStep(const Options& o, double measured);

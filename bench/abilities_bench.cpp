@@ -34,9 +34,9 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/statics.h"
 #include "engine/time/clock.h"
+#include "game/abilities/ability_db.h"
 #include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
-#include "game/abilities/ability_db.h"
 #include "game/core/game_control.h"
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
@@ -106,7 +106,8 @@ class StrikeField {
       creeps_.push_back(c);
     }
     for (int i = 0; i < 2; ++i) Frame();
-    if (static_cast<int>(SpawnManager::GetActiveUnitList().size()) != kCreeps) Fail("the creeps are not all live");
+    if (static_cast<int>(SpawnManager::GetActiveUnitList().size()) != kCreeps)
+      Fail("the creeps are not all live");
   }
 
   // Casts the ability (it strikes at once) and runs the rest of that frame; seconds taken.

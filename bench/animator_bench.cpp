@@ -178,12 +178,24 @@ class ReferenceAnimator final : public eng::Component {
       const float v = values_[static_cast<size_t>(p)];
       bool ok = false;
       switch (c.mode) {
-        case eng::ConditionMode::If: ok = v != 0; break;
-        case eng::ConditionMode::IfNot: ok = v == 0; break;
-        case eng::ConditionMode::Greater: ok = v > c.threshold; break;
-        case eng::ConditionMode::Less: ok = v < c.threshold; break;
-        case eng::ConditionMode::Equals: ok = v == c.threshold; break;
-        case eng::ConditionMode::NotEqual: ok = v != c.threshold; break;
+        case eng::ConditionMode::If:
+          ok = v != 0;
+          break;
+        case eng::ConditionMode::IfNot:
+          ok = v == 0;
+          break;
+        case eng::ConditionMode::Greater:
+          ok = v > c.threshold;
+          break;
+        case eng::ConditionMode::Less:
+          ok = v < c.threshold;
+          break;
+        case eng::ConditionMode::Equals:
+          ok = v == c.threshold;
+          break;
+        case eng::ConditionMode::NotEqual:
+          ok = v != c.threshold;
+          break;
       }
       if (!ok) return false;
     }
@@ -205,7 +217,8 @@ class ReferenceAnimator final : public eng::Component {
     if (fire) {
       for (const auto& c : fire->conditions) {
         const int p = controller.ParameterIndex(c.parameter, c.parameterHint);
-        if (p >= 0 && controller.parameters[static_cast<size_t>(p)].type == eng::AnimatorParameterType::Trigger)
+        if (p >= 0 &&
+            controller.parameters[static_cast<size_t>(p)].type == eng::AnimatorParameterType::Trigger)
           values_[static_cast<size_t>(p)] = 0;
       }
       const int next = controller.StateIndex(fire->to, fire->toHint);
@@ -260,9 +273,15 @@ class ReferenceAnimator final : public eng::Component {
       eng::Transform* target = targets_[i].target;
       if (!target || track.keys.empty()) continue;
       switch (track.property) {
-        case eng::TrackProperty::Position: target->SetLocalPosition(track.SampleVec(t)); break;
-        case eng::TrackProperty::Rotation: target->SetLocalRotation(track.SampleRotation(t)); break;
-        case eng::TrackProperty::Scale: target->SetLocalScale(track.SampleVec(t)); break;
+        case eng::TrackProperty::Position:
+          target->SetLocalPosition(track.SampleVec(t));
+          break;
+        case eng::TrackProperty::Rotation:
+          target->SetLocalRotation(track.SampleRotation(t));
+          break;
+        case eng::TrackProperty::Scale:
+          target->SetLocalScale(track.SampleVec(t));
+          break;
       }
     }
   }
@@ -294,10 +313,14 @@ enum class Mode { Shared, PerUnit, NoAnimator };
 // (what Unit::InitAnimation installs).
 std::vector<eng::AnimationClip> UnitOverrides(const vorn::Unit& u) {
   const std::pair<const char*, const eng::AnimationClip*> roles[] = {
-      {"DummyIdle", &u.clipIdle},         {"DummyHit", &u.clipHit},
-      {"DummyAttack", &u.clipAttack},     {"DummyDestroyed", &u.clipDestroyed},
-      {"DummyMove", &u.clipMove},         {"DummySpawn", &u.clipSpawn},
-      {"DummyDestination", &u.clipDestination}, {"DummyConstruct", &u.clipConstruct},
+      {"DummyIdle", &u.clipIdle},
+      {"DummyHit", &u.clipHit},
+      {"DummyAttack", &u.clipAttack},
+      {"DummyDestroyed", &u.clipDestroyed},
+      {"DummyMove", &u.clipMove},
+      {"DummySpawn", &u.clipSpawn},
+      {"DummyDestination", &u.clipDestination},
+      {"DummyConstruct", &u.clipConstruct},
       {"DummyDeconstruct", &u.clipDeconstruct}};
   std::vector<eng::AnimationClip> out;
   for (const auto& [placeholder, clip] : roles) {

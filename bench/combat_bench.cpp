@@ -228,8 +228,8 @@ BENCHMARK(BM_TargetAcquisition_300Towers3000Creeps_ScanEveryCreep)->Unit(benchma
 // destroyed or arrives is replaced at once, so 3,000 stay in play. Towers are made too sturdy
 // to fall, so the fight stays the same size however long it is timed. The time column: the
 // fixed steps of a frame (manual time), after 10 s of game time that fill the pools and spread
-// the shots; the counters give the whole frame beside it (frame_us, fixed_step_us, per creep). The same lanes and creeps without towers give the
-// walking-only cost in the same run.
+// the shots; the counters give the whole frame beside it (frame_us, fixed_step_us, per creep). The same lanes
+// and creeps without towers give the walking-only cost in the same run.
 class FightField {
  public:
   static constexpr int kLanes = 30;
@@ -436,8 +436,8 @@ void PrintCurve() {
   std::printf("%7s %7s %10s %10s %14s %14s\n", "towers", "creeps", "frame ms", "fixed ms", "us/creep",
               "us/tower");
   for (const Point& p : c) {
-    std::printf("%7d %7d %10.2f %10.2f %14.3f", p.towers, p.creeps, p.perFrame.whole * 1e3, p.perFrame.fixed * 1e3,
-                p.perFrame.whole * 1e6 / p.creeps);
+    std::printf("%7d %7d %10.2f %10.2f %14.3f", p.towers, p.creeps, p.perFrame.whole * 1e3,
+                p.perFrame.fixed * 1e3, p.perFrame.whole * 1e6 / p.creeps);
     if (p.towers > 0 && walking3000 && p.creeps == walking3000->creeps)
       std::printf(" %14.2f", (p.perFrame.whole - walking3000->perFrame.whole) * 1e6 / p.towers);
     std::printf("\n");

@@ -77,7 +77,8 @@ class Crowd {
     for (vorn::Pool& p : vorn::ObjectPoolManager::instance->poolList) p.cap = 1 << 20;
     Random::Seed(5);
     for (int i = 0; i < 1800; ++i) Frame();
-    if (Alive() < kCreeps * 9 / 10) bench::Fail("the crowd did not fill: " + std::to_string(Alive()) + " creeps");
+    if (Alive() < kCreeps * 9 / 10)
+      bench::Fail("the crowd did not fill: " + std::to_string(Alive()) + " creeps");
   }
   ~Crowd() {
     SceneManager::Shutdown();

@@ -27,8 +27,8 @@ void BM_SceneFixedStep(benchmark::State& state) {
   s->RunPendingStarts();
   for (auto _ : state) s->FixedUpdate();
   state.counters["ns_per_behaviour"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   eng::SceneManager::Shutdown();
 }
 BENCHMARK(BM_SceneFixedStep)->Unit(benchmark::kMicrosecond);
@@ -39,8 +39,8 @@ void BM_BareVirtualLoop(benchmark::State& state) {
   for (auto _ : state)
     for (auto& m : v) static_cast<eng::Component*>(m.get())->FixedUpdate();
   state.counters["ns_per_behaviour"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kCount, benchmark::Counter::kIsRate |
-                                                                               benchmark::Counter::kInvert);
+      benchmark::Counter(static_cast<double>(state.iterations()) * kCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareVirtualLoop)->Unit(benchmark::kMicrosecond);
 

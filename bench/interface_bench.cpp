@@ -155,7 +155,8 @@ void BM_Level2Interface(benchmark::State& state) {
       state.counters["render_cpu_ms"] = measured ? renderMs / measured : 0;
       state.counters["frame_ms"] = measured ? frameMs / measured : 0;
       state.SetLabel(withInterface ? "level2, HUD and build menu" : "level2, no interface");
-      if (!g_screenshot.empty()) gl.device->SaveScreenshot(withInterface ? g_screenshot : g_screenshot + ".bare.png");
+      if (!g_screenshot.empty())
+        gl.device->SaveScreenshot(withInterface ? g_screenshot : g_screenshot + ".bare.png");
     }
     SceneManager::Shutdown();
   }

@@ -136,8 +136,8 @@ void BM_Level2Autoplay(benchmark::State& state) {
   state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
   state.SetLabel((current ? "current: " : "baseline: ") + g_level2Result[current]);
   if (!g_level2Result[0].empty() && !g_level2Result[1].empty() && g_level2Result[0] != g_level2Result[1])
-    Fail(state, "the baseline and the current interface end level2 differently: " + g_level2Result[0] + " / " +
-                    g_level2Result[1]);
+    Fail(state, "the baseline and the current interface end level2 differently: " + g_level2Result[0] +
+                    " / " + g_level2Result[1]);
 }
 
 BENCHMARK(BM_Level2Autoplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -162,7 +162,8 @@ void BM_HealthBars(benchmark::State& state) {
   std::vector<vorn::UnitCreep*> creeps;
   for (int i = 0; i < kCreeps; ++i) {
     GameObject* go = scene->CreateObject("Creep");
-    go->transform()->SetPosition(Vec3((i % side - side * 0.5f) * 0.4f, 0.3f, (i / side - side * 0.5f) * 0.4f));
+    go->transform()->SetPosition(
+        Vec3((i % side - side * 0.5f) * 0.4f, 0.3f, (i / side - side * 0.5f) * 0.4f));
     auto* c = go->AddComponent<vorn::UnitCreep>();
     c->faceTravelingDir = false;
     c->statsList[0].hp = 100;
@@ -174,7 +175,8 @@ void BM_HealthBars(benchmark::State& state) {
   GameObject* ctl = scene->CreateObject("UIControl");
   ctl->AddComponent<vorn::UIControl>()->isGameScene = false;
   GameObject* tmpl = Resources::LoadTemplate("templates/ui/overlays");
-  vorn::UIOverlayHP* bars = tmpl ? scene->Instantiate(*tmpl)->GetComponentInChildren<vorn::UIOverlayHP>() : nullptr;
+  vorn::UIOverlayHP* bars =
+      tmpl ? scene->Instantiate(*tmpl)->GetComponentInChildren<vorn::UIOverlayHP>() : nullptr;
   if (!bars) {
     Fail(state, "templates/ui/overlays did not load");
     return;

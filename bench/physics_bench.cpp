@@ -152,9 +152,10 @@ void PrintRatio(const char* what) {
       "%-8s per query: broad phase %9.0f ns (%9.0f ns with moves), brute force %9.0f ns (%9.0f ns with "
       "moves)\n",
       what, g.queryNs, g.withMovesNs, b.queryNs, b.withMovesNs);
-  std::printf("%-8s broad phase refresh of the moved colliders: %.0f ns per step (%.0f ns per query, %.1f ns per "
-              "moved collider)\n",
-              what, g.refreshNs, g.refreshNs / kQueriesPerStep, g.refreshNs / kMoving);
+  std::printf(
+      "%-8s broad phase refresh of the moved colliders: %.0f ns per step (%.0f ns per query, %.1f ns per "
+      "moved collider)\n",
+      what, g.refreshNs, g.refreshNs / kQueriesPerStep, g.refreshNs / kMoving);
   std::printf("%-8s speed-up: %.1fx (query), %.1fx (with moves)\n", what, b.queryNs / g.queryNs,
               b.withMovesNs / g.withMovesNs);
 }

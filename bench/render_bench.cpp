@@ -202,7 +202,8 @@ void BM_Overlays(benchmark::State& state) {
   for (int i = 0; i < kCreeps; ++i) {
     GameObject* go = scene->CreateObject("Creep");
     go->transform()->SetLocalScale(Vec3(0.25f));
-    go->transform()->SetPosition(Vec3((i % side - side * 0.5f) * spacing, 0.3f, (i / side - side * 0.5f) * spacing));
+    go->transform()->SetPosition(
+        Vec3((i % side - side * 0.5f) * spacing, 0.3f, (i / side - side * 0.5f) * spacing));
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = PrimitiveType::Cube;
     r->SetSharedMaterial(material);
@@ -273,15 +274,22 @@ void BM_Overlays(benchmark::State& state) {
   state.counters["canvas_layout_ms"] = measured ? layoutMs / measured : 0;
   state.counters["render_cpu_ms"] = measured ? renderMs / measured : 0;
   state.counters["draw_calls"] = gl.device->lastDrawCalls();
-  state.SetLabel(!overlays              ? "no overlays"
-                 : kBurst                ? "bars and 500 texts"
+  state.SetLabel(!overlays             ? "no overlays"
+                 : kBurst              ? "bars and 500 texts"
                  : state.range(0) == 3 ? "hidden bars (full health)"
-                                         : "bars only");
+                                       : "bars only");
   if (kBurst && !g_screenshot.empty()) gl.device->SaveScreenshot(g_screenshot + ".overlays.png");
   SceneManager::Shutdown();
 }
 
-BENCHMARK(BM_Overlays)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Overlays)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 

@@ -67,9 +67,11 @@ struct Field {
       return m->transform();
     };
     auto* along = scene->CreateObject("Along")->AddComponent<vorn::Path>();
-    for (eng::Transform* t : {marker(0, -25), go->transform(), marker(0, 25)}) along->waypointTList.emplace_back(t);
+    for (eng::Transform* t : {marker(0, -25), go->transform(), marker(0, 25)})
+      along->waypointTList.emplace_back(t);
     auto* across = scene->CreateObject("Across")->AddComponent<vorn::Path>();
-    for (eng::Transform* t : {marker(-15, 5), go->transform(), marker(15, 5)}) across->waypointTList.emplace_back(t);
+    for (eng::Transform* t : {marker(-15, 5), go->transform(), marker(15, 5)})
+      across->waypointTList.emplace_back(t);
     eng::GameObject* ground = scene->CreateObject("Terrain");
     ground->SetLayer(vorn::VORN::GetLayerTerrain());
     ground->transform()->SetPosition(eng::Vec3(500, -0.05f, 0));
@@ -129,8 +131,7 @@ void Query(benchmark::State& state, int id, bool stayOnNode) {
     buildable += static_cast<int>(info->buildableList.size());
     benchmark::DoNotOptimize(info.get());
   }
-  state.counters["buildable_per_query"] =
-      benchmark::Counter(buildable, benchmark::Counter::kAvgIterations);
+  state.counters["buildable_per_query"] = benchmark::Counter(buildable, benchmark::Counter::kAvgIterations);
 }
 
 void BM_SelectInfoInterface(benchmark::State& state) {
@@ -156,9 +157,9 @@ class Keeper : public benchmark::ConsoleReporter {
   double Us(const std::string& name) const {
     auto it = times.find(name);
     if (it == times.end()) return 0;
-    const double mul = it->second.second == benchmark::kMillisecond ? 1000
+    const double mul = it->second.second == benchmark::kMillisecond  ? 1000
                        : it->second.second == benchmark::kNanosecond ? 0.001
-                                                                       : 1;
+                                                                     : 1;
     return it->second.first * mul;
   }
   std::map<std::string, std::pair<double, benchmark::TimeUnit>> times;
@@ -174,9 +175,12 @@ int main(int argc, char** argv) {
                hop = k.Us("BM_SelectInfoDragNewNode"), cached = k.Us("BM_SelectInfoDragCached");
   const double frame = 1e6 / 60;
   std::printf("\n20 x 40 platform crossed by two paths, 800 nodes\n");
-  if (scan > 0) std::printf("  placement check of every node:   %9.1f us per scan (%.2f us per node)\n", scan, scan / 800);
-  if (ui > 0) std::printf("  GetSelectInfo, interface (-1):   %9.2f us per query (%.3f%% of a 60 Hz frame)\n", ui,
-                          100 * ui / frame);
+  if (scan > 0)
+    std::printf("  placement check of every node:   %9.1f us per scan (%.2f us per node)\n", scan,
+                scan / 800);
+  if (ui > 0)
+    std::printf("  GetSelectInfo, interface (-1):   %9.2f us per query (%.3f%% of a 60 Hz frame)\n", ui,
+                100 * ui / frame);
   if (hop > 0) std::printf("  GetSelectInfo, drag, new node:   %9.2f us per query\n", hop);
   if (cached > 0)
     std::printf("  GetSelectInfo, drag, same node:  %9.2f us per query (cached; %.0fx cheaper)\n", cached,

@@ -41,7 +41,8 @@ int Font(const std::uint8_t* data, std::size_t size) {
   eng::Font font(file, file + ".nobold");
   const float line = font.LineHeight(16);
   if (!std::isfinite(line) || line <= 0) Fail("a font has a positive line height: " + std::to_string(line));
-  if (!std::isfinite(font.Ascent(16)) || !std::isfinite(font.Descent(16))) Fail("a font's metrics are finite");
+  if (!std::isfinite(font.Ascent(16)) || !std::isfinite(font.Descent(16)))
+    Fail("a font's metrics are finite");
   for (char32_t cp : {U'A', U'g', U' ', U'\u00e9', U'\uffff', U'\U0010ffff'}) {
     const float advance = font.Advance(cp, 16);
     if (!std::isfinite(advance) || advance < 0) Fail("an advance is finite and not negative");
@@ -66,7 +67,8 @@ int Material(const std::uint8_t* data, std::size_t size) {
   eng::Json j;
   if (!eng::ParseJson(std::string(reinterpret_cast<const char*>(data), size), j, ctx)) return 0;
   eng::Material m;
-  eng::ReadFields(j, [&m](eng::FieldVisitor& v) { m.VisitFields(v); }, ctx, "", "Material");
+  eng::ReadFields(
+      j, [&m](eng::FieldVisitor& v) { m.VisitFields(v); }, ctx, "", "Material");
   // What was read writes out and reads back as the same material.
   const auto visit = [](eng::Material& mat) { return [&mat](eng::FieldVisitor& v) { mat.VisitFields(v); }; };
   const std::string written = eng::DumpJson(eng::WriteFields(visit(m), eng::WriteContext{}, "Material"));
@@ -76,7 +78,8 @@ int Material(const std::uint8_t* data, std::size_t size) {
   eng::Material copy;
   if (!eng::ParseJson(written, again, back) || !eng::ReadFields(again, visit(copy), back, "", "Material") ||
       !backLines.empty()) {
-    Fail("a written material reads back without a report: " + (backLines.empty() ? written : backLines.front()));
+    Fail("a written material reads back without a report: " +
+         (backLines.empty() ? written : backLines.front()));
     return 0;
   }
   if (eng::DumpJson(eng::WriteFields(visit(copy), eng::WriteContext{}, "Material")) != written)
@@ -131,9 +134,10 @@ int CommandLine(const std::uint8_t* data, std::size_t size) {
     return 0;
   }
   const Options& b = back.options;
-  if (b.help != o.help || b.headless != o.headless || b.validate != o.validate || b.noAnalytics != o.noAnalytics ||
-      b.mouseAsTouch != o.mouseAsTouch || b.autoplay != o.autoplay || b.scene != o.scene || b.assetsDir != o.assetsDir ||
-      b.dataDir != o.dataDir || b.screenshot != o.screenshot || b.frames != o.frames || b.seed != o.seed)
+  if (b.help != o.help || b.headless != o.headless || b.validate != o.validate ||
+      b.noAnalytics != o.noAnalytics || b.mouseAsTouch != o.mouseAsTouch || b.autoplay != o.autoplay ||
+      b.scene != o.scene || b.assetsDir != o.assetsDir || b.dataDir != o.dataDir ||
+      b.screenshot != o.screenshot || b.frames != o.frames || b.seed != o.seed)
     Fail("options given back parse the same");
   if (o.maxSeconds && !(std::isfinite(*o.maxSeconds) && *o.maxSeconds >= 0)) Fail("--max-seconds is a time");
   if (!o.scene.empty()) {

@@ -17,10 +17,10 @@
 #include "game/abilities/ability_db.h"
 #include "game/content/creep_db.h"
 #include "game/content/damage_table_db.h"
-#include "game/units/effect_db.h"
-#include "game/perks/perk_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
+#include "game/perks/perk_db.h"
+#include "game/units/effect_db.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
 

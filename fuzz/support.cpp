@@ -6,9 +6,9 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_types.h"
 #include "engine/log/log.h"
-#include "engine/scene/object_memory.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
+#include "engine/scene/object_memory.h"
 #include "engine/scene/statics.h"
 #include "fuzz/harnesses.h"
 #include "game/register_types.h"
@@ -31,9 +31,17 @@ std::function<void(const std::string&)>& FailHandler() {
 }
 
 const Harness kAll[] = {
-    {"scene", &Scene}, {"template", &Template},  {"catalogue", &Catalogue}, {"fields", &Fields},
-    {"wav", &Wav},     {"rich_text", &RichText}, {"store", &Store},         {"texture", &Texture},
-    {"font", &Font},   {"material", &Material},  {"command_line", &CommandLine},
+    {"scene", &Scene},
+    {"template", &Template},
+    {"catalogue", &Catalogue},
+    {"fields", &Fields},
+    {"wav", &Wav},
+    {"rich_text", &RichText},
+    {"store", &Store},
+    {"texture", &Texture},
+    {"font", &Font},
+    {"material", &Material},
+    {"command_line", &CommandLine},
 };
 
 }  // namespace

@@ -22,12 +22,18 @@ Application::~Application() {
   }
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() {
+  return g_current;
+}
 void Application::Quit() {
   if (g_current) g_current->quit_ = true;
 }
-bool Application::QuitRequested() { return g_current && g_current->quit_; }
-void Application::SetSleepTimeoutNever(bool never) { g_sleepNever = never; }
+bool Application::QuitRequested() {
+  return g_current && g_current->quit_;
+}
+void Application::SetSleepTimeoutNever(bool never) {
+  g_sleepNever = never;
+}
 
 void Application::Frame(double realDt) {
   if (window_) window_->PollEvents();
@@ -46,7 +52,8 @@ void Application::Frame(double realDt) {
   for (auto& fn : frameHooks_) fn();
   if (window_) {
     if (render_) {
-      if (Scene* s = SceneManager::Active()) render_->Render(*s, window_->framebufferWidth(), window_->framebufferHeight());
+      if (Scene* s = SceneManager::Active())
+        render_->Render(*s, window_->framebufferWidth(), window_->framebufferHeight());
     }
     window_->SwapBuffers();
   }

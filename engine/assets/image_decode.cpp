@@ -69,7 +69,7 @@ bool DecodePng(std::span<const unsigned char> bytes, int maxSide, TexturePixels*
   }
   png_set_read_fn(png, &src, &OnRead);
   png_set_user_limits(png, static_cast<png_uint_32>(maxSide), static_cast<png_uint_32>(maxSide));
-  png_set_chunk_cache_max(png, 128);             // ancillary chunks kept
+  png_set_chunk_cache_max(png, 128);               // ancillary chunks kept
   png_set_chunk_malloc_max(png, 8 * 1024 * 1024);  // bytes one chunk may take, inflated
 
   png_uint_32 w = 0, h = 0;

@@ -100,7 +100,7 @@ std::shared_ptr<T> Resources::Load(const std::string& path) {
                            [](void* p, FieldVisitor& v) { static_cast<T*>(p)->VisitFields(v); },
                            [] {
                              void (*check)(void*, FieldCheck&) = nullptr;
-                             if constexpr (requires(T& t, FieldCheck& c) { t.CheckFields(c); })
+                             if constexpr (requires(T & t, FieldCheck & c) { t.CheckFields(c); })
                                check = [](void* p, FieldCheck& c) { static_cast<T*>(p)->CheckFields(c); };
                              return check;
                            }()};

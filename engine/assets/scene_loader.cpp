@@ -31,8 +31,8 @@ std::unique_ptr<Scene> LoadScene(const std::string& path, std::string* fatal) {
   // active scene by name must find the same file.
   const std::string name = std::filesystem::path(path).stem().string();
   if (auto it = j.find("name"); it != j.end() && it->is_string() && it->get<std::string>() != name)
-    content.Error("/name", "scene name \"" + it->get<std::string>() + "\" differs from its file name \"" + name +
-                               "\"; the file name is used");
+    content.Error("/name", "scene name \"" + it->get<std::string>() + "\" differs from its file name \"" +
+                               name + "\"; the file name is used");
   auto scene = std::make_unique<Scene>(name);
   ReadSceneJson(j, *scene, content);
   return scene;

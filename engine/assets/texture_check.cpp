@@ -37,7 +37,9 @@ std::string GeneratedAssetsDir() {
 
 // What the first bytes say a file is, for the message when it is not a PNG.
 const char* KindOf(const unsigned char* b, std::size_t n) {
-  auto starts = [&](const char* magic, std::size_t len) { return n >= len && std::memcmp(b, magic, len) == 0; };
+  auto starts = [&](const char* magic, std::size_t len) {
+    return n >= len && std::memcmp(b, magic, len) == 0;
+  };
   if (n == 0) return "an empty file";
   if (starts("\xff\xd8\xff", 3)) return "a JPEG image";
   if (starts("GIF8", 4)) return "a GIF image";
@@ -56,7 +58,8 @@ std::uint32_t Be32(const unsigned char* b) {
 
 // Textures are PNG only: the signature and the header chunk are checked here, before any
 // decoder sees the file, so that no other format's reader is ever reached.
-bool PngHeader(const std::string& file, const unsigned char* b, std::size_t n, int* w, int* h, std::string* error) {
+bool PngHeader(const std::string& file, const unsigned char* b, std::size_t n, int* w, int* h,
+               std::string* error) {
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (n < 8 || std::memcmp(b, sig, 8) != 0) {
     const char* kind = KindOf(b, n);
@@ -75,15 +78,15 @@ bool PngHeader(const std::string& file, const unsigned char* b, std::size_t n, i
                      (colour == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
                      ((colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16));
   if (!known || b[26] != 0 || b[27] != 0 || b[28] > 1) {
-    *error = file + " is not a PNG image that can be read (bit depth " + std::to_string(depth) + ", colour type " +
-             std::to_string(colour) + " is no PNG layout)";
+    *error = file + " is not a PNG image that can be read (bit depth " + std::to_string(depth) +
+             ", colour type " + std::to_string(colour) + " is no PNG layout)";
     return false;
   }
   if (pw == 0 || ph == 0 || pw > kMaxTextureSide || ph > kMaxTextureSide ||
       static_cast<long long>(pw) * ph > kMaxTexturePixels) {
-    *error = file + " is " + std::to_string(pw) + " x " + std::to_string(ph) + " pixels; textures may be at most " +
-             std::to_string(kMaxTextureSide) + " on a side and " + std::to_string(kMaxTexturePixels) +
-             " pixels in all";
+    *error = file + " is " + std::to_string(pw) + " x " + std::to_string(ph) +
+             " pixels; textures may be at most " + std::to_string(kMaxTextureSide) + " on a side and " +
+             std::to_string(kMaxTexturePixels) + " pixels in all";
     return false;
   }
   *w = static_cast<int>(pw);

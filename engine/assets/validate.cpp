@@ -4,8 +4,8 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
@@ -56,8 +56,8 @@ class TextureChecker {
   void CheckImagesUnder(const std::string& root) {
     std::vector<std::string> files;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       if (it->is_regular_file(ec) && IsImageFile(it->path())) files.push_back(Normal(it->path()));
     }
     std::sort(files.begin(), files.end());

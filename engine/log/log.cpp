@@ -12,9 +12,12 @@ LogLevel g_minLevel = LogLevel::Info;
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -27,7 +30,9 @@ void StderrLogSink::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void CaptureLogSink::Write(LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); }
+void CaptureLogSink::Write(LogLevel level, std::string_view text) {
+  lines_.push_back({level, std::string(text)});
+}
 
 bool CaptureLogSink::Contains(std::string_view text) const {
   for (const auto& l : lines_)
@@ -53,8 +58,14 @@ void Log::Write(LogLevel level, std::string_view text) {
   g_sink->Write(level, text);
 }
 
-void Log::SetSink(LogSink* sink) { g_sink = sink ? sink : &g_stderr; }
-LogSink* Log::Sink() { return g_sink; }
-void Log::SetMinLevel(LogLevel level) { g_minLevel = level; }
+void Log::SetSink(LogSink* sink) {
+  g_sink = sink ? sink : &g_stderr;
+}
+LogSink* Log::Sink() {
+  return g_sink;
+}
+void Log::SetMinLevel(LogLevel level) {
+  g_minLevel = level;
+}
 
 }  // namespace eng

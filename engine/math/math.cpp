@@ -84,8 +84,12 @@ float Angle(const Vec3& a, const Vec3& b) {
   return std::acos(glm::clamp(glm::dot(a, b) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
-bool Approximately(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-5f; }
-bool Approximately(const Vec2& a, const Vec2& b) { return glm::length(a - b) < 1e-5f; }
+bool Approximately(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b) < 1e-5f;
+}
+bool Approximately(const Vec2& a, const Vec2& b) {
+  return glm::length(a - b) < 1e-5f;
+}
 
 Vec3 Normalized(const Vec3& v) {
   const float l = glm::length(v);
@@ -103,8 +107,12 @@ float Repeat(float t, float length) {
   return r >= length ? 0 : r;
 }
 
-int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-float RoundHalfEven(float v) { return std::nearbyint(v); }
+int RoundToInt(float v) {
+  return static_cast<int>(std::nearbyint(v));
+}
+float RoundHalfEven(float v) {
+  return std::nearbyint(v);
+}
 
 namespace {
 // fmt gives the shortest digits that read back as the same value, but lays them out by its
@@ -150,7 +158,8 @@ std::string ShortestText(T v, std::string s) {
   } else if (pointAt >= n) {
     fixed = fmt::format("{:.0f}", v < 0 ? -v : v);  // as many digits as the padded form
   } else {
-    fixed = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." + digits.substr(static_cast<std::size_t>(pointAt));
+    fixed = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
+            digits.substr(static_cast<std::size_t>(pointAt));
   }
   const int e = pointAt - 1;
   std::string sci = digits.substr(0, 1);
@@ -183,11 +192,19 @@ bool ParseWhole(std::string_view text, T& out, T (*convert)(const char*, char**)
 }
 }  // namespace
 
-std::string FormatGeneral(float v) { return FormatShortest(v); }
-std::string FormatGeneral(double v) { return FormatShortest(v); }
+std::string FormatGeneral(float v) {
+  return FormatShortest(v);
+}
+std::string FormatGeneral(double v) {
+  return FormatShortest(v);
+}
 
-bool ParseFloat(std::string_view text, double& out) { return ParseWhole<double>(text, out, &std::strtod); }
-bool ParseFloat(std::string_view text, float& out) { return ParseWhole<float>(text, out, &std::strtof); }
+bool ParseFloat(std::string_view text, double& out) {
+  return ParseWhole<double>(text, out, &std::strtod);
+}
+bool ParseFloat(std::string_view text, float& out) {
+  return ParseWhole<float>(text, out, &std::strtof);
+}
 
 }  // namespace eng::math
 
@@ -200,7 +217,9 @@ std::mt19937_64& Engine() {
 }
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+  Engine().seed(seed);
+}
 
 float Random::Value() {
   // 2^24 + 1 equally likely values from 0 to 1 inclusive.
@@ -208,7 +227,9 @@ float Random::Value() {
   return static_cast<float>(bits) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;

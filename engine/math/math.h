@@ -31,11 +31,15 @@ inline constexpr float kRad2Deg = 180.0f / kPi;
 
 namespace math {
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+  return Quat(1, 0, 0, 0);
+}
 Quat AngleAxis(float degrees, const Vec3& axis);
 // q = qy * qx * qz: z is applied first, y last.
 Quat Euler(float x, float y, float z);
-inline Quat Euler(const Vec3& e) { return Euler(e.x, e.y, e.z); }
+inline Quat Euler(const Vec3& e) {
+  return Euler(e.x, e.y, e.z);
+}
 // Inverse of Euler, each angle in [0, 360).
 Vec3 EulerAngles(const Quat& q);
 // Rotation whose local +z points along forward and local +y as close to up as possible.
@@ -51,13 +55,23 @@ float Angle(const Vec3& a, const Vec3& b);
 // Equal when the difference is shorter than 0.00001.
 bool Approximately(const Vec3& a, const Vec3& b);
 bool Approximately(const Vec2& a, const Vec2& b);
-inline bool Approximately(float a, float b, float eps = 1e-5f) { return glm::abs(a - b) < eps; }
+inline bool Approximately(float a, float b, float eps = 1e-5f) {
+  return glm::abs(a - b) < eps;
+}
 
 Vec3 Normalized(const Vec3& v);  // zero stays zero
-inline float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Distance(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b);
+}
+inline float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
 float MoveTowards(float current, float target, float maxDelta);
 float Repeat(float t, float length);  // t modulo length, always in [0, length)
 

@@ -22,13 +22,20 @@ constexpr double kHalfPi2 = 6.07710050650619224932e-11;
 // Taylor series on [-pi/4, pi/4]: the terms left out are below 1e-17.
 double SinPoly(double x) {
   const double z = x * x;
-  return x * (1 + z * (-1.0 / 6 + z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 +
-         z * (-1.0 / 39916800 + z * (1.0 / 6227020800.0 + z * (-1.0 / 1307674368000.0))))))));
+  return x * (1 + z * (-1.0 / 6 +
+                       z * (1.0 / 120 + z * (-1.0 / 5040 + z * (1.0 / 362880 +
+                                                                z * (-1.0 / 39916800 +
+                                                                     z * (1.0 / 6227020800.0 +
+                                                                          z * (-1.0 / 1307674368000.0))))))));
 }
 double CosPoly(double x) {
   const double z = x * x;
-  return 1 + z * (-0.5 + z * (1.0 / 24 + z * (-1.0 / 720 + z * (1.0 / 40320 + z * (-1.0 / 3628800 +
-         z * (1.0 / 479001600 + z * (-1.0 / 87178291200.0 + z * (1.0 / 20922789888000.0))))))));
+  return 1 + z * (-0.5 + z * (1.0 / 24 +
+                              z * (-1.0 / 720 +
+                                   z * (1.0 / 40320 +
+                                        z * (-1.0 / 3628800 +
+                                             z * (1.0 / 479001600 + z * (-1.0 / 87178291200.0 +
+                                                                         z * (1.0 / 20922789888000.0))))))));
 }
 
 // x = k * pi/2 + r with |r| <= pi/4 (a little more for huge x, where float inputs are sparse).
@@ -42,20 +49,28 @@ double SinD(double x) {
   int q = 0;
   const double r = Reduce(x, &q);
   switch (q) {
-    case 0: return SinPoly(r);
-    case 1: return CosPoly(r);
-    case 2: return -SinPoly(r);
-    default: return -CosPoly(r);
+    case 0:
+      return SinPoly(r);
+    case 1:
+      return CosPoly(r);
+    case 2:
+      return -SinPoly(r);
+    default:
+      return -CosPoly(r);
   }
 }
 double CosD(double x) {
   int q = 0;
   const double r = Reduce(x, &q);
   switch (q) {
-    case 0: return CosPoly(r);
-    case 1: return -SinPoly(r);
-    case 2: return -CosPoly(r);
-    default: return SinPoly(r);
+    case 0:
+      return CosPoly(r);
+    case 1:
+      return -SinPoly(r);
+    case 2:
+      return -CosPoly(r);
+    default:
+      return SinPoly(r);
   }
 }
 
@@ -97,7 +112,8 @@ float Atan(float x) {
 float Atan2(float y, float x) {
   if (std::isnan(x) || std::isnan(y)) return std::nanf("");
   const double dy = y, dx = x;
-  if (dx == 0 && dy == 0) return static_cast<float>(std::signbit(dx) ? (std::signbit(dy) ? -2 * kHalfPi : 2 * kHalfPi) : dy);
+  if (dx == 0 && dy == 0)
+    return static_cast<float>(std::signbit(dx) ? (std::signbit(dy) ? -2 * kHalfPi : 2 * kHalfPi) : dy);
   if (std::isinf(dx) || std::isinf(dy)) return std::atan2(y, x);  // exact multiples of pi/4
   double r;
   if (std::fabs(dx) >= std::fabs(dy)) {

@@ -74,7 +74,8 @@ void AnimatorBinding::Resolve() {
   }
 }
 
-std::shared_ptr<const AnimatorBinding> AnimatorBinding::Of(const std::shared_ptr<const AnimatorController>& c) {
+std::shared_ptr<const AnimatorBinding> AnimatorBinding::Of(
+    const std::shared_ptr<const AnimatorController>& c) {
   // Keyed by the controller; an entry keeps its controller alive while its binding lives, so
   // a key is never a reused address.
   static std::map<const AnimatorController*, std::weak_ptr<const AnimatorBinding>> bases;
@@ -234,7 +235,8 @@ void Animator::ResetState() {
   values_.clear();
   EnsureValues();
   const CompiledController& c = Bound().compiled();
-  if (c.defaultMissing) WarnOnce("Animator: default state \"" + controller->defaultState + "\" does not exist");
+  if (c.defaultMissing)
+    WarnOnce("Animator: default state \"" + controller->defaultState + "\" does not exist");
   Enter(c.defaultState);
   if (state_ >= 0) Apply(Bound());
 }
@@ -323,7 +325,8 @@ void Animator::Advance(float dt) {
     }
   }
   if (fire) {
-    for (std::uint32_t i = fire->firstCondition, end = fire->firstCondition + fire->conditionCount; i < end; ++i) {
+    for (std::uint32_t i = fire->firstCondition, end = fire->firstCondition + fire->conditionCount; i < end;
+         ++i) {
       const int p = c.conditions[i].parameter;
       if (p >= 0 && c.types[static_cast<size_t>(p)] == AnimatorParameterType::Trigger)
         values_[static_cast<size_t>(p)] = 0;

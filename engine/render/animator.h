@@ -109,7 +109,8 @@ class Animator final : public Component {
     v("controller", controller)("overrides", overrides)("speed", speed);
   }
   void CheckFields(FieldCheck& check) override {
-    for (std::size_t i = 0; i < overrides.size(); ++i) overrides[i].CheckFields(check, "overrides/" + std::to_string(i) + "/");
+    for (std::size_t i = 0; i < overrides.size(); ++i)
+      overrides[i].CheckFields(check, "overrides/" + std::to_string(i) + "/");
   }
 
  private:
@@ -118,7 +119,8 @@ class Animator final : public Component {
   // The binding for the current controller (made again when the controller was replaced).
   const AnimatorBinding& Bound() const;
   void Rebind(std::shared_ptr<const AnimatorBinding> b) const;
-  bool Holds(const CompiledController& c, const AnimatorBinding& b, const CompiledController::Transition& t) const;
+  bool Holds(const CompiledController& c, const AnimatorBinding& b,
+             const CompiledController::Transition& t) const;
   void Enter(int state);
   void Apply(const AnimatorBinding& b);
   void ResolveTargets(const AnimatorBinding& b);

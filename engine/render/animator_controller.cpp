@@ -67,7 +67,8 @@ const CompiledController& AnimatorController::Compiled() const {
   return *compiled_;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::string& path, std::string* error) {
+std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::string& path,
+                                                                  std::string* error) {
   const std::string file = Resources::FilePath(path + ".json");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
@@ -82,7 +83,8 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadAsset(const std::str
   }
   auto c = std::make_shared<AnimatorController>();
   // Fields of the wrong kind are reported (file and pointer) and keep their defaults.
-  if (!ReadFields(j, [&c](FieldVisitor& v) { c->VisitFields(v); }, ctx, "", "AnimatorController")) {
+  if (!ReadFields(
+          j, [&c](FieldVisitor& v) { c->VisitFields(v); }, ctx, "", "AnimatorController")) {
     if (error) *error = file + " is not an animator controller";
     return nullptr;
   }
@@ -105,7 +107,8 @@ CompiledController::CompiledController(const AnimatorController& c) {
     out.canTransitionToSelf = t.canTransitionToSelf;
     out.exitTime = t.exitTime;
     out.source = &t;
-    for (const auto& k : t.conditions) conditions.push_back({IndexOf(c.parameters, k.parameter), k.mode, k.threshold});
+    for (const auto& k : t.conditions)
+      conditions.push_back({IndexOf(c.parameters, k.parameter), k.mode, k.threshold});
     return out;
   };
   for (const auto& t : c.transitions)

@@ -77,7 +77,8 @@ std::shared_ptr<Material> Material::LoadAsset(const std::string& path, std::stri
   }
   auto m = std::make_shared<Material>(std::filesystem::path(path).filename().string());
   // Fields of the wrong kind are reported and keep their defaults.
-  ReadFields(j, [&m](FieldVisitor& v) { m->VisitFields(v); }, ctx, "", "Material");
+  ReadFields(
+      j, [&m](FieldVisitor& v) { m->VisitFields(v); }, ctx, "", "Material");
   return m;
 }
 

@@ -222,8 +222,8 @@ struct Detail {
   int capRings;  // capsule: per cap
   int cells;     // plane
 };
-constexpr Detail kDetails[Mesh::kDetailLevels] = {
-    {24, 16, 8, 10}, {16, 12, 6, 1}, {12, 8, 4, 1}, {8, 6, 3, 1}, {6, 4, 2, 1}, {4, 3, 1, 1}};
+constexpr Detail kDetails[Mesh::kDetailLevels] = {{24, 16, 8, 10}, {16, 12, 6, 1}, {12, 8, 4, 1},
+                                                  {8, 6, 3, 1},    {6, 4, 2, 1},   {4, 3, 1, 1}};
 
 // How far the flat facets of a level come inside the round surface at most, as a fraction of
 // its radius: a facet spans twice these half angles around and along the shape, and its

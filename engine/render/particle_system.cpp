@@ -20,7 +20,8 @@ std::span<const char* const> EnumNames(SimulationSpace*) {
 
 float ParticleSystem::Random01() {
   if (!seeded_) {
-    rng_.Seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed) : static_cast<std::uint32_t>(InstanceId()));
+    rng_.Seed(randomSeed != 0 ? static_cast<std::uint32_t>(randomSeed)
+                              : static_cast<std::uint32_t>(InstanceId()));
     seeded_ = true;
   }
   return static_cast<float>(rng_.Next() >> 8) * (1.0f / 16777216.0f);

@@ -113,7 +113,8 @@ template <class T>
 const TypeInfo& LinkedType() {
   static const TypeInfo& info = []() -> const TypeInfo& {
     TypeInfo& t = TypeOf<T>();
-    if constexpr (!std::is_same_v<T, Component>) t.lineage = LinkedType<typename T::EngComponentBase>().lineage;
+    if constexpr (!std::is_same_v<T, Component>)
+      t.lineage = LinkedType<typename T::EngComponentBase>().lineage;
     t.lineage.push_back(&t);
     return t;
   }();
@@ -128,13 +129,13 @@ using Behaviour = Component;
 // base that code looks components up by (GetComponent<Graphic>) declares this instead.
 // EngComponentBase is read before T declares its own EngComponentSelf, so it names the nearest
 // declared class above T.
-#define ENG_COMPONENT_BASE(T)                                                       \
- public:                                                                            \
+#define ENG_COMPONENT_BASE(T)                                                                    \
+ public:                                                                                         \
   using EngComponentBase [[maybe_unused]] = std::remove_pointer_t<decltype(EngComponentSelf())>; \
-  static T* EngComponentSelf() {                                                    \
-    return nullptr;                                                                 \
-  }                                                                                 \
-                                                                                    \
+  static T* EngComponentSelf() {                                                                 \
+    return nullptr;                                                                              \
+  }                                                                                              \
+                                                                                                 \
  private:
 
 #define ENG_COMPONENT(T)                                                            \

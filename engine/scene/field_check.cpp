@@ -48,14 +48,16 @@ void FieldCheck::Warn(const std::string& path, const std::string& message) {
 
 void FieldCheck::TooMany(const std::string& path, std::size_t size, std::size_t max) {
   Error(path, "has " + std::to_string(size) + " entries, more than the " + std::to_string(max) +
-                  " the game can play with; the entries after the first " + std::to_string(max) + " are dropped");
+                  " the game can play with; the entries after the first " + std::to_string(max) +
+                  " are dropped");
 }
 
-bool FieldCheck::Index(const std::string& path, int& v, std::size_t count, const std::string& list, int safe) {
+bool FieldCheck::Index(const std::string& path, int& v, std::size_t count, const std::string& list,
+                       int safe) {
   if (v >= 0 && static_cast<std::size_t>(v) < count) return true;
   Error(path, "is " + std::to_string(v) + ", not an index into " + list +
-                  (count == 0 ? " (there are none)" : " (0.." + std::to_string(count - 1) + ")") + "; using " +
-                  std::to_string(safe));
+                  (count == 0 ? " (there are none)" : " (0.." + std::to_string(count - 1) + ")") +
+                  "; using " + std::to_string(safe));
   v = safe;
   return false;
 }

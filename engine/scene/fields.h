@@ -25,7 +25,23 @@ class GameObject;
 class Component;
 class FieldVisitor;
 
-enum class FieldKind { kBool, kInt, kFloat, kDouble, kString, kEnum, kVec2, kVec3, kVec4, kQuat, kColor, kRef, kAsset, kList, kStruct };
+enum class FieldKind {
+  kBool,
+  kInt,
+  kFloat,
+  kDouble,
+  kString,
+  kEnum,
+  kVec2,
+  kVec3,
+  kVec4,
+  kQuat,
+  kColor,
+  kRef,
+  kAsset,
+  kList,
+  kStruct
+};
 
 struct FieldType {
   FieldKind kind;
@@ -100,7 +116,7 @@ void ForEachRefField(const FieldType& t, void* ptr, const std::function<void(voi
   template <>                                          \
   struct FieldTraits<T> {                              \
     static const FieldType& Get() {                    \
-      static const FieldType t{FieldKind::k##K, NAME};    \
+      static const FieldType t{FieldKind::k##K, NAME}; \
       return t;                                        \
     }                                                  \
   };
@@ -130,7 +146,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
       FieldType f{FieldKind::kEnum, "enum"};
       f.getInt = [](const void* p) { return static_cast<int>(*static_cast<const T*>(p)); };
       f.setInt = [](void* p, int v) { *static_cast<T*>(p) = static_cast<T>(v); };
-      if constexpr (HasEnumNames<T>) f.enumNames = [] { return std::span<const char* const>(EnumNames(static_cast<T*>(nullptr))); };
+      if constexpr (HasEnumNames<T>)
+        f.enumNames = [] { return std::span<const char* const>(EnumNames(static_cast<T*>(nullptr))); };
       return f;
     }();
     return t;
@@ -138,7 +155,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
 };
 
 template <class T>
-concept Reflected = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept Reflected = requires(T& t, FieldVisitor& v) {
+  t.VisitFields(v);
+};
 
 template <class T>
 struct FieldTraits<T, std::enable_if_t<Reflected<T> && !std::is_base_of_v<Object, T>>> {

@@ -111,8 +111,9 @@ class GameObject final : public Object {
   template <class T>
   static T* As(Component* c) {
     if constexpr (std::is_base_of_v<Component, T>) {
-      static_assert(detail::kDeclaresComponentType<T>,
-                    "looked-up component classes declare ENG_COMPONENT(T), or ENG_COMPONENT_BASE(T) when abstract");
+      static_assert(
+          detail::kDeclaresComponentType<T>,
+          "looked-up component classes declare ENG_COMPONENT(T), or ENG_COMPONENT_BASE(T) when abstract");
       if (lookupByCast) return dynamic_cast<T*>(c);
       return c->type_->IsA(detail::LinkedType<T>()) ? static_cast<T*>(c) : nullptr;
     } else {

@@ -52,8 +52,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : cell_(p ? static_cast<const Object*>(p)->Cell() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
   T* get() const { return cell_ && cell_->ptr ? static_cast<T*>(static_cast<Object*>(cell_->ptr)) : nullptr; }
   T* operator->() const { return get(); }

@@ -186,7 +186,8 @@ void Scene::Destroy(Object* o, float delay) {
     go->destroyPending_ = true;  // the subtree is collected when the destruction happens
   } else if (auto* c = dynamic_cast<Component*>(o)) {
     if (dynamic_cast<Transform*>(c)) {
-      Log::Warning("Destroying the transform of '" + c->name() + "' is not allowed; destroy the object instead");
+      Log::Warning("Destroying the transform of '" + c->name() +
+                   "' is not allowed; destroy the object instead");
       return;
     }
     if (c->destroyPending_) return;
@@ -217,7 +218,8 @@ void Scene::DestroyComponentNow(Component* c) {
   go->NoteStructureChange();
   if (go->rect_ == c) go->rect_ = nullptr;
   auto& comps = go->components_;
-  comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }), comps.end());
+  comps.erase(std::remove_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; }),
+              comps.end());
 }
 
 void Scene::DestroyNow(GameObject* root) {
@@ -332,8 +334,8 @@ GameObject* Scene::Find(std::string_view n) const {
   return nullptr;
 }
 
-GameObject* Scene::CopyTree(const GameObject& src, Transform* parent, std::unordered_map<const Object*, Object*>& map,
-                           std::vector<GameObject*>& made) {
+GameObject* Scene::CopyTree(const GameObject& src, Transform* parent,
+                            std::unordered_map<const Object*, Object*>& map, std::vector<GameObject*>& made) {
   GameObject* go = CreateObject(src.name(), parent);
   made.push_back(go);
   go->SetLayer(src.layer());
@@ -392,8 +394,9 @@ void Scene::WakeSubtree(GameObject* root) {
   std::vector<Component*> comps;
   for (GameObject* g : sub)
     for (auto& c : g->components_) comps.push_back(c.get());
-  std::stable_sort(comps.begin(), comps.end(),
-                   [](const Component* a, const Component* b) { return a->Type().priority < b->Type().priority; });
+  std::stable_sort(comps.begin(), comps.end(), [](const Component* a, const Component* b) {
+    return a->Type().priority < b->Type().priority;
+  });
   for (Component* c : comps)
     if (c->gameObject_->activeInHierarchy_ && !c->destroyPending_) ActivateComponent(c);
 }

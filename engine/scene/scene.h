@@ -93,8 +93,8 @@ class Scene {
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
-  GameObject* CopyTree(const GameObject& src, Transform* parent, std::unordered_map<const Object*, Object*>& map,
-                       std::vector<GameObject*>& made);
+  GameObject* CopyTree(const GameObject& src, Transform* parent,
+                       std::unordered_map<const Object*, Object*>& map, std::vector<GameObject*>& made);
 
   std::string name_;
   bool templateStore_;

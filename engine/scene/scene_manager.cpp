@@ -20,11 +20,17 @@ State& S() {
 
 bool SceneManager::isPlaying = true;
 
-void SceneManager::SetLoader(Loader l) { S().loader = std::move(l); }
+void SceneManager::SetLoader(Loader l) {
+  S().loader = std::move(l);
+}
 
-Scene* SceneManager::Active() { return S().active.get(); }
+Scene* SceneManager::Active() {
+  return S().active.get();
+}
 
-std::string SceneManager::ActiveName() { return S().active ? S().active->name() : std::string(); }
+std::string SceneManager::ActiveName() {
+  return S().active ? S().active->name() : std::string();
+}
 
 void SceneManager::SetActiveScene(std::unique_ptr<Scene> s) {
   if (S().active) S().active->Unload();
@@ -48,7 +54,9 @@ void SceneManager::LoadSceneAsync(const std::string& name) {
   S().framesToWait = 1;
 }
 
-bool SceneManager::LoadPending() { return S().pending; }
+bool SceneManager::LoadPending() {
+  return S().pending;
+}
 
 bool SceneManager::ProcessPendingLoad() {
   State& s = S();
@@ -83,7 +91,8 @@ GameObject* NewObject(std::string name) {
   return s ? s->CreateObject(std::move(name)) : nullptr;
 }
 
-GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
   Scene* s = SceneManager::Active();
   return s ? s->Instantiate(original, parent, &position, &rotation) : nullptr;
 }

@@ -11,7 +11,9 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-void Statics::OnReset(std::function<void()> fn) { Resets().push_back(std::move(fn)); }
+void Statics::OnReset(std::function<void()> fn) {
+  Resets().push_back(std::move(fn));
+}
 
 void Statics::ResetAll() {
   for (auto& fn : Resets()) fn();

@@ -15,8 +15,12 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
   return nullptr;
 }
 
-std::vector<const TypeInfo*> TypeRegistry::All() { return {Types().begin(), Types().end()}; }
+std::vector<const TypeInfo*> TypeRegistry::All() {
+  return {Types().begin(), Types().end()};
+}
 
-void TypeRegistry::Add(TypeInfo* info) { Types().push_back(info); }
+void TypeRegistry::Add(TypeInfo* info) {
+  Types().push_back(info);
+}
 
 }  // namespace eng

@@ -451,8 +451,7 @@ Json WriteField(const FieldType& t, const void* p, const WriteContext& ctx, cons
     }
     case FieldKind::kVec3: {
       const Vec3& v = *static_cast<const Vec3*>(p);
-      return Json::array(
-          {PartJson(v.x, ctx, label), PartJson(v.y, ctx, label), PartJson(v.z, ctx, label)});
+      return Json::array({PartJson(v.x, ctx, label), PartJson(v.y, ctx, label), PartJson(v.z, ctx, label)});
     }
     case FieldKind::kVec4: {
       const Vec4& v = *static_cast<const Vec4*>(p);
@@ -466,8 +465,7 @@ Json WriteField(const FieldType& t, const void* p, const WriteContext& ctx, cons
     }
     case FieldKind::kColor: {
       const Color& c = *static_cast<const Color*>(p);
-      Json a =
-          Json::array({PartJson(c.r, ctx, label), PartJson(c.g, ctx, label), PartJson(c.b, ctx, label)});
+      Json a = Json::array({PartJson(c.r, ctx, label), PartJson(c.g, ctx, label), PartJson(c.b, ctx, label)});
       if (c.a != 1.0f) a.push_back(PartJson(c.a, ctx, label));
       return a;
     }

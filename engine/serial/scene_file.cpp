@@ -69,7 +69,8 @@ class ObjectBuilder final : public RefResolver {
     for (const Check& c : checks_) {
       const std::string& ptr = c.pointer;
       FieldCheck check(
-          c.label, [this, &ptr](const std::string& path, const std::string& m) { ctx_.Error(ptr + "/" + path, m); },
+          c.label,
+          [this, &ptr](const std::string& path, const std::string& m) { ctx_.Error(ptr + "/" + path, m); },
           [this, &ptr](const std::string& path, const std::string& m) { ctx_.Warn(ptr + "/" + path, m); });
       check.SetInTemplate(template_);
       c.comp->CheckFields(check);

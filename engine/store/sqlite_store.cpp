@@ -474,7 +474,8 @@ bool SqliteStore::Persist(const Changes& changes) {
     return Exec("COMMIT", error);
   };
   if (write()) {
-    if (commitsFailing_) Log::Info("Key-value store " + path_ + ": commits work again; the kept changes are saved");
+    if (commitsFailing_)
+      Log::Info("Key-value store " + path_ + ": commits work again; the kept changes are saved");
     commitsFailing_ = false;
     return true;
   }

@@ -58,7 +58,7 @@ class SqliteStore : public KeyValueStore {
   std::string dir_;
   std::string path_;
   sqlite3* db_ = nullptr;
-  int lastRc_ = 0;  // result code behind the last failed open, to tell "busy" from the rest
+  int lastRc_ = 0;               // result code behind the last failed open, to tell "busy" from the rest
   bool commitsFailing_ = false;  // since the last commit that went through
   Stmt upsert_;
   Stmt erase_;

@@ -26,14 +26,20 @@ bool Clock::BeginFixedStep() {
   return true;
 }
 
-void Clock::EndFixedStep() { inFixed_ = false; }
+void Clock::EndFixedStep() {
+  inFixed_ = false;
+}
 
 namespace {
 Clock g_defaultClock;
 Clock* g_clock = &g_defaultClock;
 }  // namespace
 
-Clock& Time::clock() { return *g_clock; }
-void Time::SetClock(Clock* c) { g_clock = c ? c : &g_defaultClock; }
+Clock& Time::clock() {
+  return *g_clock;
+}
+void Time::SetClock(Clock* c) {
+  g_clock = c ? c : &g_defaultClock;
+}
 
 }  // namespace eng

@@ -62,11 +62,15 @@ void WaitAwaiter::await_suspend(coro::coroutine_handle<> h) noexcept {
                               : Time::frameCount();
 }
 
-WaitAwaiter WaitSeconds(double s) { return {WaitCondition{WaitKind::GameSeconds, Time::time() + s, 0, {}}}; }
+WaitAwaiter WaitSeconds(double s) {
+  return {WaitCondition{WaitKind::GameSeconds, Time::time() + s, 0, {}}};
+}
 WaitAwaiter WaitRealSeconds(double s) {
   return {WaitCondition{WaitKind::RealSeconds, Time::unscaledTime() + s, 0, {}}};
 }
-WaitAwaiter WaitFrames(int n) { return {WaitCondition{WaitKind::Frames, 0, n < 1 ? 1 : n, {}}}; }
+WaitAwaiter WaitFrames(int n) {
+  return {WaitCondition{WaitKind::Frames, 0, n < 1 ? 1 : n, {}}};
+}
 WaitAwaiter WaitUntil(std::function<bool()> pred) {
   return {WaitCondition{WaitKind::Until, 0, 0, std::move(pred)}};
 }
@@ -90,7 +94,9 @@ void RoutineHandle::Stop() {
   }
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+  StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine r) {
   if (!r.valid()) return {};
@@ -144,11 +150,21 @@ void RoutineScheduler::ResumeDue() {
     const WaitCondition& w = peek->wait;
     bool due = false;
     switch (w.kind) {
-      case WaitKind::None: due = false; break;
-      case WaitKind::GameSeconds: due = frame > w.frame && Time::time() >= w.until; break;
-      case WaitKind::RealSeconds: due = frame > w.frame && Time::unscaledTime() >= w.until; break;
-      case WaitKind::Frames: due = frame >= w.frame; break;
-      case WaitKind::Until: due = frame > w.frame && w.pred && w.pred(); break;
+      case WaitKind::None:
+        due = false;
+        break;
+      case WaitKind::GameSeconds:
+        due = frame > w.frame && Time::time() >= w.until;
+        break;
+      case WaitKind::RealSeconds:
+        due = frame > w.frame && Time::unscaledTime() >= w.until;
+        break;
+      case WaitKind::Frames:
+        due = frame >= w.frame;
+        break;
+      case WaitKind::Until:
+        due = frame > w.frame && w.pred && w.pred();
+        break;
     }
     if (due) {
       std::shared_ptr<RoutineTask> t = tasks_[i];

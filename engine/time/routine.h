@@ -83,8 +83,8 @@ enum class WaitKind { None, GameSeconds, RealSeconds, Frames, Until };
 
 struct WaitCondition {
   WaitKind kind = WaitKind::None;
-  double until = 0;               // game or real time
-  std::int64_t frame = 0;         // frame the wait was registered in, or the frame to reach
+  double until = 0;        // game or real time
+  std::int64_t frame = 0;  // frame the wait was registered in, or the frame to reach
   std::function<bool()> pred;
 };
 
@@ -98,7 +98,9 @@ struct WaitAwaiter {
 WaitAwaiter WaitSeconds(double s);
 WaitAwaiter WaitRealSeconds(double s);
 WaitAwaiter WaitFrames(int n);
-inline WaitAwaiter NextFrame() { return WaitFrames(1); }
+inline WaitAwaiter NextFrame() {
+  return WaitFrames(1);
+}
 WaitAwaiter WaitUntil(std::function<bool()> pred);
 
 struct RoutineTask {

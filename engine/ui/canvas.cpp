@@ -115,8 +115,8 @@ bool Canvas::NeedsLayout() const {
 }
 
 Canvas::LayoutKey Canvas::CurrentKey() const {
-  return LayoutKey{GameObject::structureVersion(), RectTransform::changeVersion(), transform()->subtreeVersion(),
-                   Input::screenWidth(), Input::screenHeight()};
+  return LayoutKey{GameObject::structureVersion(), RectTransform::changeVersion(),
+                   transform()->subtreeVersion(), Input::screenWidth(), Input::screenHeight()};
 }
 
 // Parents first, so each element is placed against its parent's final rectangle (a layout

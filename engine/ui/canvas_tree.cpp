@@ -64,7 +64,8 @@ void CanvasTree::Add(Transform* root, int rootParent) {
     const int index = static_cast<int>(nodes.size());
     if (p.parent >= 0 && nodes[p.parent].layoutCount > 0 && n.rect) placed.push_back(n.rect);
     if (n.groupCount > 0)
-      for (int a = p.parent; a >= 0 && !nodes[a].groupsBelow; a = nodes[a].parent) nodes[a].groupsBelow = true;
+      for (int a = p.parent; a >= 0 && !nodes[a].groupsBelow; a = nodes[a].parent)
+        nodes[a].groupsBelow = true;
     nodes.push_back(n);
     open.push_back(index);
     const auto& kids = p.t->children();

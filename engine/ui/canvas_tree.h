@@ -30,9 +30,9 @@ struct CanvasTree {
     bool groupsBelow;  // a canvas group on some object under this one
   };
   std::vector<Node> nodes;
-  std::vector<Graphic*> graphics;  // enabled ones, in draw order
-  std::vector<CanvasGroup*> groups;  // enabled ones
-  std::vector<LayoutGroup*> layouts;  // enabled ones
+  std::vector<Graphic*> graphics;      // enabled ones, in draw order
+  std::vector<CanvasGroup*> groups;    // enabled ones
+  std::vector<LayoutGroup*> layouts;   // enabled ones
   std::vector<RectTransform*> placed;  // those of the children of nodes with layouts
 
   bool Stale(const Transform* root) const;
@@ -51,7 +51,8 @@ struct CanvasTree {
   // is that of the objects above the canvas), leaving out the subtrees of nodes at opacity 0
   // when no group below could undo it (hidden(index) is told of those).
   template <class Fn, class Hidden = void (*)(int)>
-  void ForEachVisible(float above, std::vector<float>& alphas, Fn&& fn, Hidden&& hidden = [](int) {}) const {
+  void ForEachVisible(
+      float above, std::vector<float>& alphas, Fn&& fn, Hidden&& hidden = [](int) {}) const {
     alphas.resize(nodes.size());
     for (int i = 0; i < static_cast<int>(nodes.size());) {
       const Node& n = nodes[i];

@@ -96,7 +96,8 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) {
 }
 
 EventSystem::HitKey EventSystem::KeyNow(Vec2 screen) {
-  return HitKey{screen, Input::State().FrameCount(), GameObject::structureVersion(), RectTransform::changeVersion()};
+  return HitKey{screen, Input::State().FrameCount(), GameObject::structureVersion(),
+                RectTransform::changeVersion()};
 }
 
 GameObject* EventSystem::HitFor(Pointer& p, Vec2 screen) {

@@ -98,7 +98,8 @@ struct Font::Face {
   }
 };
 
-Font::Font(const std::string& path, const std::string& boldPath, const std::string& fallbackPath) : path_(path) {
+Font::Font(const std::string& path, const std::string& boldPath, const std::string& fallbackPath)
+    : path_(path) {
   std::string error;
   regular_ = Face::Load(path, &error);
   if (!regular_ && !fallbackPath.empty() && fallbackPath != path) {
@@ -120,7 +121,8 @@ Font::Font(const std::string& path, const std::string& boldPath, const std::stri
     const std::string b = boldPath.empty() || path_ != path ? BoldPathFor(path_) : boldPath;
     std::error_code ec;
     if (!b.empty() && std::filesystem::exists(b, ec) && !(bold_ = Face::Load(b, &error)))
-      Log::Warning("Font: bold face \"" + b + "\" is unusable (" + error + "); bold text uses the regular face");
+      Log::Warning("Font: bold face \"" + b + "\" is unusable (" + error +
+                   "); bold text uses the regular face");
   }
   atlas_.assign(static_cast<std::size_t>(atlasW_) * atlasH_, 0);
 }

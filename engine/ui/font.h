@@ -37,7 +37,8 @@ class Font {
   };
 
   // fallbackPath: loaded instead, with a warning, when `path` is unusable.
-  explicit Font(const std::string& path, const std::string& boldPath = "", const std::string& fallbackPath = "");
+  explicit Font(const std::string& path, const std::string& boldPath = "",
+                const std::string& fallbackPath = "");
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

@@ -16,8 +16,15 @@ namespace {
 std::string ErrorText(FT_Error e) {
 #undef FTERRORS_H_
 #define FT_ERRORDEF(code, value, text) {value, text},
-#define FT_ERROR_START_LIST static const struct { int value; const char* text; } kErrors[] = {
-#define FT_ERROR_END_LIST {0, nullptr}};
+#define FT_ERROR_START_LIST \
+  static const struct {     \
+    int value;              \
+    const char* text;       \
+  } kErrors[] = {
+#define FT_ERROR_END_LIST \
+  { 0, nullptr }          \
+  }                       \
+  ;
 #include FT_ERRORS_H
   for (int i = 0; kErrors[i].text; ++i)
     if (kErrors[i].value == e) return kErrors[i].text;
@@ -53,8 +60,8 @@ std::unique_ptr<FontFace> FontFace::Load(std::vector<unsigned char> bytes, std::
     *reason = "the file is empty";
     return nullptr;
   }
-  if (FT_Error e = FT_New_Memory_Face(impl->library, impl->bytes.data(), static_cast<FT_Long>(impl->bytes.size()),
-                                      0, &impl->face)) {
+  if (FT_Error e = FT_New_Memory_Face(impl->library, impl->bytes.data(),
+                                      static_cast<FT_Long>(impl->bytes.size()), 0, &impl->face)) {
     impl->face = nullptr;
     *reason = "not a font that can be read: " + ErrorText(e);
     return nullptr;
@@ -70,8 +77,8 @@ std::unique_ptr<FontFace> FontFace::Load(std::vector<unsigned char> bytes, std::
   }
   const int em = f->units_per_EM;
   const int limit = kMaxMetricEms * em;
-  if (em <= 0 || f->ascender <= f->descender || std::abs(f->ascender) > limit || std::abs(f->descender) > limit ||
-      f->height < 0 || f->height > 2 * limit) {
+  if (em <= 0 || f->ascender <= f->descender || std::abs(f->ascender) > limit ||
+      std::abs(f->descender) > limit || f->height < 0 || f->height > 2 * limit) {
     *reason = "its line metrics are out of range (units per em " + std::to_string(em) + ", ascender " +
               std::to_string(f->ascender) + ", descender " + std::to_string(f->descender) + ")";
     return nullptr;
@@ -100,7 +107,9 @@ bool FontFace::Render(int glyph, int pixelSize, int maxSide, Bitmap* out) const 
   FT_Face f = impl_->face;
   // A glyph is seldom more than two ems tall; larger sizes are refused before FreeType
   // allocates their bitmap.
-  if (pixelSize <= 0 || pixelSize > 2 * maxSide || FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+  if (pixelSize <= 0 || pixelSize > 2 * maxSide ||
+      FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize)) != 0)
+    return false;
   // Unhinted outlines: the layout measures with unhinted advances.
   if (FT_Load_Glyph(f, static_cast<FT_UInt>(glyph), FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0) return false;
   const FT_Bitmap& b = f->glyph->bitmap;

@@ -14,8 +14,8 @@ class FontFace {
  public:
   struct Bitmap {
     int width = 0, height = 0;
-    int left = 0;  // pen position to the bitmap's left edge, pixels
-    int top = 0;   // baseline to the bitmap's top row, pixels, y up
+    int left = 0;                        // pen position to the bitmap's left edge, pixels
+    int top = 0;                         // baseline to the bitmap's top row, pixels, y up
     std::vector<std::uint8_t> coverage;  // width x height, row-major, top row first
   };
 

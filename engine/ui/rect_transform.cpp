@@ -90,7 +90,8 @@ void RectTransform::ApplyUnder(const RectTransform* p, Vec2 parentSize) {
   Transform* t = transform();
   if (!t) return;
   const Vec3 lp = t->localPosition();
-  const Vec2 want = p ? AnchorReference(RectOfSize(p->pivot_, parentSize)) + anchoredPosition_ : anchoredPosition_;
+  const Vec2 want =
+      p ? AnchorReference(RectOfSize(p->pivot_, parentSize)) + anchoredPosition_ : anchoredPosition_;
   if (want != Vec2(lp)) t->SetLocalPosition(Vec3(want, lp.z));
   applied_ = want;
   hasApplied_ = true;

@@ -9,11 +9,11 @@
 #include "game/abilities/ability_perk_query.h"
 #include "game/audio/audio_manager.h"
 #include "game/building/tower_manager.h"
-#include "game/units/effect_db.h"
 #include "game/core/rounding.h"
 #include "game/core/rsc_manager.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/units/attack_info.h"
+#include "game/units/effect_db.h"
 #include "game/units/effect_perk_query.h"
 #include "game/units/unit.h"
 
@@ -78,10 +78,14 @@ Ability::_Status Ability::IsReady() const {
 
 const char* Ability::StatusMessage(_Status status) {
   switch (status) {
-    case _Status::OnCooldown: return "Ability is on cooldown";
-    case _Status::InsufficientRsc: return "Insufficient resource";
-    case _Status::UseLimitReached: return "Use limit exceeded";
-    case _Status::Ready: break;
+    case _Status::OnCooldown:
+      return "Ability is on cooldown";
+    case _Status::InsufficientRsc:
+      return "Insufficient resource";
+    case _Status::UseLimitReached:
+      return "Use limit exceeded";
+    case _Status::Ready:
+      break;
   }
   return nullptr;
 }
@@ -113,7 +117,8 @@ eng::Routine Ability::DoubleStrike(Ability ability, eng::Vec3 pos) {
   m->StartRoutine(AbilityEffect(ability.Clone(), pos));
   co_await eng::WaitSeconds(ability.doubleShootDelay);
   // The manager may have gone with its scene while this waited.
-  if (AbilityManager* again = AbilityManager::GetInstance()) again->StartRoutine(AbilityEffect(ability.Clone(), pos));
+  if (AbilityManager* again = AbilityManager::GetInstance())
+    again->StartRoutine(AbilityEffect(ability.Clone(), pos));
 }
 
 eng::Routine Ability::AbilityEffect(Ability ability, eng::Vec3 pos) {
@@ -136,8 +141,8 @@ std::vector<Unit*> Ability::GetStrikeTargets(eng::Vec3 pos) const {
     }
   }
   if (targetType != _TargetType::Hostile) {
-    std::vector<Unit*> towers =
-        requireTargetSelection ? TowerManager::GetUnitsWithinRange(pos, radius) : TowerManager::GetActiveUnitList();
+    std::vector<Unit*> towers = requireTargetSelection ? TowerManager::GetUnitsWithinRange(pos, radius)
+                                                       : TowerManager::GetActiveUnitList();
     list.insert(list.end(), towers.begin(), towers.end());
   }
   return list;
@@ -199,10 +204,10 @@ std::vector<float> Ability::GetCostRsc() const {
 
 // ---- effective stats: (authored + perk delta) x perk factor
 
-#define VORN_ABILITY_GETTER(Getter, field, stat)                                                \
-  float Ability::Getter() const {                                                               \
-    return (stats.field + AbilityPerkQuery::GetMod(AbilityPerkStat::stat, prefabID, 0)) *       \
-           AbilityPerkQuery::GetMul(AbilityPerkStat::stat, prefabID, 1);                        \
+#define VORN_ABILITY_GETTER(Getter, field, stat)                                          \
+  float Ability::Getter() const {                                                         \
+    return (stats.field + AbilityPerkQuery::GetMod(AbilityPerkStat::stat, prefabID, 0)) * \
+           AbilityPerkQuery::GetMul(AbilityPerkStat::stat, prefabID, 1);                  \
   }
 VORN_ABILITY_GETTER(GetDamageMin, damageMin, DmgMin)
 VORN_ABILITY_GETTER(GetDamageMax, damageMax, DmgMax)
@@ -221,8 +226,8 @@ std::vector<Effect> Ability::GetEffectOnHit() const {
       if (const Effect* tmpl = Effect_DB::GetPrefab(id))
         result.push_back(tmpl->ModifyWithPerk());
       else
-        eng::Log::Warning("ability " + name + " (prefabID " + std::to_string(prefabID) + "): no effect with prefabID " +
-                          std::to_string(id));
+        eng::Log::Warning("ability " + name + " (prefabID " + std::to_string(prefabID) +
+                          "): no effect with prefabID " + std::to_string(id));
     }
   };
   // A perk's replacement list is taken as it is.
@@ -231,7 +236,8 @@ std::vector<Effect> Ability::GetEffectOnHit() const {
     return result;
   }
   addAll(stats.effectOnHitIDList);
-  if (std::optional<std::vector<int>> extra = EffectPerkQuery::GetAbilityAppendOnHitEff(prefabID)) addAll(*extra);
+  if (std::optional<std::vector<int>> extra = EffectPerkQuery::GetAbilityAppendOnHitEff(prefabID))
+    addAll(*extra);
   for (std::size_t i = 0; i < result.size(); ++i) result[i].SetType(static_cast<int>(i), *this);
   return result;
 }
@@ -247,10 +253,10 @@ void Ability::CheckFields(eng::FieldCheck& check, const std::string& at) {
 void Ability::VisitFields(eng::FieldVisitor& v) {
   TDItem::VisitFields(v);
   v("requireTargetSelection", requireTargetSelection)("requireUnitAsTarget", requireUnitAsTarget)(
-      "targetType", targetType)("useLimit", useLimit)("useCount", useCount)("currentCD", currentCD)("cost", cost)(
-      "effectType", effectType)("effectDelay", effectDelay)("stats", stats)("tgtSelectIndicator",
-                                                                             tgtSelectIndicator)(
-      "effectOnActivate", effectOnActivate)("effectOnTarget", effectOnTarget)("soundOnActivate", soundOnActivate)(
+      "targetType", targetType)("useLimit", useLimit)("useCount", useCount)("currentCD", currentCD)(
+      "cost", cost)("effectType", effectType)("effectDelay", effectDelay)("stats", stats)(
+      "tgtSelectIndicator", tgtSelectIndicator)("effectOnActivate", effectOnActivate)(
+      "effectOnTarget", effectOnTarget)("soundOnActivate", soundOnActivate)(
       "hideInInspector", hideInInspector)("doubleShoot", doubleShoot)("doubleShootDelay", doubleShootDelay);
 }
 

@@ -43,7 +43,8 @@ void AbilityManager::Awake() {
     copy->SetActive(false);
     tgtSelectIndicator = copy;
   } else {
-    eng::Log::Warning("AbilityManager: no default target marker (tgtSelectIndicator); target selection shows none");
+    eng::Log::Warning(
+        "AbilityManager: no default target marker (tgtSelectIndicator); target selection shows none");
   }
   activeTgtSelectIndicator = nullptr;
   pendingTgtAbilityIdx = -1;
@@ -263,7 +264,8 @@ TargetingInfo AbilityManager::OnCursorDown(const eng::Ray& ray, int idx) {
   eng::RaycastHit hit;
   if (!eng::Physics::Raycast(ray, hit, eng::Physics::kInfinity, mask)) return {};
   eng::GameObject* obj = hit.gameObject();
-  if (obj && obj->layer() == VORN::GetLayerTerrain()) return TargetingInfo(hit.point, !a->requireUnitAsTarget);
+  if (obj && obj->layer() == VORN::GetLayerTerrain())
+    return TargetingInfo(hit.point, !a->requireUnitAsTarget);
   // A child collider of a unit counts as the unit; a collider that belongs to no unit is no
   // target.
   Unit* unit = obj ? obj->GetComponentInParent<Unit>() : nullptr;

@@ -25,7 +25,7 @@ class SelectControl : public eng::Behaviour {
   static inline eng::Ref<SelectControl> instance;
   static inline eng::Ref<Unit> selectedUnit;  // a weak handle: a destroyed unit is no selection
 
-  eng::Ref<RangeIndicator> rIndicator;  // authored
+  eng::Ref<RangeIndicator> rIndicator;   // authored
   eng::Ref<eng::GameObject> nIndicator;  // authored node marker
   eng::Ref<eng::Transform> nIndicatorT;  // cached on the first frame
 

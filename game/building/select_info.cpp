@@ -19,7 +19,8 @@ SelectInfo::SelectInfo(const eng::Vec3& point) : buildPoint(point), freeForm_(tr
 SelectInfo::SelectInfo(BuildPlatform* p, int ID) : platform(p), nodeID(ID) {
   if (!AvailableForBuild()) return;
   for (const eng::Ref<UnitTower>& t : TowerManager::GetBuildableList()) {
-    if (t && TowerManager::CheckTowerCounterLimit(t->GetTypeID(), t->limitInScene)) buildableList.push_back(t);
+    if (t && TowerManager::CheckTowerCounterLimit(t->GetTypeID(), t->limitInScene))
+      buildableList.push_back(t);
   }
   // Each excluded id takes out one entry: a tower listed twice stays once.
   for (int pid : p->unavailablePrefabIDList) {

@@ -29,8 +29,8 @@ class SelectInfo {
   eng::Ref<BuildPlatform> platform;  // grid records only
   int nodeID = -1;
   bool invalidPoint = false;
-  bool hasWorldPoint = false;  // an invalid record that still carries buildPoint
-  std::string invalidText;     // why it is invalid; for logs, not shown to the player
+  bool hasWorldPoint = false;                      // an invalid record that still carries buildPoint
+  std::string invalidText;                         // why it is invalid; for logs, not shown to the player
   std::vector<eng::Ref<UnitTower>> buildableList;  // grid records: towers that may be built here
   eng::Vec3 buildPoint{0};                         // free point, or the world point of an invalid record
 

@@ -7,9 +7,9 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/scene/field_check.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene_manager.h"
@@ -91,8 +91,9 @@ void TowerManager::AddUpgradeTowers(UnitTower* tower) {
   for (const eng::Ref<UnitTower>& t : upgrades) {
     if (!t) continue;
     // One copy per upgrade target, which also ends a cycle (A -> B -> A).
-    const bool made = std::any_of(upgradeTowersList.begin(), upgradeTowersList.end(),
-                                  [&t](const eng::Ref<UnitTower>& u) { return u && u->prefabID == t->prefabID; });
+    const bool made =
+        std::any_of(upgradeTowersList.begin(), upgradeTowersList.end(),
+                    [&t](const eng::Ref<UnitTower>& u) { return u && u->prefabID == t->prefabID; });
     if (made) continue;
     UnitTower* copy = MakePreviewCopy(*t, transform());
     if (!copy) continue;
@@ -264,7 +265,8 @@ void TowerManager::AddBuildable(int prefabID, int replacePID) {
     m->buildableList[static_cast<std::size_t>(index)] = tower;
     // The sample list follows the buildable list index for index.
     if (static_cast<std::size_t>(index) < m->sampleList.size()) {
-      if (UnitTower* old = m->sampleList[static_cast<std::size_t>(index)].get()) eng::Destroy(old->gameObject());
+      if (UnitTower* old = m->sampleList[static_cast<std::size_t>(index)].get())
+        eng::Destroy(old->gameObject());
       m->sampleList[static_cast<std::size_t>(index)] = sample;
     }
     VORN::OnReplaceBuildable(index, tower);

@@ -16,8 +16,8 @@
 #include "engine/math/math.h"
 #include "engine/physics/physics_types.h"
 #include "engine/scene/component.h"
-#include "game/content/content_names.h"
 #include "game/building/select_info.h"
+#include "game/content/content_names.h"
 
 namespace vorn {
 
@@ -53,7 +53,7 @@ class TowerManager : public eng::Behaviour {
   static inline int dndInstanceID = 0;  // one number per drag: the selection cache's key
   static constexpr double kNever = -1e9;
   static inline double dndCooldown = kNever;  // unscaled time of the last drag start or drop
-  static inline SelectInfoPtr sInfo;     // the last selection of the drag (and the cache)
+  static inline SelectInfoPtr sInfo;          // the last selection of the drag (and the cache)
   static inline int lastSelectID = -1;
   // Placement ray masks, set on first use.
   static inline int mask = 0, maskPlatform = 0, maskTerrain = 0, maskTower = 0;
@@ -62,7 +62,8 @@ class TowerManager : public eng::Behaviour {
   static constexpr double kDnDGuard = 0.15;
   // Preview copies swap each material for "materials/<prefix><its name>" where such an asset
   // exists (the generator writes them under that name).
-  static inline const std::string kTransparentPrefix = std::string("materials/") + content::kTransparentPrefix;
+  static inline const std::string kTransparentPrefix =
+      std::string("materials/") + content::kTransparentPrefix;
 
   void VisitFields(eng::FieldVisitor& v) override {
     v("gridSize", gridSize)("autoAdjustTextureToGrid", autoAdjustTextureToGrid)(

@@ -16,7 +16,6 @@ namespace {
 
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
-
 template <class T>
 void CheckAmounts(eng::FieldCheck& check, const std::string& path, std::vector<T>& list) {
   if (auto db = FromFile<Rsc_DB>()) {

@@ -32,8 +32,9 @@ void DamageTable_DB::CheckFields(eng::FieldCheck& check) {
     ArmorType& a = armorTypeList[i];
     if (a.modifiers.size() == n) continue;
     check.Error("armorTypeList/" + std::to_string(i) + "/modifiers",
-                "of armour type \"" + a.name + "\" has " + std::to_string(a.modifiers.size()) + " entries for " +
-                    std::to_string(n) + " damage types; missing ones count as 1, extra ones are dropped");
+                "of armour type \"" + a.name + "\" has " + std::to_string(a.modifiers.size()) +
+                    " entries for " + std::to_string(n) +
+                    " damage types; missing ones count as 1, extra ones are dropped");
     a.modifiers.resize(n, 1.0f);
   }
 }

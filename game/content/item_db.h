@@ -27,7 +27,9 @@ class ItemDB {
   // The list's size, then each item's own rules where it has some (its path with a trailing '/').
   void CheckFields(eng::FieldCheck& check) {
     check.AtMost(Kind::kListField, list, content_check::kMaxCatalogueEntries);
-    if constexpr (requires(Item& item, eng::FieldCheck& c, const std::string& at) { item.CheckFields(c, at); }) {
+    if constexpr (requires(Item & item, eng::FieldCheck & c, const std::string& at) {
+                    item.CheckFields(c, at);
+                  }) {
       for (std::size_t i = 0; i < list.size(); ++i)
         list[i].CheckFields(check, std::string(Kind::kListField) + "/" + std::to_string(i) + "/");
     }

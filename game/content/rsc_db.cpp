@@ -10,7 +10,8 @@ std::shared_ptr<Rsc_DB> Rsc_DB::LoadDB() {
 }
 
 void Rsc_DB::CheckFields(eng::FieldCheck& check) {
-  if (rscList.empty()) check.Error("rscList", "is empty; a level needs at least one resource type to pay with");
+  if (rscList.empty())
+    check.Error("rscList", "is empty; a level needs at least one resource type to pay with");
   check.AtMost("rscList", rscList, content_check::kMaxCatalogueEntries);
 }
 

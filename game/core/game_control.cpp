@@ -218,12 +218,14 @@ void GameControl::NextLevel() {
     LeaveTo(menu);
     return;
   }
-  LeaveOrRestart(instance ? instance->nextLevelName : std::string(), "No next level yet: playing this one again");
+  LeaveOrRestart(instance ? instance->nextLevelName : std::string(),
+                 "No next level yet: playing this one again");
 }
 
 void GameControl::MainMenu() {
   eng::Log::Info("load main menu");
-  LeaveOrRestart(instance ? instance->mainMenuName : std::string(), "No main menu yet: the level starts again");
+  LeaveOrRestart(instance ? instance->mainMenuName : std::string(),
+                 "No main menu yet: the level starts again");
 }
 
 void GameControl::InvalidAction(const std::string& msg) {

@@ -20,7 +20,7 @@ namespace vorn {
 
 class Pool {
  public:
-  eng::Ref<eng::GameObject> prefab;                     // the template this pool copies
+  eng::Ref<eng::GameObject> prefab;                    // the template this pool copies
   std::deque<eng::Ref<eng::GameObject>> inactiveList;  // the next copy to be taken first
   std::vector<eng::Ref<eng::GameObject>> activeList;   // in no particular order
   int cap = 1000;  // limit of pre-creation only; Spawn grows the pool without limit

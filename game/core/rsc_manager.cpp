@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "engine/log/log.h"
+#include "engine/scene/field_check.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/clock.h"
-#include "engine/scene/field_check.h"
 #include "game/content/content_check.h"
 #include "game/content/rsc_db.h"
 #include "game/core/rounding.h"

@@ -12,14 +12,15 @@
 #include "engine/store/key_value_store.h"
 #include "engine/time/clock.h"
 #include "game/core/game_control.h"
-#include "game/core/vorn.h"
 #include "game/core/loading_screen.h"
+#include "game/core/vorn.h"
 
 namespace vorn {
 
 void VORNAdapter::VisitFields(eng::FieldVisitor& v) {
   v("minimumLifeFor2Stars", minimumLifeFor2Stars)("minimumLifeFor3Stars", minimumLifeFor3Stars)(
-      "loadingScreenController", loadingScreenController)("modalMessage", modalMessage)("modalSprite", modalSprite);
+      "loadingScreenController", loadingScreenController)("modalMessage", modalMessage)("modalSprite",
+                                                                                        modalSprite);
 }
 
 void VORNAdapter::Start() {

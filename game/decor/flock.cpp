@@ -69,7 +69,8 @@ void Swarm::Start() {
   lastPosition = eng::Vec3(0, SinDeg(angle) * amplitude, 0);
   if (!bird || birdsCount <= 0) return;
   if (birdsDistance <= 0) {
-    eng::Log::Warning("Swarm on \"" + name() + "\": birdsDistance must be above 0; the birds start at its centre");
+    eng::Log::Warning("Swarm on \"" + name() +
+                      "\": birdsDistance must be above 0; the birds start at its centre");
   }
   const float r = birdsDistance > 0 ? swarmRadius / birdsDistance : 0;
   eng::Transform* t = transform();

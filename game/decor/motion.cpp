@@ -16,9 +16,12 @@ std::span<const char* const> EnumNames(DecorAxis*) {
 
 eng::Vec3 AxisVector(DecorAxis axis) {
   switch (axis) {
-    case DecorAxis::Y: return {0, 1, 0};
-    case DecorAxis::Z: return {0, 0, 1};
-    default: return {1, 0, 0};
+    case DecorAxis::Y:
+      return {0, 1, 0};
+    case DecorAxis::Z:
+      return {0, 0, 1};
+    default:
+      return {1, 0, 0};
   }
 }
 
@@ -34,7 +37,8 @@ void OscillateMove::Update() {
 }
 
 void OscillateRotate::VisitFields(eng::FieldVisitor& v) {
-  v("axis", axis)("speed", speed)("rotateDuration", rotateDuration)("cooldown", cooldown)("currentCD", currentCD);
+  v("axis", axis)("speed", speed)("rotateDuration", rotateDuration)("cooldown", cooldown)("currentCD",
+                                                                                          currentCD);
 }
 void OscillateRotate::Start() {
   sign = DecorRandom::RangeInclusive(0, 1) == 0 ? 1.0f : -1.0f;
@@ -76,7 +80,8 @@ void Director::VisitFields(eng::FieldVisitor& v) {
 }
 void Director::Update() {
   if (eng::Input::GetKeyDown(eng::KeyCode::F9)) started = true;
-  if (started) transform()->SetLocalPosition(transform()->localPosition() + eng::Vec3(offsetX, offsetY, offsetZ));
+  if (started)
+    transform()->SetLocalPosition(transform()->localPosition() + eng::Vec3(offsetX, offsetY, offsetZ));
 }
 
 }  // namespace vorn

@@ -23,7 +23,8 @@ void AnimateTiledTexture::VisitFields(eng::FieldVisitor& v) {
 
 void AnimateTiledTexture::Start() {
   if (columns <= 0 || rows <= 0 || framesPerSecond <= 0) {
-    eng::Log::Warning("AnimateTiledTexture on \"" + name() + "\": columns, rows and framesPerSecond must be above 0;"
+    eng::Log::Warning("AnimateTiledTexture on \"" + name() +
+                      "\": columns, rows and framesPerSecond must be above 0;"
                       " it plays one tile at 10 frames a second");
     columns = std::max(1, columns);
     rows = std::max(1, rows);
@@ -39,7 +40,8 @@ eng::Routine AnimateTiledTexture::Flip() {
     index = (index + 1) % (columns * rows);
     if (eng::Material* m = SharedMaterialOf(*this)) {
       const float u = static_cast<float>(index) / static_cast<float>(columns);
-      m->SetMainTextureOffset(eng::Vec2(u - std::floor(u), static_cast<float>(index / columns) / static_cast<float>(rows)));
+      m->SetMainTextureOffset(
+          eng::Vec2(u - std::floor(u), static_cast<float>(index / columns) / static_cast<float>(rows)));
     }
     co_await eng::WaitSeconds(1.0 / framesPerSecond);
   }

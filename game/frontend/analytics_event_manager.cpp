@@ -11,7 +11,8 @@
 namespace vorn {
 
 void AnalyticsEventManager::Start() {
-  eng::Analytics::LogEvent(eng::Analytics::kLevelStart, {{eng::Analytics::kLevelName, eng::SceneManager::ActiveName()}});
+  eng::Analytics::LogEvent(eng::Analytics::kLevelStart,
+                           {{eng::Analytics::kLevelName, eng::SceneManager::ActiveName()}});
   VORN::onGameOverE.Subscribe(this, &AnalyticsEventManager::OnGameOver);
   subscribed_ = true;
 }
@@ -24,12 +25,13 @@ void AnalyticsEventManager::OnGameOver(bool playerWon) {
   std::string success = "0";
   if (playerWon) {
     if (!VORNAdapter::Find())
-      eng::Log::Warning("AnalyticsEventManager: no level adapter on a \"VORN\" object; rating the win by the life left");
+      eng::Log::Warning(
+          "AnalyticsEventManager: no level adapter on a \"VORN\" object; rating the win by the life left");
     success = std::to_string(VORNAdapter::CurrentStars());
   }
-  eng::Analytics::LogEvent(eng::Analytics::kLevelEnd,
-                           {{eng::Analytics::kLevelName, eng::SceneManager::ActiveName()},
-                            {eng::Analytics::kSuccess, success}});
+  eng::Analytics::LogEvent(
+      eng::Analytics::kLevelEnd,
+      {{eng::Analytics::kLevelName, eng::SceneManager::ActiveName()}, {eng::Analytics::kSuccess, success}});
 }
 
 }  // namespace vorn

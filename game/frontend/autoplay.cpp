@@ -10,11 +10,11 @@
 #include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
-#include "game/perks/perk_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
+#include "game/perks/perk_manager.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/ui/ui_modal.h"
 #include "game/units/damage_table.h"
@@ -58,8 +58,12 @@ void Autoplay::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
-void Autoplay::OnNewWave(int) { spawnButtonShown_ = false; }
-void Autoplay::OnEnableSpawn() { spawnButtonShown_ = true; }
+void Autoplay::OnNewWave(int) {
+  spawnButtonShown_ = false;
+}
+void Autoplay::OnEnableSpawn() {
+  spawnButtonShown_ = true;
+}
 
 void Autoplay::Update() {
   CloseWindows();
@@ -95,7 +99,8 @@ void Autoplay::Think() {
     options = BuildOptions();
     const bool siteLeft = !options.empty();
     // Rich: an upgrade would leave enough for the cheapest build on offer.
-    for (const Option& o : options) cheapestBuild = std::min(cheapestBuild, o.cost.empty() ? 0.0f : o.cost[0]);
+    for (const Option& o : options)
+      cheapestBuild = std::min(cheapestBuild, o.cost.empty() ? 0.0f : o.cost[0]);
     const std::vector<int>& stock = RscManager::GetResourceList();
     const float gold = stock.empty() ? 0.0f : static_cast<float>(stock[0]);
     for (Option& o : UpgradeOptions()) {
@@ -196,7 +201,8 @@ bool Autoplay::CastAbility(bool boughtThisThink) {
     if (paidWithStock) {
       const std::vector<float> cost = a.GetCostRsc();
       const std::vector<int>& stock = RscManager::GetResourceList();
-      const float left = (stock.empty() ? 0.0f : static_cast<float>(stock[0])) - (cost.empty() ? 0.0f : cost[0]);
+      const float left =
+          (stock.empty() ? 0.0f : static_cast<float>(stock[0])) - (cost.empty() ? 0.0f : cost[0]);
       if (left < cheapestBuild) continue;
     }
     const float radius = a.stats.aoeRange;  // what the strike reaches (radius perks only grow the marker)
@@ -383,7 +389,8 @@ Autoplay::Profile Autoplay::ProfileOf(const UnitTower& t, const Stats& s) const 
 
 float Autoplay::Price(const std::vector<float>& cost) const {
   float price = 0;
-  for (std::size_t i = 0; i < cost.size(); ++i) price += std::max(0.0f, cost[i]) * (i == 0 ? 1 : otherRscPrice);
+  for (std::size_t i = 0; i < cost.size(); ++i)
+    price += std::max(0.0f, cost[i]) * (i == 0 ? 1 : otherRscPrice);
   return std::max(price, 1.0f);
 }
 
@@ -458,7 +465,8 @@ std::vector<Autoplay::Option> Autoplay::BuildOptions() {
       }
     }
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Option& a, const Option& b) { return a.value > b.value; });
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const Option& a, const Option& b) { return a.value > b.value; });
   // Only what the node's record offers; a node is asked once per decision.
   std::vector<Option> offered;
   struct Asked {
@@ -479,7 +487,8 @@ std::vector<Autoplay::Option> Autoplay::BuildOptions() {
     }
     const SelectInfoPtr& info = it->info;
     o.pointed = it->pointed;
-    if (!info || !info->HasValidPoint() || !info->AvailableForBuild() || !info->CanBuildTower(o.tmpl->prefabID))
+    if (!info || !info->HasValidPoint() || !info->AvailableForBuild() ||
+        !info->CanBuildTower(o.tmpl->prefabID))
       continue;
     o.info = info;
     offered.push_back(std::move(o));
@@ -534,7 +543,8 @@ bool Autoplay::Act(const Option& o) {
   if (o.tmpl) {
     // The build menu: the cost check, then a paid build on the selected node.
     if (!o.info || !RscManager::HasSufficientRsc(o.tmpl->GetCost(-1))) return false;
-    UnitTower* built = TowerManager::BuildTower(o.tmpl, o.info->platform.get(), o.info->nodeID, true, false, -1);
+    UnitTower* built =
+        TowerManager::BuildTower(o.tmpl, o.info->platform.get(), o.info->nodeID, true, false, -1);
     if (!built) return false;
     pointedBuilds += o.pointed;
     ++builds;
@@ -549,7 +559,8 @@ bool Autoplay::Act(const Option& o) {
 
 bool Autoplay::ReadyForNextWave() const {
   if (!spawnButtonShown_ || !SpawnManager::instance) return false;
-  if (!SpawnManager::IsEndlessMode() && SpawnManager::GetCurrentWaveIndex() + 1 >= SpawnManager::GetTotalWaveCount())
+  if (!SpawnManager::IsEndlessMode() &&
+      SpawnManager::GetCurrentWaveIndex() + 1 >= SpawnManager::GetTotalWaveCount())
     return false;
   if (!SpawnManager::GetActiveUnitList().empty()) return false;
   // Towers still going up are not fighting yet.

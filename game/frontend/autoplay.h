@@ -10,11 +10,11 @@
 // routes run through it, where creeps were actually seen, and toward the end of the route. A
 // build is valued by the damage per second it would bring to those samples (through the damage
 // table, against the armour of the creeps seen so far; less for a tower that cannot hit the
-// flyers seen), with diminishing returns where towers already cover them, per unit of price. Builds come first; upgrades are
-// weighed when the stock would still pay for a build afterwards, or when no site is left. The
-// best option is bought when affordable, else a nearly as good affordable one, else the player
-// saves. It calls the next wave when nothing is alive, nothing is being built and it has
-// nothing to buy; otherwise the countdown runs.
+// flyers seen), with diminishing returns where towers already cover them, per unit of price. Builds come
+// first; upgrades are weighed when the stock would still pay for a build afterwards, or when no site is left.
+// The best option is bought when affordable, else a nearly as good affordable one, else the player saves. It
+// calls the next wave when nothing is alive, nothing is being built and it has nothing to buy; otherwise the
+// countdown runs.
 //
 // The player draws no random numbers and breaks ties in scene order, so a run is decided by the
 // seed of the game alone.
@@ -25,8 +25,8 @@
 // the creep with the most hit points, a repair on the most damaged tower (below half), a
 // strike on both sides only where no tower of its own stands in the radius. Abilities paid
 // with the level's resources are cast only on a think that bought nothing, and when the stock
-// would still pay for the cheapest tower of the build list. It fires them with the ability manager's operation
-// the input controller uses for a picked point.
+// would still pay for the cheapest tower of the build list. It fires them with the ability manager's
+// operation the input controller uses for a picked point.
 //
 // Perks: on a think that bought nothing it buys the cheapest perk that is available and paid
 // for (list order breaks ties), through the perk screen's purchase; perks paid with the level's
@@ -37,9 +37,9 @@
 //
 // Limits: it builds on grid nodes only (nothing in free-form levels,
 // which build by dragging), never sells, casts no custom abilities; towers it does
-// not understand (no attack: walls, mines, support, resource towers) are not built. Where the pointer cannot reach a node (no collider on its
-// platform, or another platform in front), it selects the node through the same grid record
-// the query would have made.
+// not understand (no attack: walls, mines, support, resource towers) are not built. Where the pointer cannot
+// reach a node (no collider on its platform, or another platform in front), it selects the node through the
+// same grid record the query would have made.
 
 #include <map>
 #include <set>
@@ -63,21 +63,21 @@ class Autoplay : public eng::Behaviour {
  public:
   static inline eng::Ref<Autoplay> instance;
 
-  float thinkInterval = 0.25f;   // game seconds between decisions
-  float endEmphasis = 0.5f;      // extra weight of a route's last stretch (0 at its start)
-  float defenceScale = 60;       // tower dps on a sample at which a new tower's worth there halves
+  float thinkInterval = 0.25f;    // game seconds between decisions
+  float endEmphasis = 0.5f;       // extra weight of a route's last stretch (0 at its start)
+  float defenceScale = 60;        // tower dps on a sample at which a new tower's worth there halves
   float groundOnlyFactor = 0.7f;  // worth of a tower that cannot shoot flyers
-  float otherRscPrice = 25;      // gold a unit of every other resource is worth
-  float settleFactor = 0.75f;    // an affordable option this close to the best is bought instead of saving
-  int castCrowd = 8;             // live creeps for a map strike
-  int castCluster = 3;           // creeps within the radius for a spot strike
+  float otherRscPrice = 25;       // gold a unit of every other resource is worth
+  float settleFactor = 0.75f;     // an affordable option this close to the best is bought instead of saving
+  int castCrowd = 8;              // live creeps for a map strike
+  int castCluster = 3;            // creeps within the radius for a spot strike
 
   // What the player did (read by the run summary).
   int builds = 0;
   int pointedBuilds = 0;  // of those, on a node the pointer query answered for
   int upgrades = 0;
-  int wavesCalled = 0;    // presses of the spawn button
-  int casts = 0;          // abilities fired
+  int wavesCalled = 0;  // presses of the spawn button
+  int casts = 0;        // abilities fired
   int perksBought = 0;
 
   void Awake() override;
@@ -146,11 +146,11 @@ class Autoplay : public eng::Behaviour {
   double nextThink_ = 0;
   bool spawnButtonShown_ = true;  // as the HUD: shown at start, hidden by a new wave
   std::vector<Sample> samples_;
-  std::vector<float> defence_;                 // dps of the standing towers on each sample
-  std::map<const Path*, int> traffic_;         // creeps seen entering each path
-  std::map<int, const Path*> creepPath_;       // each live creep's path at the last look
-  std::set<int> seen_;                         // creeps seen, by instance number
-  std::map<int, float> armourHP_;              // hit points seen per armour type
+  std::vector<float> defence_;            // dps of the standing towers on each sample
+  std::map<const Path*, int> traffic_;    // creeps seen entering each path
+  std::map<int, const Path*> creepPath_;  // each live creep's path at the last look
+  std::set<int> seen_;                    // creeps seen, by instance number
+  std::map<int, float> armourHP_;         // hit points seen per armour type
   float flyingHP_ = 0, walkingHP_ = 0;
 };
 

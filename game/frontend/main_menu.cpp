@@ -23,16 +23,17 @@ namespace vorn {
 
 void MainMenuController::VisitFields(eng::FieldVisitor& v) {
   v("startButton", startButton)("musicOn", musicOn)("musicOff", musicOff)("homeButton", homeButton)(
-      "perkButton", perkButton)("perkMenuScene", perkMenuScene)("mapMenu", mapMenu)("audioSource", audioSource)(
-      "levelButtonClickedSound", levelButtonClickedSound)("levelMapButtons", levelMapButtons)(
-      "finishedLevel1Star", finishedLevel1Star)("finishedLevel2Star", finishedLevel2Star)(
-      "finishedLevel3Star", finishedLevel3Star)("unfinishedLevel", unfinishedLevel)(
-      "inDevelopmentBanner", inDevelopmentBanner)("lockedLevel", lockedLevel)("inDevelopmentLevel",
-                                                                                inDevelopmentLevel)(
-      "exitModal", exitModal)("loadingScreenController", loadingScreenController);
+      "perkButton", perkButton)("perkMenuScene", perkMenuScene)("mapMenu", mapMenu)(
+      "audioSource", audioSource)("levelButtonClickedSound", levelButtonClickedSound)(
+      "levelMapButtons", levelMapButtons)("finishedLevel1Star", finishedLevel1Star)(
+      "finishedLevel2Star", finishedLevel2Star)("finishedLevel3Star", finishedLevel3Star)(
+      "unfinishedLevel", unfinishedLevel)("inDevelopmentBanner", inDevelopmentBanner)(
+      "lockedLevel", lockedLevel)("inDevelopmentLevel", inDevelopmentLevel)("exitModal", exitModal)(
+      "loadingScreenController", loadingScreenController);
 }
 
-std::vector<MainMenuController::LevelSuccessInfo> MainMenuController::CollectWon(const eng::KeyValueStore& store) {
+std::vector<MainMenuController::LevelSuccessInfo> MainMenuController::CollectWon(
+    const eng::KeyValueStore& store) {
   std::vector<LevelSuccessInfo> won;
   for (int n = 1; n <= kMaxLevel; ++n) {
     const std::string key = LevelScene(n);
@@ -41,14 +42,15 @@ std::vector<MainMenuController::LevelSuccessInfo> MainMenuController::CollectWon
   return won;
 }
 
-std::vector<MainMenuController::SlotPlan> MainMenuController::PlanMap(const std::vector<LevelSuccessInfo>& won,
-                                                                      int slotCount, int inDevelopmentLevel,
-                                                                      const std::function<bool(int)>& exists,
-                                                                      int* highestPlayable) {
+std::vector<MainMenuController::SlotPlan> MainMenuController::PlanMap(
+    const std::vector<LevelSuccessInfo>& won, int slotCount, int inDevelopmentLevel,
+    const std::function<bool(int)>& exists, int* highestPlayable) {
   std::vector<SlotPlan> plan;
   int highestWon = 0;
   for (const LevelSuccessInfo& w : won) {
-    const Banner b = w.star == 1 ? Banner::Finished1Star : w.star == 2 ? Banner::Finished2Star : Banner::Finished3Star;
+    const Banner b = w.star == 1   ? Banner::Finished1Star
+                     : w.star == 2 ? Banner::Finished2Star
+                                   : Banner::Finished3Star;
     plan.push_back({w.level, b, exists(w.level)});
     highestWon = std::max(highestWon, w.level);
   }
@@ -117,12 +119,18 @@ int MainMenuController::SlotCount() const {
 
 eng::GameObject* MainMenuController::BannerTemplate(Banner b) const {
   switch (b) {
-    case Banner::Finished1Star: return finishedLevel1Star.get();
-    case Banner::Finished2Star: return finishedLevel2Star.get();
-    case Banner::Finished3Star: return finishedLevel3Star.get();
-    case Banner::Unfinished: return unfinishedLevel.get();
-    case Banner::InDevelopment: return inDevelopmentBanner.get();
-    case Banner::Locked: return lockedLevel.get();
+    case Banner::Finished1Star:
+      return finishedLevel1Star.get();
+    case Banner::Finished2Star:
+      return finishedLevel2Star.get();
+    case Banner::Finished3Star:
+      return finishedLevel3Star.get();
+    case Banner::Unfinished:
+      return unfinishedLevel.get();
+    case Banner::InDevelopment:
+      return inDevelopmentBanner.get();
+    case Banner::Locked:
+      return lockedLevel.get();
   }
   return nullptr;
 }
@@ -165,7 +173,9 @@ void MainMenuController::SetSound(bool on) {
   if (musicOff) musicOff->gameObject()->SetActive(!on);
 }
 
-bool MainMenuController::SoundOn() const { return AudioManager::GetVolumeSFX() != 0; }
+bool MainMenuController::SoundOn() const {
+  return AudioManager::GetVolumeSFX() != 0;
+}
 
 void MainMenuController::OpenMap() {
   if (mapMenu) mapMenu->SetActive(true);

@@ -82,16 +82,18 @@ void BuildPlatform::Format(float gridSize, bool autoAdjustTextureToGrid) {
   int H = static_cast<int>(std::min(wantH, double{kMaxNodes}));
   if (wantW * wantH > kMaxNodes) {
     // Both sides shrink by the same factor, then the longer one gives way if a side hit 1.
-    auto count = [](double n) { return n < 1e15 ? std::to_string(static_cast<long long>(n)) : std::string("more"); };
+    auto count = [](double n) {
+      return n < 1e15 ? std::to_string(static_cast<long long>(n)) : std::string("more");
+    };
     const std::string asked = count(wantW) + " x " + count(wantH);
     const double f = std::sqrt(kMaxNodes / (wantW * wantH));
     W = std::max(1, static_cast<int>(std::min(wantW * f, double{kMaxNodes})));
     H = std::max(1, static_cast<int>(std::min(wantH * f, double{kMaxNodes})));
     H = std::min(H, kMaxNodes / W);
     W = std::min(W, kMaxNodes / H);
-    eng::Log::Error("BuildPlatform '" + name() + "': " + asked + " cells of size " + eng::math::FormatGeneral(g) +
-                    " are more than " + std::to_string(kMaxNodes) + " nodes; cut to " + std::to_string(W) +
-                    " x " + std::to_string(H));
+    eng::Log::Error("BuildPlatform '" + name() + "': " + asked + " cells of size " +
+                    eng::math::FormatGeneral(g) + " are more than " + std::to_string(kMaxNodes) +
+                    " nodes; cut to " + std::to_string(W) + " x " + std::to_string(H));
   }
   thisT->SetLocalScale(eng::Vec3(W * g, H * g, 1));
   size = eng::Vec2(static_cast<float>(W), static_cast<float>(H));

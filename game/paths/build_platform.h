@@ -36,7 +36,7 @@ class BuildPlatform : public eng::Behaviour {
   // Formatting cuts a platform down to this many cells (256 x 256): beyond it the graph and
   // its searches take more memory and time than a level can spend.
   static constexpr int kMaxNodes = 65536;
-  bool GizmoShowNodes = true;     // authoring display only
+  bool GizmoShowNodes = true;  // authoring display only
 
   BuildPlatform() = default;
   // A copy carries the authored fields only: it is formatted anew and has no paths.

@@ -8,8 +8,8 @@
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/field_check.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "game/building/tower_manager.h"
@@ -84,11 +84,13 @@ void Path::CheckFields(eng::FieldCheck& check) {
       for (const eng::Ref<Path>& n : p->nextPath) ledTo = ledTo || (p != this && n.get() == this);
   }
   if (markers == 0 || (markers == 1 && !ledTo))
-    check.Error("waypointTList", "has " + std::to_string(markers) + " waypoint(s); a path needs two or more " +
+    check.Error("waypointTList", "has " + std::to_string(markers) +
+                                     " waypoint(s); a path needs two or more " +
                                      "(one when another path leads to it) to lead creeps anywhere");
   for (std::size_t i = 0; i < nextPath.size(); ++i) {
     if (nextPath[i].get() != this) continue;
-    check.Error("nextPath/" + std::to_string(i), "is the path itself; creeps would walk it for ever (left out)");
+    check.Error("nextPath/" + std::to_string(i),
+                "is the path itself; creeps would walk it for ever (left out)");
     nextPath[i] = nullptr;
   }
 }

@@ -4,10 +4,10 @@
 
 #include "game/abilities/ability_manager.h"
 #include "game/building/tower_manager.h"
-#include "game/perks/perk_db.h"
 #include "game/core/game_control.h"
 #include "game/core/rounding.h"
 #include "game/core/rsc_manager.h"
+#include "game/perks/perk_db.h"
 #include "game/perks/perk_manager.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/units/unit_tower.h"
@@ -56,42 +56,78 @@ bool Contains(const std::vector<int>& list, int id) {
 // The stat of a perk's effect block that answers for a unit stat.
 float StatValue(const Stats& s, UnitPerkStat stat) {
   switch (stat) {
-    case UnitPerkStat::HP: return s.hp;
-    case UnitPerkStat::SH: return s.sh;
-    case UnitPerkStat::SHRegen: return s.shRegen;
-    case UnitPerkStat::SHStagger: return s.shStagger;
-    case UnitPerkStat::DmgMin: return s.damageMin;
-    case UnitPerkStat::DmgMax: return s.damageMax;
-    case UnitPerkStat::AttackRange: return s.attackRange;
-    case UnitPerkStat::AOE: return s.aoeRange;
-    case UnitPerkStat::CD: return s.cooldown;
-    case UnitPerkStat::Hit: return s.hit;
-    case UnitPerkStat::Crit: return s.critChance;
-    case UnitPerkStat::CritMul: return s.critMultiplier;
-    case UnitPerkStat::DmgMin_AOE: return s.damageMin_AOE;
-    case UnitPerkStat::DmgMax_AOE: return s.damageMax_AOE;
-    case UnitPerkStat::AttackRange_AOE: return s.attackRange_AOE;
-    case UnitPerkStat::CD_AOE: return s.cooldown_AOE;
-    case UnitPerkStat::Hit_AOE: return s.hit_AOE;
-    case UnitPerkStat::Crit_AOE: return s.critChance_AOE;
-    case UnitPerkStat::CritMul_AOE: return s.critMultiplier_AOE;
-    case UnitPerkStat::AttackRange_Support: return s.attackRange_Support;
-    case UnitPerkStat::DmgMin_Mine: return s.damageMin_Mine;
-    case UnitPerkStat::DmgMax_Mine: return s.damageMax_Mine;
-    case UnitPerkStat::AOE_Mine: return s.aoeRange_Mine;
-    case UnitPerkStat::CD_Mine: return s.cooldown_Mine;
-    case UnitPerkStat::Hit_Mine: return s.hit_Mine;
-    case UnitPerkStat::Crit_Mine: return s.critChance_Mine;
-    case UnitPerkStat::CritMul_Mine: return s.critMultiplier_Mine;
-    case UnitPerkStat::CD_Rsc: return s.cooldown_Rsc;
-    case UnitPerkStat::Dodge: return s.dodge;
-    case UnitPerkStat::DmgReduc: return s.dmgReduc;
-    case UnitPerkStat::CritReduc: return s.critReduc;
-    case UnitPerkStat::EffOnHitChance: return s.effectOnHitChance;
-    case UnitPerkStat::EffOnHitChance_AOE: return s.effectOnHitChance_AOE;
-    case UnitPerkStat::EffOnHitChance_Mine: return s.effectOnHitChance_Mine;
-    case UnitPerkStat::BuildDur: return s.buildDuration;
-    case UnitPerkStat::SellDur: return s.sellDuration;
+    case UnitPerkStat::HP:
+      return s.hp;
+    case UnitPerkStat::SH:
+      return s.sh;
+    case UnitPerkStat::SHRegen:
+      return s.shRegen;
+    case UnitPerkStat::SHStagger:
+      return s.shStagger;
+    case UnitPerkStat::DmgMin:
+      return s.damageMin;
+    case UnitPerkStat::DmgMax:
+      return s.damageMax;
+    case UnitPerkStat::AttackRange:
+      return s.attackRange;
+    case UnitPerkStat::AOE:
+      return s.aoeRange;
+    case UnitPerkStat::CD:
+      return s.cooldown;
+    case UnitPerkStat::Hit:
+      return s.hit;
+    case UnitPerkStat::Crit:
+      return s.critChance;
+    case UnitPerkStat::CritMul:
+      return s.critMultiplier;
+    case UnitPerkStat::DmgMin_AOE:
+      return s.damageMin_AOE;
+    case UnitPerkStat::DmgMax_AOE:
+      return s.damageMax_AOE;
+    case UnitPerkStat::AttackRange_AOE:
+      return s.attackRange_AOE;
+    case UnitPerkStat::CD_AOE:
+      return s.cooldown_AOE;
+    case UnitPerkStat::Hit_AOE:
+      return s.hit_AOE;
+    case UnitPerkStat::Crit_AOE:
+      return s.critChance_AOE;
+    case UnitPerkStat::CritMul_AOE:
+      return s.critMultiplier_AOE;
+    case UnitPerkStat::AttackRange_Support:
+      return s.attackRange_Support;
+    case UnitPerkStat::DmgMin_Mine:
+      return s.damageMin_Mine;
+    case UnitPerkStat::DmgMax_Mine:
+      return s.damageMax_Mine;
+    case UnitPerkStat::AOE_Mine:
+      return s.aoeRange_Mine;
+    case UnitPerkStat::CD_Mine:
+      return s.cooldown_Mine;
+    case UnitPerkStat::Hit_Mine:
+      return s.hit_Mine;
+    case UnitPerkStat::Crit_Mine:
+      return s.critChance_Mine;
+    case UnitPerkStat::CritMul_Mine:
+      return s.critMultiplier_Mine;
+    case UnitPerkStat::CD_Rsc:
+      return s.cooldown_Rsc;
+    case UnitPerkStat::Dodge:
+      return s.dodge;
+    case UnitPerkStat::DmgReduc:
+      return s.dmgReduc;
+    case UnitPerkStat::CritReduc:
+      return s.critReduc;
+    case UnitPerkStat::EffOnHitChance:
+      return s.effectOnHitChance;
+    case UnitPerkStat::EffOnHitChance_AOE:
+      return s.effectOnHitChance_AOE;
+    case UnitPerkStat::EffOnHitChance_Mine:
+      return s.effectOnHitChance_Mine;
+    case UnitPerkStat::BuildDur:
+      return s.buildDuration;
+    case UnitPerkStat::SellDur:
+      return s.sellDuration;
   }
   return 0;
 }
@@ -100,13 +136,14 @@ float StatValue(const Stats& s, UnitPerkStat stat) {
 
 void Perk::VisitFields(eng::FieldVisitor& v) {
   TDItem::VisitFields(v);
-  v("type", type)("groupID", groupID)("hideInInspector", hideInInspector)("autoUnlockOnLevel", autoUnlockOnLevel)(
-      "autoUnlockOnWave", autoUnlockOnWave)("cost", cost)("costRsc", costRsc)("minLevel", minLevel)(
-      "minWave", minWave)("minPerkCount", minPerkCount)("prereq", prereq)("repeatable", repeatable)(
-      "effType", effType)("newTowerPID", newTowerPID)("newAbilityPID", newAbilityPID)(
-      "replaceTowerPID", replaceTowerPID)("replaceAbilityPID", replaceAbilityPID)("applyToAll", applyToAll)(
-      "towerPIDList", towerPIDList)("abilityPIDList", abilityPIDList)("perkPIDList", perkPIDList)(
-      "effectPIDList", effectPIDList)("effect", effect)("costMul", costMul)("gain", gain)("gainList", gainList)(
+  v("type", type)("groupID", groupID)("hideInInspector", hideInInspector)(
+      "autoUnlockOnLevel", autoUnlockOnLevel)("autoUnlockOnWave", autoUnlockOnWave)("cost", cost)(
+      "costRsc", costRsc)("minLevel", minLevel)("minWave", minWave)("minPerkCount", minPerkCount)(
+      "prereq", prereq)("repeatable", repeatable)("effType", effType)("newTowerPID", newTowerPID)(
+      "newAbilityPID", newAbilityPID)("replaceTowerPID", replaceTowerPID)(
+      "replaceAbilityPID", replaceAbilityPID)("applyToAll", applyToAll)("towerPIDList", towerPIDList)(
+      "abilityPIDList", abilityPIDList)("perkPIDList", perkPIDList)("effectPIDList", effectPIDList)(
+      "effect", effect)("costMul", costMul)("gain", gain)("gainList", gainList)(
       "unlockAllUpgrade", unlockAllUpgrade)("towerUpgradeList", towerUpgradeList)("status", status)(
       "purchasedCount", purchasedCount);
 }
@@ -247,27 +284,33 @@ void Perk::ApplyEffect() {
       GameControl::ModifyLifeCap(static_cast<int>(gain));
       break;
     case _PerkType::LifeRegen:
-      if (mul) GameControl::ModifyLifeRegenMultiplier(gain);
-      else GameControl::ModifyLifeRegen(gain);
+      if (mul)
+        GameControl::ModifyLifeRegenMultiplier(gain);
+      else
+        GameControl::ModifyLifeRegen(gain);
       break;
     case _PerkType::LifeGainWaveCleared:
-      if (mul) PerkManager::lifeGainOnWaveClearedMul *= gain;
-      else PerkManager::lifeGainOnWaveClearedMod += RoundToInt(gain);
+      if (mul)
+        PerkManager::lifeGainOnWaveClearedMul *= gain;
+      else
+        PerkManager::lifeGainOnWaveClearedMod += RoundToInt(gain);
       break;
     case _PerkType::GainRsc:
       RscManager::GainRsc(gainList, RscManager::_GainType::Generic);
       break;
     case _PerkType::RscRegen:
-      if (mul) RscManager::ModifyRegenMulRate(gainList);
-      else RscManager::ModifyRegenModRate(gainList);
+      if (mul)
+        RscManager::ModifyRegenMulRate(gainList);
+      else
+        RscManager::ModifyRegenModRate(gainList);
       break;
     case _PerkType::RscGain:
     case _PerkType::RscGainCreepDestroyed:
     case _PerkType::RscGainWaveCleared:
     case _PerkType::RscGainResourceTower: {
       // The four gain perk types follow the order of the gain types.
-      const auto source = static_cast<RscManager::_GainType>(static_cast<int>(type) -
-                                                             static_cast<int>(_PerkType::RscGain));
+      const auto source =
+          static_cast<RscManager::_GainType>(static_cast<int>(type) - static_cast<int>(_PerkType::RscGain));
       if (mul) {
         PerkManager::AddRscGainMul(source, gain);
         PerkManager::AddRscGainMulList(source, gainList);
@@ -279,17 +322,23 @@ void Perk::ApplyEffect() {
     }
     case _PerkType::AbilityRscCap: {
       const int v = RoundToInt(gain);
-      if (mul) AbilityManager::MultiplyRscCap(static_cast<float>(v));
-      else AbilityManager::ModifyRscCap(v);
+      if (mul)
+        AbilityManager::MultiplyRscCap(static_cast<float>(v));
+      else
+        AbilityManager::ModifyRscCap(v);
       break;
     }
     case _PerkType::AbilityRscRegen:
-      if (mul) AbilityManager::ModifyRscRegenMultiplier(gain);
-      else AbilityManager::ModifyRscRegen(gain);
+      if (mul)
+        AbilityManager::ModifyRscRegenMultiplier(gain);
+      else
+        AbilityManager::ModifyRscRegen(gain);
       break;
     case _PerkType::AbilityRscGainWaveCleared:
-      if (mul) PerkManager::abRscGainOnWaveClearedMul *= gain;
-      else PerkManager::abRscGainOnWaveClearedMod += RoundToInt(gain);
+      if (mul)
+        PerkManager::abRscGainOnWaveClearedMul *= gain;
+      else
+        PerkManager::abRscGainOnWaveClearedMod += RoundToInt(gain);
       break;
     case _PerkType::UnlockTowerUpgrade:
       PerkManager::AddTowerUpgradePerkID(prefabID);
@@ -319,16 +368,22 @@ bool Perk::CheckID(int id) const {
   if (applyToAll) return true;
   switch (type) {
     case _PerkType::ModifyTower:
-    case _PerkType::UnlockTowerUpgrade: return Contains(towerPIDList, id);
-    case _PerkType::ModifyAbility: return Contains(abilityPIDList, id);
-    case _PerkType::ModifyEffect: return Contains(effectPIDList, id);
-    case _PerkType::ModifyPerkCost: return Contains(perkPIDList, id);
-    default: return false;
+    case _PerkType::UnlockTowerUpgrade:
+      return Contains(towerPIDList, id);
+    case _PerkType::ModifyAbility:
+      return Contains(abilityPIDList, id);
+    case _PerkType::ModifyEffect:
+      return Contains(effectPIDList, id);
+    case _PerkType::ModifyPerkCost:
+      return Contains(perkPIDList, id);
+    default:
+      return false;
   }
 }
 
 bool Perk::UseStats() const {
-  return type == _PerkType::ModifyTower || type == _PerkType::ModifyAbility || type == _PerkType::ModifyEffect;
+  return type == _PerkType::ModifyTower || type == _PerkType::ModifyAbility ||
+         type == _PerkType::ModifyEffect;
 }
 bool Perk::UseGainValue() const {
   const int t = static_cast<int>(type);
@@ -363,14 +418,22 @@ namespace {
 // limit (gain, modifier only).
 UnitPerkStat AsUnitStat(AbilityPerkStat stat) {
   switch (stat) {
-    case AbilityPerkStat::DmgMin: return UnitPerkStat::DmgMin;
-    case AbilityPerkStat::DmgMax: return UnitPerkStat::DmgMax;
-    case AbilityPerkStat::AOE: return UnitPerkStat::AOE;
-    case AbilityPerkStat::CD: return UnitPerkStat::CD;
-    case AbilityPerkStat::Hit: return UnitPerkStat::Hit;
-    case AbilityPerkStat::Crit: return UnitPerkStat::Crit;
-    case AbilityPerkStat::CritMul: return UnitPerkStat::CritMul;
-    default: return UnitPerkStat::EffOnHitChance;
+    case AbilityPerkStat::DmgMin:
+      return UnitPerkStat::DmgMin;
+    case AbilityPerkStat::DmgMax:
+      return UnitPerkStat::DmgMax;
+    case AbilityPerkStat::AOE:
+      return UnitPerkStat::AOE;
+    case AbilityPerkStat::CD:
+      return UnitPerkStat::CD;
+    case AbilityPerkStat::Hit:
+      return UnitPerkStat::Hit;
+    case AbilityPerkStat::Crit:
+      return UnitPerkStat::Crit;
+    case AbilityPerkStat::CritMul:
+      return UnitPerkStat::CritMul;
+    default:
+      return UnitPerkStat::EffOnHitChance;
   }
 }
 }  // namespace
@@ -387,7 +450,8 @@ float Perk::GetMul(AbilityPerkStat stat, int id) const {
   return StatValue(effect.stats, AsUnitStat(stat));
 }
 
-std::optional<std::vector<float>> Perk::ListAnswer(Answers kind, int id, const std::vector<float>& src) const {
+std::optional<std::vector<float>> Perk::ListAnswer(Answers kind, int id,
+                                                   const std::vector<float>& src) const {
   if (!Answering(kind, id)) return std::nullopt;
   return src;
 }
@@ -411,10 +475,14 @@ struct OnHitSource {
 };
 OnHitSource OnHitOf(const Stats& s, OnHitList which) {
   switch (which) {
-    case OnHitList::AOE: return {s.overrideExistingEffect_AOE, &s.effectOnHitIDList_AOE};
-    case OnHitList::Support: return {s.overrideExistingEffect_Support, &s.effectOnHitIDList_Support};
-    case OnHitList::Mine: return {s.overrideExistingEffect_Mine, &s.effectOnHitIDList_Mine};
-    default: return {s.overrideExistingEffect, &s.effectOnHitIDList};
+    case OnHitList::AOE:
+      return {s.overrideExistingEffect_AOE, &s.effectOnHitIDList_AOE};
+    case OnHitList::Support:
+      return {s.overrideExistingEffect_Support, &s.effectOnHitIDList_Support};
+    case OnHitList::Mine:
+      return {s.overrideExistingEffect_Mine, &s.effectOnHitIDList_Mine};
+    default:
+      return {s.overrideExistingEffect, &s.effectOnHitIDList};
   }
 }
 }  // namespace

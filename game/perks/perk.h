@@ -36,17 +36,17 @@ class Perk : public TDItem {
   enum class _Status { Ready, Purchased, PrereqNoMet, InsufficientPP, InsufficientWave, InsufficientLvl };
 
   _PerkType type = _PerkType::NewTower;
-  int groupID = 0;                // authoring only
-  bool hideInInspector = false;   // authoring only
-  int autoUnlockOnLevel = -1;     // authoring only
-  int autoUnlockOnWave = -1;      // > 0: granted once this wave number is cleared
-  int cost = 0;                   // perk points
-  std::vector<float> costRsc;     // resources, when the manager pays with them
+  int groupID = 0;               // authoring only
+  bool hideInInspector = false;  // authoring only
+  int autoUnlockOnLevel = -1;    // authoring only
+  int autoUnlockOnWave = -1;     // > 0: granted once this wave number is cleared
+  int cost = 0;                  // perk points
+  std::vector<float> costRsc;    // resources, when the manager pays with them
   int minLevel = 0;
   int minWave = 0;
   int minPerkCount = 0;
-  std::vector<int> prereq;        // perk prefabIDs; bought ones drop out as the status is asked
-  bool repeatable = false;        // authoring only
+  std::vector<int> prereq;  // perk prefabIDs; bought ones drop out as the status is asked
+  bool repeatable = false;  // authoring only
   _EffType effType = _EffType::Multiplier;
   int newTowerPID = -1;
   int newAbilityPID = -1;
@@ -57,14 +57,14 @@ class Perk : public TDItem {
   std::vector<int> abilityPIDList;
   std::vector<int> perkPIDList;
   std::vector<int> effectPIDList;
-  Effect effect;                  // stat block of the three Modify* types
-  float costMul = 1;              // ModifyAbility: energy cost factor; ModifyPerkCost: price factor
+  Effect effect;      // stat block of the three Modify* types
+  float costMul = 1;  // ModifyAbility: energy cost factor; ModifyPerkCost: price factor
   float gain = 0;
   std::vector<float> gainList;
   bool unlockAllUpgrade = false;
   std::vector<int> towerUpgradeList;
   _Status status = _Status::Ready;
-  int purchasedCount = 0;         // authored; the game never changes it
+  int purchasedCount = 0;  // authored; the game never changes it
 
   void VisitFields(eng::FieldVisitor& v) override;
 
@@ -115,7 +115,8 @@ class Perk : public TDItem {
   bool answersPerkCost_ = false;
 
   bool Answering(Answers kind, int id) const { return answers_ == kind && CheckID(id); }
-  std::optional<std::vector<float>> ListAnswer(Answers kind, int prefabID, const std::vector<float>& src) const;
+  std::optional<std::vector<float>> ListAnswer(Answers kind, int prefabID,
+                                               const std::vector<float>& src) const;
   void ApplyEffect();
   void TopUpStandingTowers() const;
 };

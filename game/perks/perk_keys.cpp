@@ -14,9 +14,11 @@ std::vector<int> LoadIndexedInts(const eng::KeyValueStore& store, const char* co
   return list;
 }
 
-void SaveIndexedInts(eng::KeyValueStore& store, const char* countKey, const char* prefix, const std::vector<int>& list) {
+void SaveIndexedInts(eng::KeyValueStore& store, const char* countKey, const char* prefix,
+                     const std::vector<int>& list) {
   store.SetInt(countKey, static_cast<int>(list.size()));
-  for (std::size_t i = 0; i < list.size(); ++i) store.SetInt(IndexedKey(prefix, static_cast<int>(i)), list[i]);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    store.SetInt(IndexedKey(prefix, static_cast<int>(i)), list[i]);
 }
 
 StoredPerks LoadStoredPerks(const eng::KeyValueStore& store) {

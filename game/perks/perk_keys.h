@@ -27,7 +27,8 @@ inline std::string IndexedKey(const char* prefix, int i) {
 
 // Reads count-prefixed int lists: prefix + i for i = 0 .. count-1, skipping absent entries.
 std::vector<int> LoadIndexedInts(const eng::KeyValueStore& store, const char* countKey, const char* prefix);
-void SaveIndexedInts(eng::KeyValueStore& store, const char* countKey, const char* prefix, const std::vector<int>& list);
+void SaveIndexedInts(eng::KeyValueStore& store, const char* countKey, const char* prefix,
+                     const std::vector<int>& list);
 
 StoredPerks LoadStoredPerks(const eng::KeyValueStore& store);
 void SaveStoredPerks(eng::KeyValueStore& store, const StoredPerks& perks);

@@ -6,9 +6,9 @@
 #include "engine/log/log.h"
 #include "engine/store/key_value_store.h"
 #include "game/audio/audio_manager.h"
-#include "game/perks/perk_db.h"
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
+#include "game/perks/perk_db.h"
 #include "game/perks/perk_keys.h"
 #include "game/perks/progress_store.h"
 
@@ -21,9 +21,9 @@ bool Contains(const std::vector<int>& list, int id) {
 }  // namespace
 
 void PerkManager::VisitFields(eng::FieldVisitor& v) {
-  v("inGameScene", inGameScene)("carryOver", carryOver)("useRscManagerForCost", useRscManagerForCost)("rsc", rsc)(
-      "unavailablePrefabIDList", unavailablePrefabIDList)("purchasedPrefabIDList", purchasedPrefabIDList)(
-      "perkList", perkList);
+  v("inGameScene", inGameScene)("carryOver", carryOver)("useRscManagerForCost", useRscManagerForCost)(
+      "rsc", rsc)("unavailablePrefabIDList", unavailablePrefabIDList)(
+      "purchasedPrefabIDList", purchasedPrefabIDList)("perkList", perkList);
 }
 
 void PerkManager::Awake() {
@@ -170,7 +170,8 @@ bool PerkManager::_PurchasePerk(int idx, bool useRsc) {
     return false;
   }
   if (!Contains(purchasedPrefabIDList, perk.prefabID)) purchasedPrefabIDList.push_back(perk.prefabID);
-  if (sharesCache_ && !Contains(cachedPurchasedIDList, perk.prefabID)) cachedPurchasedIDList.push_back(perk.prefabID);
+  if (sharesCache_ && !Contains(cachedPurchasedIDList, perk.prefabID))
+    cachedPurchasedIDList.push_back(perk.prefabID);
   eng::Log::Info("_PurchasePerk   " + perk.name + "    " + std::to_string(perk.prefabID));
   if (useRsc) {
     AudioManager::OnPerkPurchased();
@@ -188,7 +189,8 @@ void PerkManager::WaveCleared(int waveIdx) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Perk& p = list[i];
     if (p.IsPurchased()) continue;
-    if (p.autoUnlockOnWave > 0 && waveIdx + 1 >= p.autoUnlockOnWave) instance->_PurchasePerk(static_cast<int>(i), false);
+    if (p.autoUnlockOnWave > 0 && waveIdx + 1 >= p.autoUnlockOnWave)
+      instance->_PurchasePerk(static_cast<int>(i), false);
   }
 }
 
@@ -196,7 +198,8 @@ void PerkManager::CachedProgress() {
   if (!instance || !instance->carryOver) return;
   cachedRsc = instance->rsc;
   for (const Perk& p : instance->perkList)
-    if (p.IsPurchased() && !Contains(cachedPurchasedIDList, p.prefabID)) cachedPurchasedIDList.push_back(p.prefabID);
+    if (p.IsPurchased() && !Contains(cachedPurchasedIDList, p.prefabID))
+      cachedPurchasedIDList.push_back(p.prefabID);
   cached = true;
 }
 

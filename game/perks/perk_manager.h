@@ -65,7 +65,9 @@ class PerkManager : public eng::Behaviour {
   static Perk* GetPerkFromList(int idx);
   static Perk* GetPerk(int prefabID);
   static std::vector<int>& GetPurchasedPrefabIDList();
-  static int GetPurchasedPerkCount() { return instance ? static_cast<int>(instance->purchasedPrefabIDList.size()) : 0; }
+  static int GetPurchasedPerkCount() {
+    return instance ? static_cast<int>(instance->purchasedPrefabIDList.size()) : 0;
+  }
   static const std::vector<int>& GetCachedPurchasedIDList() { return cachedPurchasedIDList; }
   static int GetCachedRsc() { return cachedRsc; }
   // Removes from prereq, in place, every id already bought.

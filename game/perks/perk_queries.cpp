@@ -135,7 +135,8 @@ std::optional<std::vector<int>> PerkManager::GetUnitAppendOnHitEff(OnHitList lis
   return AppendOf(uPIDList, [&](const Perk& p) { return p.GetAppendOnHitEff(list, prefabID); });
 }
 std::optional<std::vector<int>> PerkManager::GetAbilityOverrideOnHitEff(int prefabID) {
-  return OverrideOf(aPIDList, [&](const Perk& p) { return p.GetOverrideOnHitEff(OnHitList::Main, prefabID); });
+  return OverrideOf(aPIDList,
+                    [&](const Perk& p) { return p.GetOverrideOnHitEff(OnHitList::Main, prefabID); });
 }
 std::optional<std::vector<int>> PerkManager::GetAbilityAppendOnHitEff(int prefabID) {
   return AppendOf(aPIDList, [&](const Perk& p) { return p.GetAppendOnHitEff(OnHitList::Main, prefabID); });
@@ -145,8 +146,10 @@ void PerkManager::FoldEffectPerks(int effectPrefabID, Effect& mod, Effect& mul) 
   ForEachPerk(ePIDList, [&](const Perk& p) {
     if (!p.CheckID(effectPrefabID)) return;
     mul.stun = mul.stun || p.effect.stun;
-    if (p.IsMultiplier()) mul.ApplyMultiplier(p.effect);
-    else mod.ApplyModifier(p.effect, 1);
+    if (p.IsMultiplier())
+      mul.ApplyMultiplier(p.effect);
+    else
+      mod.ApplyModifier(p.effect, 1);
   });
 }
 

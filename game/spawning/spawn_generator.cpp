@@ -30,9 +30,12 @@ float GenAttribute::GetValue(int waveIdx, bool) const {
   const float d = eng::Random::Range(-deviation, deviation);
   float v = (startValue + incrementRate * static_cast<float>(waveIdx)) * (1 + d);
   const bool hasMin = limitMin >= 0, hasMax = limitMax >= 0;
-  if (hasMin && hasMax) v = std::clamp(v, std::min(limitMin, limitMax), std::max(limitMin, limitMax));
-  else if (hasMax) v = std::min(v, limitMax);
-  else if (hasMin) v = std::max(v, limitMin);
+  if (hasMin && hasMax)
+    v = std::clamp(v, std::min(limitMin, limitMax), std::max(limitMin, limitMax));
+  else if (hasMax)
+    v = std::min(v, limitMax);
+  else if (hasMin)
+    v = std::max(v, limitMin);
   return v;
 }
 
@@ -68,11 +71,11 @@ std::vector<int> GenItem::GetRscGain(int waveIdx) const {
 }
 
 void GenItem::VisitFields(eng::FieldVisitor& v) {
-  v("unitPrefabID", unitPrefabID)("prefab", prefab)("enabled", enabled)("minWave", minWave)("maxWave", maxWave)(
-      "attOdds", attOdds)("attInterval", attInterval)("enableHPOverride", enableHPOverride)(
-      "enableSHOverride", enableSHOverride)("enableSpeedOverride", enableSpeedOverride)(
-      "enableRscOverride", enableRscOverride)("attHP", attHP)("attSH", attSH)("attSpeed", attSpeed)(
-      "attRscGain", attRscGain);
+  v("unitPrefabID", unitPrefabID)("prefab", prefab)("enabled", enabled)("minWave", minWave)(
+      "maxWave", maxWave)("attOdds", attOdds)("attInterval", attInterval)(
+      "enableHPOverride", enableHPOverride)("enableSHOverride", enableSHOverride)(
+      "enableSpeedOverride", enableSpeedOverride)("enableRscOverride", enableRscOverride)("attHP", attHP)(
+      "attSH", attSH)("attSpeed", attSpeed)("attRscGain", attRscGain);
 }
 
 // --- the generator -----------------------------------------------------------------------------
@@ -80,9 +83,11 @@ void GenItem::VisitFields(eng::FieldVisitor& v) {
 void SpawnGenerator::VisitFields(eng::FieldVisitor& v) {
   v("attSubWaveCount", attSubWaveCount)("attTotalUnitCount", attTotalUnitCount)(
       "attLifeGainOnCleared", attLifeGainOnCleared)("attRscGainOnCleared", attRscGainOnCleared)(
-      "attPerkRscGainOnCleared", attPerkRscGainOnCleared)("attAbilityRscGainOnCleared", attAbilityRscGainOnCleared)(
-      "waveIntervalMin", waveIntervalMin)("waveIntervalMax", waveIntervalMax)("useAllPath", useAllPath)(
-      "limitSubWaveCountToPath", limitSubWaveCountToPath)("similarSubWave", similarSubWave)("genItemList", genItemList);
+      "attPerkRscGainOnCleared", attPerkRscGainOnCleared)(
+      "attAbilityRscGainOnCleared", attAbilityRscGainOnCleared)("waveIntervalMin", waveIntervalMin)(
+      "waveIntervalMax", waveIntervalMax)("useAllPath", useAllPath)(
+      "limitSubWaveCountToPath", limitSubWaveCountToPath)("similarSubWave", similarSubWave)("genItemList",
+                                                                                            genItemList);
 }
 
 void SpawnGenerator::Init() {
@@ -177,8 +182,10 @@ Wave SpawnGenerator::Generate(int waveIdx) {
       sub.prefab = item.prefab;
       sub.delay = i == 0 ? 0 : eng::Random::Range(0.0f, 5.0f);
       sub.spacing = item.GetInterval(waveIdx);
-      if (subCount == 1) sub.spawnCount = total;
-      else if (similarSubWave) sub.spawnCount = total / subCount;
+      if (subCount == 1)
+        sub.spawnCount = total;
+      else if (similarSubWave)
+        sub.spawnCount = total / subCount;
       const float w = std::max(0.0f, odds[static_cast<std::size_t>(std::max(0, pick))]);
       picked.push_back(w);
       weightSum += w;

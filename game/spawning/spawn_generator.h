@@ -64,7 +64,9 @@ class GenItem {
   float GetSH(int waveIdx) const { return enableSHOverride ? attSH.GetValue(waveIdx) : -1; }
   float GetSpeed(int waveIdx) const { return enableSpeedOverride ? attSpeed.GetValue(waveIdx) : -1; }
   std::vector<int> GetRscGain(int waveIdx) const;
-  void SetAllOverride(bool flag) { enableHPOverride = enableSHOverride = enableSpeedOverride = enableRscOverride = flag; }
+  void SetAllOverride(bool flag) {
+    enableHPOverride = enableSHOverride = enableSpeedOverride = enableRscOverride = flag;
+  }
 
   void VisitFields(eng::FieldVisitor& v);
 };

@@ -24,13 +24,14 @@ std::span<const char* const> EnumNames(SpawnManager::_SpawnCDType*) {
 
 void SpawnManager::VisitFields(eng::FieldVisitor& v) {
   v("endlessMode", endlessMode)("spawnCDType", spawnCDType)("skippable", skippable)(
-      "startFromWave", startFromWave)("genWaveOnStart", genWaveOnStart)("generator", generator)("autoStart", autoStart)(
-      "startTimer", startTimer)("pathList", pathList)("waveList", waveList);
+      "startFromWave", startFromWave)("genWaveOnStart", genWaveOnStart)("generator", generator)(
+      "autoStart", autoStart)("startTimer", startTimer)("pathList", pathList)("waveList", waveList);
 }
 
 void SpawnManager::CheckFields(eng::FieldCheck& check) {
   check.AtMost("waveList", waveList, kMaxWaves);
-  for (std::size_t i = 0; i < waveList.size(); ++i) waveList[i].CheckFields(check, "waveList/" + std::to_string(i));
+  for (std::size_t i = 0; i < waveList.size(); ++i)
+    waveList[i].CheckFields(check, "waveList/" + std::to_string(i));
   if (endlessMode) return;  // the generator makes the waves
   if (!waveList.empty()) {
     check.Within("startFromWave", startFromWave, 1, static_cast<int>(waveList.size()), 1);  // 1-based

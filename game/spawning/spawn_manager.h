@@ -36,7 +36,7 @@ class SpawnManager : public eng::Behaviour {
   int startFromWave = 1;  // 1-based; earlier waves are skipped and paid out
   bool genWaveOnStart = false;
   SpawnGenerator generator;  // the rules of generated waves (endless mode, genWaveOnStart)
-  bool autoStart = false;  // the first wave is called after startTimer seconds
+  bool autoStart = false;    // the first wave is called after startTimer seconds
   float startTimer = 5;
   std::vector<eng::Ref<Path>> pathList;  // start paths, one entry per route
   std::vector<Wave> waveList;

@@ -15,14 +15,15 @@
 namespace vorn {
 
 void CameraControl::VisitFields(eng::FieldVisitor& v) {
-  v("useTouchInput", useTouchInput)("enableZoom", enableZoom)("enableRotate", enableRotate)("scrollKey", scrollKey)(
-      "scrollCursorDrag", scrollCursorDrag)("scrollCursorOnEdge", scrollCursorOnEdge)(
-      "scrollCursorOnEdgeTH", scrollCursorOnEdgeTH)("avoidClipping", avoidClipping)("scrollSpeed", scrollSpeed)(
-      "zoomSpeed", zoomSpeed)("rotateSpeed", rotateSpeed)("enablePositionLimit", enablePositionLimit)(
-      "minPosX", minPosX)("maxPosX", maxPosX)("minPosZ", minPosZ)("maxPosZ", maxPosZ)(
-      "minZoomDistance", minZoomDistance)("maxZoomDistance", maxZoomDistance)("minRotateAngle", minRotateAngle)(
-      "maxRotateAngle", maxRotateAngle)("linkPanLimitToZoom", linkPanLimitToZoom)(
-      "limitExtX_ZOut", limitExtX_ZOut)("limitExtZ_ZOut", limitExtZ_ZOut)("showGizmo", showGizmo);
+  v("useTouchInput", useTouchInput)("enableZoom", enableZoom)("enableRotate", enableRotate)(
+      "scrollKey", scrollKey)("scrollCursorDrag", scrollCursorDrag)("scrollCursorOnEdge", scrollCursorOnEdge)(
+      "scrollCursorOnEdgeTH", scrollCursorOnEdgeTH)("avoidClipping", avoidClipping)(
+      "scrollSpeed", scrollSpeed)("zoomSpeed", zoomSpeed)("rotateSpeed", rotateSpeed)(
+      "enablePositionLimit", enablePositionLimit)("minPosX", minPosX)("maxPosX", maxPosX)("minPosZ", minPosZ)(
+      "maxPosZ", maxPosZ)("minZoomDistance", minZoomDistance)("maxZoomDistance", maxZoomDistance)(
+      "minRotateAngle", minRotateAngle)("maxRotateAngle", maxRotateAngle)(
+      "linkPanLimitToZoom", linkPanLimitToZoom)("limitExtX_ZOut", limitExtX_ZOut)(
+      "limitExtZ_ZOut", limitExtZ_ZOut)("showGizmo", showGizmo);
 }
 
 void CameraControl::Awake() {
@@ -142,7 +143,8 @@ void CameraControl::TouchInput() {
 
   if (enableRotate && touches == 2) {
     auto unit = [](eng::Vec2 d) { return glm::length(d) > 0 ? glm::normalize(d) : d; };
-    const eng::Vec2 u = unit(eng::Input::GetTouch(0).deltaPosition), w = unit(eng::Input::GetTouch(1).deltaPosition);
+    const eng::Vec2 u = unit(eng::Input::GetTouch(0).deltaPosition),
+                    w = unit(eng::Input::GetTouch(1).deltaPosition);
     SetPitchYaw(-(u.y + w.y) * 0.5f * rotateSpeed, (u.x + w.x) * 0.5f * rotateSpeed);
   }
 }
@@ -151,7 +153,8 @@ void CameraControl::MouseInput() {
   if (enableRotate) {
     if (eng::Input::GetMouseButtonDown(1) && !IsCursorOnUI(-1)) dragRotating = true;
     if (dragRotating && eng::Input::GetMouseButton(1)) {
-      if (mouseDeltaPos != eng::Vec3(0)) SetPitchYaw(-rotateSpeed * mouseDeltaPos.y, rotateSpeed * mouseDeltaPos.x);
+      if (mouseDeltaPos != eng::Vec3(0))
+        SetPitchYaw(-rotateSpeed * mouseDeltaPos.y, rotateSpeed * mouseDeltaPos.x);
     } else {
       dragRotating = false;
     }
@@ -175,11 +178,16 @@ void CameraControl::MouseInput() {
     }
     if (scrollCursorOnEdge) {
       const eng::Vec3 m = eng::Input::mousePosition();
-      const float w = static_cast<float>(eng::Input::screenWidth()), ht = static_cast<float>(eng::Input::screenHeight());
-      if (m.x >= w - scrollCursorOnEdgeTH) h = 1;
-      else if (m.x <= scrollCursorOnEdgeTH) h = -1;
-      if (m.y >= ht - scrollCursorOnEdgeTH) v = 1;
-      else if (m.y <= scrollCursorOnEdgeTH) v = -1;
+      const float w = static_cast<float>(eng::Input::screenWidth()),
+                  ht = static_cast<float>(eng::Input::screenHeight());
+      if (m.x >= w - scrollCursorOnEdgeTH)
+        h = 1;
+      else if (m.x <= scrollCursorOnEdgeTH)
+        h = -1;
+      if (m.y >= ht - scrollCursorOnEdgeTH)
+        v = 1;
+      else if (m.y <= scrollCursorOnEdgeTH)
+        v = -1;
     }
     Pan(h, v);
     ClampPosition(h, v);

@@ -151,7 +151,8 @@ eng::Vec3 UIAbilityButton::ViewCentre() {
   if (!cam) return eng::Vec3(0);
   const eng::Vec3 mid(eng::Input::screenWidth() * 0.5f, eng::Input::screenHeight() * 0.5f, 0);
   eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(cam->ScreenPointToRay(mid), hit, eng::Physics::kInfinity, 1 << VORN::GetLayerTerrain()))
+  if (!eng::Physics::Raycast(cam->ScreenPointToRay(mid), hit, eng::Physics::kInfinity,
+                             1 << VORN::GetLayerTerrain()))
     return eng::Vec3(0);
   return hit.point;
 }
@@ -225,7 +226,8 @@ void UIAbilityButton::OnAbilityButton(eng::GameObject* butObj, int /*pointerID*/
     if (touch) OnHoverButton(butObj);
   } else {
     AbilityManager::ActivateAbility(idx, ViewCentre());
-    if (Ability* a = AbilityManager::GetAbility(idx); a && abilityButtons[static_cast<std::size_t>(idx)].lbMain)
+    if (Ability* a = AbilityManager::GetAbility(idx);
+        a && abilityButtons[static_cast<std::size_t>(idx)].lbMain)
       abilityButtons[static_cast<std::size_t>(idx)].lbMain->text = a->GetUseLimitText();
     if (touch) OnExitButton(nullptr);
   }

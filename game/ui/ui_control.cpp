@@ -50,7 +50,9 @@ bool AbilityManagerInTargetSelection() {
 void InstallAbilityHooks() {
   UIHooks& h = UIControl::hooks;
   h.abilityPresent = [] { return AbilityManager::IsEnabled(); };
-  h.abilityInTargetSelection = [] { return AbilityManager::IsEnabled() && AbilityManager::InTargetSelectionMode(); };
+  h.abilityInTargetSelection = [] {
+    return AbilityManager::IsEnabled() && AbilityManager::InTargetSelectionMode();
+  };
   h.abilitySelect = [](int idx) { AbilityManager::SelectAbility(idx); };
   h.abilityClearSelect = [] { AbilityManager::ClearSelect(); };
   h.abilityShowMarker = [](int idx) {
@@ -207,9 +209,11 @@ void UIControl::OnBackKey() {
 UnitTower* UIControl::TowerInFront(eng::Vec3 cursor) {
   eng::Camera* cam = CameraControl::GetMainCam();
   if (!cam) return nullptr;
-  const int mask = (1 << VORN::GetLayerTower()) | (1 << VORN::GetLayerPlatform()) | (1 << VORN::GetLayerTerrain());
+  const int mask =
+      (1 << VORN::GetLayerTower()) | (1 << VORN::GetLayerPlatform()) | (1 << VORN::GetLayerTerrain());
   eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(cam->ScreenPointToRay(cursor), hit, eng::Physics::kInfinity, mask)) return nullptr;
+  if (!eng::Physics::Raycast(cam->ScreenPointToRay(cursor), hit, eng::Physics::kInfinity, mask))
+    return nullptr;
   if (hit.gameObject()->layer() != VORN::GetLayerTower()) return nullptr;
   return hit.gameObject()->GetComponentInParent<UnitTower>();
 }

@@ -32,7 +32,8 @@ EnemyFacts EnemyFacts::Of(const UnitCreep& creep) {
 // --- creep window -------------------------------------------------------------------------------
 
 void UIEnemyModal::VisitFields(eng::FieldVisitor& v) {
-  v("title", title)("textMessage", textMessage)("image", image)("button", button)("health", health)("armor", armor);
+  v("title", title)("textMessage", textMessage)("image", image)("button", button)("health", health)("armor",
+                                                                                                    armor);
 }
 
 void UIEnemyModal::Start() {
@@ -126,7 +127,8 @@ void UIEnemyInfo::OnNewSubWave(UnitCreep* creep) {
   }
   seenEnemies.push_back(name);
   std::string joined;
-  for (const std::string& n : seenEnemies) joined += (joined.empty() ? "" : std::string(1, SEEN_ENEMIES_SPLITER)) + n;
+  for (const std::string& n : seenEnemies)
+    joined += (joined.empty() ? "" : std::string(1, SEEN_ENEMIES_SPLITER)) + n;
   eng::Store::Get().SetString(SEEN_ENEMIES_KEY, joined);
   eng::Store::Get().Commit();
 }

@@ -17,9 +17,9 @@ void SetActive(const eng::Ref<eng::GameObject>& obj, bool on) {
 }  // namespace
 
 void UIGameOverScreen::VisitFields(eng::FieldVisitor& v) {
-  v("lbGameOverMsg", lbGameOverMsg)("buttonContinue", buttonContinue.rootObj)("buttonRestart", buttonRestart.rootObj)(
-      "buttonMainMenu", buttonMainMenu.rootObj)("skull", skull)("oneStar", oneStar)("twoStars", twoStars)(
-      "threeStars", threeStars);
+  v("lbGameOverMsg", lbGameOverMsg)("buttonContinue", buttonContinue.rootObj)(
+      "buttonRestart", buttonRestart.rootObj)("buttonMainMenu", buttonMainMenu.rootObj)("skull", skull)(
+      "oneStar", oneStar)("twoStars", twoStars)("threeStars", threeStars);
 }
 
 void UIGameOverScreen::Awake() {

@@ -9,8 +9,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/abilities/ability_manager.h"
 #include "game/abilities/ability_db.h"
+#include "game/abilities/ability_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
@@ -174,7 +174,8 @@ eng::Routine UIHUD::LifeLostFlash() {
   for (float t = 0; t < kDuration && label; t += eng::Time::unscaledDeltaTime()) {
     const float k = 1 - t / kDuration;
     const auto mix = [k](float from, float to) { return from + (to - from) * k; };
-    label->color = eng::Color(mix(baseColor_.r, 1), mix(baseColor_.g, 0.2f), mix(baseColor_.b, 0.2f), baseColor_.a);
+    label->color =
+        eng::Color(mix(baseColor_.r, 1), mix(baseColor_.g, 0.2f), mix(baseColor_.b, 0.2f), baseColor_.a);
     co_await eng::NextFrame();
   }
   if (label) label->color = baseColor_;
@@ -196,7 +197,8 @@ void UIHUD::UpdateRscDisplay(const std::vector<int>& rscList) {
 void UIHUD::UpdateAbilityRscDisplay(int /*rsc*/) {
   // The manager's figures, not the event's: the cap changes without its own event.
   if (lbAbilityRsc)
-    lbAbilityRsc->text = std::to_string(AbilityManager::GetRsc()) + "/" + std::to_string(AbilityManager::GetRscCap());
+    lbAbilityRsc->text =
+        std::to_string(AbilityManager::GetRsc()) + "/" + std::to_string(AbilityManager::GetRscCap());
   if (sliderAbilityRsc) sliderAbilityRsc->SetValueWithoutNotify(AbilityManager::GetRscRatio());
 }
 

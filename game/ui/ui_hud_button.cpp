@@ -7,11 +7,11 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/vorn.h"
-#include "game/spawning/spawn_manager.h"
 #include "game/perks/perk_manager.h"
+#include "game/spawning/spawn_manager.h"
 #include "game/ui/ui_control.h"
-#include "game/ui/ui_perk_screen.h"
 #include "game/ui/ui_hud.h"
+#include "game/ui/ui_perk_screen.h"
 
 namespace vorn {
 

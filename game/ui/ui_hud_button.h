@@ -4,9 +4,9 @@
 // when the spawn manager allows the next call.
 //
 // Authored fields (object references): "buttonSpawn" (its "Text" reads "Spawn (19.5s)" before a
-// first wave that calls itself, "Ready (4.5s)" while a countdown runs, then "Ready"), "sliderSpawnTimer" (the fraction of the countdown left),
-// "buttonPerk", "buttonFF" ("Text" ">" / ">>"), "buttonPause". Do not point a UIHUD at the
-// same buttons: each would toggle the speed on one press.
+// first wave that calls itself, "Ready (4.5s)" while a countdown runs, then "Ready"), "sliderSpawnTimer" (the
+// fraction of the countdown left), "buttonPerk", "buttonFF" ("Text" ">" / ">>"), "buttonPause". Do not point
+// a UIHUD at the same buttons: each would toggle the speed on one press.
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"

@@ -16,7 +16,8 @@ namespace {
 
 // The parts of one notice item; its text is on the object itself or on a child "Text".
 UIMessage::UIMsgItem ItemOf(eng::GameObject* go) {
-  UIMessage::UIMsgItem item{go};
+  UIMessage::UIMsgItem item;
+  item.rootObj = go;
   if (!go) return item;
   item.rectT = eng::RectTransform::Of(go);
   eng::CanvasGroup* cg = go->GetComponent<eng::CanvasGroup>();
@@ -125,7 +126,8 @@ eng::Routine UIMessage::ItemRoutine(eng::Ref<eng::GameObject> obj, eng::Ref<eng:
   UI::FadeOut(cg.get(), 1.0f, obj.get());
 }
 
-eng::Routine UIMessage::ScaleRoutine(eng::Ref<eng::GameObject> obj, eng::Vec3 from, eng::Vec3 to, float duration) {
+eng::Routine UIMessage::ScaleRoutine(eng::Ref<eng::GameObject> obj, eng::Vec3 from, eng::Vec3 to,
+                                     float duration) {
   float p = 0;
   while (obj) {
     const float k = std::clamp(p, 0.f, 1.f);

@@ -43,7 +43,8 @@ void UIObject::FindMainParts() {
   lbMain = ChildPart<eng::Text>(go->transform(), "Text");
 }
 
-void UIObject::SetCallback(Callback enter, Callback exit, CallbackInputDependent down, CallbackInputDependent up) {
+void UIObject::SetCallback(Callback enter, Callback exit, CallbackInputDependent down,
+                           CallbackInputDependent up) {
   eng::GameObject* go = rootObj.get();
   if (!go) return;
   UIItemCallback* cb = go->GetComponent<UIItemCallback>();

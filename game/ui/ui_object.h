@@ -40,7 +40,8 @@ class UIObject {
   // Logs "Unassgined rootObj" and leaves the parts unset when there is no object.
   virtual void Init();
   // Gets or adds the forwarder on rootObj and replaces its four callbacks (empty clears one).
-  virtual void SetCallback(Callback enter, Callback exit, CallbackInputDependent down, CallbackInputDependent up);
+  virtual void SetCallback(Callback enter, Callback exit, CallbackInputDependent down,
+                           CallbackInputDependent up);
   virtual void SetActive(bool flag);
   // The main image shows the texture at `icon`; an empty icon hides the image.
   void SetIcon(const std::string& icon);
@@ -48,7 +49,8 @@ class UIObject {
   void SetSound(eng::AssetRef<eng::AudioClip> enterClip, eng::AssetRef<eng::AudioClip> downClip);
   void DisableSound(bool disableHover, bool disablePress);
 
-  static UIObject Clone(eng::GameObject* srcObj, const std::string& name = "", eng::Vec3 posOffset = eng::Vec3(0));
+  static UIObject Clone(eng::GameObject* srcObj, const std::string& name = "",
+                        eng::Vec3 posOffset = eng::Vec3(0));
 
  protected:
   void FindMainParts();
@@ -69,7 +71,8 @@ class UIButton : public UIObject {
 
   void Init() override;
 
-  static UIButton Clone(eng::GameObject* srcObj, const std::string& name = "", eng::Vec3 posOffset = eng::Vec3(0));
+  static UIButton Clone(eng::GameObject* srcObj, const std::string& name = "",
+                        eng::Vec3 posOffset = eng::Vec3(0));
 };
 
 }  // namespace vorn

@@ -97,7 +97,8 @@ void UIHPOverlayItem::Step(const OverlayView& view, bool alwaysShow) {
   const bool shown = alwaysShow || !full || !canvasG;
   SetAlpha(canvasG.get(), shown ? 1.0f : 0.0f);
   // Most units are unhurt: a hidden bar is placed when it shows again.
-  if (shown && view.valid()) Place(obj, view.Local(u->GetPos() + eng::Vec3(0, UIOverlayHP::kHeightOffset, 0)));
+  if (shown && view.valid())
+    Place(obj, view.Local(u->GetPos() + eng::Vec3(0, UIOverlayHP::kHeightOffset, 0)));
 }
 
 void UIOverlayHP::VisitFields(eng::FieldVisitor& v) {
@@ -201,7 +202,8 @@ void UITextOverlayItem::Step(const OverlayView& view, float dt) {
 }
 
 void UIOverlayText::VisitFields(eng::FieldVisitor& v) {
-  v("rootOverlayItem", rootOverlayItem)("effectiveColor", effectiveColor)("notEffectiveColor", notEffectiveColor);
+  v("rootOverlayItem", rootOverlayItem)("effectiveColor", effectiveColor)("notEffectiveColor",
+                                                                          notEffectiveColor);
 }
 
 void UIOverlayText::OnEnable() {

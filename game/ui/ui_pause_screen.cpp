@@ -10,8 +10,9 @@
 namespace vorn {
 
 void UIPauseScreen::VisitFields(eng::FieldVisitor& v) {
-  v("sliderVolumeSFX", sliderVolumeSFX)("sliderVolumeUI", sliderVolumeUI)("buttonResume", buttonResume.rootObj)(
-      "buttonRestart", buttonRestart.rootObj)("buttonMainMenu", buttonMainMenu.rootObj);
+  v("sliderVolumeSFX", sliderVolumeSFX)("sliderVolumeUI", sliderVolumeUI)(
+      "buttonResume", buttonResume.rootObj)("buttonRestart", buttonRestart.rootObj)("buttonMainMenu",
+                                                                                    buttonMainMenu.rootObj);
 }
 
 void UIPauseScreen::Awake() {

@@ -46,8 +46,9 @@ void UIPerkScreen::UIPerkItem::Init(bool findConnectors) {
 void UIPerkScreen::VisitFields(eng::FieldVisitor& v) {
   v("customLayout", customLayout)("itemList", itemList)("selectHighlightT", selectHighlightT)(
       "lbPerkCount", lbPerkCount)("lbPerkName", lbPerkName)("lbPerkDesp", lbPerkDesp)(
-      "lbPerkUnavailable", lbPerkUnavailable)("costItemList", costRoots_)("buttonPurchase", buttonPurchase.rootObj)(
-      "buttonClose", buttonClose.rootObj)("perkListParent", perkListParent)("perkItemPrefab", perkItemPrefab);
+      "lbPerkUnavailable", lbPerkUnavailable)("costItemList", costRoots_)(
+      "buttonPurchase", buttonPurchase.rootObj)("buttonClose", buttonClose.rootObj)(
+      "perkListParent", perkListParent)("perkItemPrefab", perkItemPrefab);
 }
 
 void UIPerkScreen::Awake() {
@@ -69,8 +70,10 @@ void UIPerkScreen::Start() {
     return;
   }
   SetupCostItems();
-  if (customLayout) SetupCustomLayout();
-  else SetupGeneratedLayout();
+  if (customLayout)
+    SetupCustomLayout();
+  else
+    SetupGeneratedLayout();
 
   buttonPurchase.Init();
   if (buttonPurchase.button) buttonPurchase.button->onClick.SetListener([this] { OnPurchaseButton(); });
@@ -135,7 +138,8 @@ void UIPerkScreen::SetupCustomLayout() {
     for (eng::GameObject* c : {item.connector.get(), item.connectorB.get()}) {
       if (!c || !parent) continue;
       auto* cr = c->GetComponent<eng::RectTransform>();
-      const eng::Vec2 at = cr && item.rectT ? item.rectT->anchoredPosition() + cr->anchoredPosition() : eng::Vec2(0);
+      const eng::Vec2 at =
+          cr && item.rectT ? item.rectT->anchoredPosition() + cr->anchoredPosition() : eng::Vec2(0);
       c->transform()->SetParent(parent, false);
       if (cr && item.rectT) cr->SetAnchoredPosition(at);
       c->transform()->SetSiblingIndex(0);
@@ -223,7 +227,8 @@ void UIPerkScreen::Hide() {
 }
 
 bool UIPerkScreen::IsActive() {
-  return instance && instance->gameObject()->activeSelf() && (instance->IsModalOpen() || !UIControl::IsGameScene());
+  return instance && instance->gameObject()->activeSelf() &&
+         (instance->IsModalOpen() || !UIControl::IsGameScene());
 }
 
 bool UIPerkScreen::OnBack() {

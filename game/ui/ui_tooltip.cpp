@@ -51,7 +51,8 @@ std::string UITooltip::FactsLine(const Ability& ability) {
     const std::vector<float> list = ability.GetCostRsc();
     for (std::size_t i = 0; i < list.size(); ++i)
       if (list[i] != 0)
-        cost += (cost.empty() ? "" : ", ") + FormatGeneral(list[i]) + " " + RscManager::GetRscName(static_cast<int>(i));
+        cost += (cost.empty() ? "" : ", ") + FormatGeneral(list[i]) + " " +
+                RscManager::GetRscName(static_cast<int>(i));
   } else {
     cost = std::to_string(ability.GetCost()) + " energy";
   }

@@ -61,7 +61,8 @@ void UITowerInfoTooltip::OnDestroy() {
   if (instance.get() != this) return;
   instance = nullptr;
   if (UIControl::hooks.showTowerTooltip == &ShowTooltipHook) UIControl::hooks.showTowerTooltip = nullptr;
-  if (UIControl::hooks.hideTowerTooltip == &UITowerInfoTooltip::Hide) UIControl::hooks.hideTowerTooltip = nullptr;
+  if (UIControl::hooks.hideTowerTooltip == &UITowerInfoTooltip::Hide)
+    UIControl::hooks.hideTowerTooltip = nullptr;
 }
 
 void UITowerInfoTooltip::Start() {
@@ -128,7 +129,8 @@ void UITowerInfoTooltip::_Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner,
   if (!tower) return;
   SetPivot(pivotCorner);
   // A tower of the build menu says what it costs; a standing one has been paid for.
-  SetText(labelName, IsStanding(tower) ? tower->unitName : tower->unitName + "  -  " + RscText(tower->GetCost(-1)));
+  SetText(labelName,
+          IsStanding(tower) ? tower->unitName : tower->unitName + "  -  " + RscText(tower->GetCost(-1)));
   SetText(labelDesp, tower->desp);
   SetDespShown(true);
   UpdateStats(tower);
@@ -155,8 +157,8 @@ void UITowerInfoTooltip::_ShowUpgrade(UnitTower* tower, int uIdx, eng::Vec3 pos,
   if (!target) return;
   // A level upgrade names the level it leads to and shows that level's numbers.
   const int nextLevel = tower->level + 1;
-  SetText(labelName, intoOther ? "Upgrade to " + target->unitName
-                               : "Upgrade to lvl-" + std::to_string(nextLevel + 1));
+  SetText(labelName,
+          intoOther ? "Upgrade to " + target->unitName : "Upgrade to lvl-" + std::to_string(nextLevel + 1));
   SetDespShown(false);
   UpdateStats(target, intoOther ? -1 : nextLevel);
   minHeight = -1;

@@ -52,8 +52,8 @@ void UITowerSelect::VisitFields(eng::FieldVisitor& v) {
       "allowTargetModeSwitch", allowTargetModeSwitch)("targetModeObj", targetModeObj)(
       "buttonTargetMode", buttonTargetMode.rootObj)("allowTargetDirSwitch", allowTargetDirSwitch)(
       "targetDirObj", targetDirObj)("sliderTargetDir", sliderTargetDir)("lbTargetDir", lbTargetDir)(
-      "upgradeButtons", authoredUpgradeButtons_)("buttonSell", buttonSell.rootObj)(
-      "buttonLocked", buttonLocked.rootObj);
+      "upgradeButtons", authoredUpgradeButtons_)("buttonSell", buttonSell.rootObj)("buttonLocked",
+                                                                                   buttonLocked.rootObj);
 }
 
 void UITowerSelect::Awake() {
@@ -80,7 +80,8 @@ void UITowerSelect::SetupButtons() {
   if (started_) return;
   started_ = true;
   if (upgradeButtons.empty())
-    for (const eng::Ref<eng::GameObject>& obj : authoredUpgradeButtons_) upgradeButtons.emplace_back(obj.get());
+    for (const eng::Ref<eng::GameObject>& obj : authoredUpgradeButtons_)
+      upgradeButtons.emplace_back(obj.get());
   if (upgradeButtons.size() > 1) upgradeButtons.resize(1);
   if (!upgradeButtons.empty() && upgradeButtons[0].rootObj) {
     upgradeButtons[0].Init();
@@ -121,7 +122,8 @@ void UITowerSelect::SetupButtons() {
   buttonLocked.Init();
   buttonTargetMode.Init();
   if (buttonTargetMode.button) buttonTargetMode.button->onClick.SetListener([this] { OnTargetModeButton(); });
-  if (sliderTargetDir) sliderTargetDir->onValueChanged.SetListener([this](float v) { OnTargetDirChanged(v); });
+  if (sliderTargetDir)
+    sliderTargetDir->onValueChanged.SetListener([this](float v) { OnTargetDirChanged(v); });
 }
 
 void UITowerSelect::Update() {
@@ -138,7 +140,8 @@ UnitTower* UITowerSelect::LiveTower() {
   // Sold, replaced or brought down while the panel was open.
   sTower = nullptr;
   if (showing) {
-    if (!SelectControl::GetSelectedUnit() || SelectControl::GetSelectedUnit() == t) SelectControl::ClearUnit();
+    if (!SelectControl::GetSelectedUnit() || SelectControl::GetSelectedUnit() == t)
+      SelectControl::ClearUnit();
     Hide(false);
   }
   return nullptr;

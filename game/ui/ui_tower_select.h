@@ -56,7 +56,7 @@ class UITowerSelect : public UIScreen {
   eng::Ref<UnitTower> sTower;
   UIButton buttonSell;
   UIButton buttonLocked;
-  int currentIdx = -1;  // upgrade button highlighted by a first tap, -1 when none
+  int currentIdx = -1;   // upgrade button highlighted by a first tap, -1 when none
   bool selling = false;  // the sell button is highlighted by a first tap
   bool isConstructing = false;
   bool showing = false;

@@ -50,9 +50,12 @@ AttackInfo::AttackInfo(Unit* sUnit, Unit* tUnit, int type, bool useAOE) : srcUni
   const Source g = ReadGroup(*sUnit, type, useAOE, &splash);
   Roll(g, tUnit, [sUnit, type] {
     switch (type) {
-      case 2: return sUnit->GetEffectOnHit_Mine();
-      case 1: return sUnit->GetEffectOnHit_AOE();
-      default: return sUnit->GetEffectOnHit();
+      case 2:
+        return sUnit->GetEffectOnHit_Mine();
+      case 1:
+        return sUnit->GetEffectOnHit_AOE();
+      default:
+        return sUnit->GetEffectOnHit();
     }
   });
   if (hit) aoeRange = splash;

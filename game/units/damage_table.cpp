@@ -40,7 +40,8 @@ float DamageTable::GetModifier(int armorID, int dmgID) {
   armorID = std::max(0, armorID);
   dmgID = std::max(0, dmgID);
   const std::vector<ArmorType>& armour = GetAllArmorType();
-  if (armorID >= static_cast<int>(armour.size()) || dmgID >= static_cast<int>(GetAllDamageType().size())) return 1;
+  if (armorID >= static_cast<int>(armour.size()) || dmgID >= static_cast<int>(GetAllDamageType().size()))
+    return 1;
   // An armour type authored with too few modifiers answers 1 for the missing ones.
   const std::vector<float>& mods = armour[static_cast<std::size_t>(armorID)].modifiers;
   if (dmgID >= static_cast<int>(mods.size())) return 1;

@@ -27,7 +27,6 @@ namespace vorn {
   X(attackRange_Support) X(cooldown_Rsc)
 // clang-format on
 
-
 std::span<const char* const> EnumNames(Effect::_SrcType*) {
   static const char* const names[] = {"Tower", "Ability", "Creep", "Perk", "None"};
   return names;
@@ -127,7 +126,8 @@ void content_check::EffectIDs(eng::FieldCheck& check, const std::string& path, s
       kept.push_back(ids[i]);
       continue;
     }
-    check.Error(path + "/" + std::to_string(i), "is " + std::to_string(ids[i]) + ", the prefabID of no effect in " +
+    check.Error(path + "/" + std::to_string(i), "is " + std::to_string(ids[i]) +
+                                                    ", the prefabID of no effect in " +
                                                     Where(Effect_DB::kPath) + "; left out");
   }
   ids = std::move(kept);

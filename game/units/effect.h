@@ -50,8 +50,7 @@ class Effect : public TDItem {
   void SetType(int id, const Unit* unit);
   // An ability source (AbilityT has prefabID).
   template <class AbilityT>
-    requires(!std::is_pointer_v<AbilityT>)
-  void SetType(int id, const AbilityT& ability) {
+  requires(!std::is_pointer_v<AbilityT>) void SetType(int id, const AbilityT& ability) {
     ID = id;
     srcType = _SrcType::Ability;
     srcPrefabID = ability.prefabID;

@@ -17,7 +17,8 @@ void RangeIndicator::Awake() {
     line->useWorldSpace = true;
     line->alignment = eng::LineAlignment::TransformZ;  // a flat band on the ground, not a camera-facing strip
   } else {
-    eng::Log::Warning("RangeIndicator on \"" + gameObject()->name() + "\" has no LineRenderer; no ring is drawn");
+    eng::Log::Warning("RangeIndicator on \"" + gameObject()->name() +
+                      "\" has no LineRenderer; no ring is drawn");
   }
   transform()->SetRotation(eng::math::Euler(90, 0, 0));
   // Show() on an inactive indicator wakes it here: stay visible then.

@@ -7,8 +7,8 @@
 
 #include "engine/log/log.h"
 #include "game/content/content_check.h"
-#include "game/units/effect_db.h"
 #include "game/core/rsc_manager.h"
+#include "game/units/effect_db.h"
 
 namespace vorn {
 
@@ -38,7 +38,8 @@ struct Limit {
   float safe;  // used instead of a negative value
 };
 
-void NotNegative(eng::FieldCheck& check, const std::string& at, Stats& s, std::initializer_list<Limit> limits) {
+void NotNegative(eng::FieldCheck& check, const std::string& at, Stats& s,
+                 std::initializer_list<Limit> limits) {
   for (const Limit& l : limits) check.Within(at + l.field, s.*l.value, 0, kNoLimit, l.safe);
 }
 
@@ -84,9 +85,10 @@ void Stats::CheckUnitLevel(eng::FieldCheck& check, const std::string& at, const 
   content_check::ArmorType(check, at + "armorType", armorType);
   content_check::Amounts(check, at + "sellValue", sellValue);
   content_check::Amounts(check, at + "rscGain", rscGain);
-  const std::pair<const char*, std::vector<int>*> effects[] = {{"effectOnHitIDList_AOE", &effectOnHitIDList_AOE},
-                                                               {"effectOnHitIDList_Mine", &effectOnHitIDList_Mine},
-                                                               {"effectOnHitIDList_Support", &effectOnHitIDList_Support}};
+  const std::pair<const char*, std::vector<int>*> effects[] = {
+      {"effectOnHitIDList_AOE", &effectOnHitIDList_AOE},
+      {"effectOnHitIDList_Mine", &effectOnHitIDList_Mine},
+      {"effectOnHitIDList_Support", &effectOnHitIDList_Support}};
   for (const auto& [field, ids] : effects) content_check::EffectIDs(check, at + field, *ids);
 }
 

@@ -8,10 +8,10 @@
 #include "engine/render/animator.h"
 #include "engine/time/clock.h"
 #include "game/content/content_check.h"
-#include "game/units/effect_db.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/spawning/spawn_manager.h"
+#include "game/units/effect_db.h"
 #include "game/units/shoot_object.h"
 
 namespace vorn {
@@ -69,11 +69,15 @@ void Unit::CheckFields(eng::FieldCheck& check) {
   check.Within("unitRadius", unitRadius, 0, kMaxUnitRadius, 0.25f);
   if (IsTurret()) check.Within("targetCountPerAttack", targetCountPerAttack, 1, kMaxTargetsPerAttack, 1);
   if (IsTurret() && !shootObject) check.Error("shootObject", "is none; a turret needs a shot to attack with");
-  const std::pair<const char*, eng::AnimationClip*> clips[] = {
-      {"clipIdle/", &clipIdle},     {"clipHit/", &clipHit},       {"clipDestroyed/", &clipDestroyed},
-      {"clipAttack/", &clipAttack}, {"clipMove/", &clipMove},     {"clipSpawn/", &clipSpawn},
-      {"clipDestination/", &clipDestination}, {"clipConstruct/", &clipConstruct},
-      {"clipDeconstruct/", &clipDeconstruct}};
+  const std::pair<const char*, eng::AnimationClip*> clips[] = {{"clipIdle/", &clipIdle},
+                                                               {"clipHit/", &clipHit},
+                                                               {"clipDestroyed/", &clipDestroyed},
+                                                               {"clipAttack/", &clipAttack},
+                                                               {"clipMove/", &clipMove},
+                                                               {"clipSpawn/", &clipSpawn},
+                                                               {"clipDestination/", &clipDestination},
+                                                               {"clipConstruct/", &clipConstruct},
+                                                               {"clipDeconstruct/", &clipDeconstruct}};
   for (const auto& [at, clip] : clips) clip->CheckFields(check, at);
 }
 

@@ -30,7 +30,7 @@
 namespace eng {
 class Animator;
 class Collider;
-}
+}  // namespace eng
 
 namespace vorn {
 
@@ -329,8 +329,12 @@ class Unit : public eng::Behaviour {
   eng::Routine ResetAim();
   // Starts ResetAim unless it is running already.
   void StartResetAim();
-  bool IsResetingAim() const { return resetingAim; }
-  void SetAim(bool flag) { aimed = flag || snapAiming || !turretPivot; }
+  bool IsResetingAim() const {
+    return resetingAim;
+  }
+  void SetAim(bool flag) {
+    aimed = flag || snapAiming || !turretPivot;
+  }
   // Nothing but towers, creeps and this unit's own colliders between this unit's target point
   // and tgtUnit's.
   bool CheckTargetLOS(const Unit* tgtUnit) const;
@@ -340,14 +344,19 @@ class Unit : public eng::Behaviour {
   float GetDetectionRange(const Unit* tgtUnit) const;
   void CycleTargetMode();
   void SetAttackTarget(Unit* tgt);
-  bool HasTarget() const { return !attackTargetList.empty(); }
-  Unit* GetTarget() const { return attackTargetList.empty() ? nullptr : attackTargetList.front().get(); }
-  void ClearTarget() { attackTargetList.clear(); }
+  bool HasTarget() const {
+    return !attackTargetList.empty();
+  }
+  Unit* GetTarget() const {
+    return attackTargetList.empty() ? nullptr : attackTargetList.front().get();
+  }
+  void ClearTarget() {
+    attackTargetList.clear();
+  }
 
   // Live creeps of the group (towers) closer to pos than range + their unitRadius, in spawn
   // (registration) order, through the broad phase; the BruteForce twins scan every one.
-  static std::vector<Unit*> CreepsWithinRange(const eng::Vec3& pos, float range,
-                                              _TargetGroup group);
+  static std::vector<Unit*> CreepsWithinRange(const eng::Vec3& pos, float range, _TargetGroup group);
   static std::vector<Unit*> TowersWithinRange(const eng::Vec3& pos, float range);
   static std::vector<Unit*> CreepsWithinRangeBruteForce(const eng::Vec3& pos, float range,
                                                         _TargetGroup group);
@@ -362,7 +371,9 @@ class Unit : public eng::Behaviour {
   // the ground-only rule, "immuned", shield then hit points, healing, destruction at 0 and
   // the on-hit effects. The record's damage is reduced by what the shield took.
   void ApplyAttack(AttackInfo& aInfo);
-  void ApplyAttack(AttackInfo&& aInfo) { ApplyAttack(aInfo); }
+  void ApplyAttack(AttackInfo&& aInfo) {
+    ApplyAttack(aInfo);
+  }
 
   // Puts an effect copy on this unit: nothing when its template is in effectImmunityList; a
   // non-stackable repeat from the same source (template, kind, prefabID and ID) only restarts

@@ -103,8 +103,7 @@ void Unit::NoteRadius() {
   if (std::isfinite(unitRadius) && unitRadius > largest) largest = unitRadius;
 }
 
-std::vector<Unit*> Unit::CreepsWithinRange(const eng::Vec3& pos, float range,
-                                           Unit::_TargetGroup group) {
+std::vector<Unit*> Unit::CreepsWithinRange(const eng::Vec3& pos, float range, Unit::_TargetGroup group) {
   return OverlapUnits(pos, range, VORN::GetLayerCreep(),
                       [group](Unit* u) { return LiveCreep(u) && InGroup(u, group); });
 }

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "engine/math/math.h"
-#include "game/units/combat_tally.h"
 #include "game/core/vorn.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/units/attack_info.h"
+#include "game/units/combat_tally.h"
 #include "game/units/unit.h"
 
 namespace vorn {

@@ -10,9 +10,9 @@
 #include "engine/scene/statics.h"
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
-#include "game/units/effect_db.h"
 #include "game/core/object_pool_manager.h"
 #include "game/units/damage_table.h"
+#include "game/units/effect_db.h"
 #include "game/units/effect_perk_query.h"
 #include "game/units/unit.h"
 
@@ -36,8 +36,8 @@ const bool kResetRegistered = [] {
 
 void WarnUnknownEffect(int id, const Unit* unit) {
   if (!WarnedIds().insert(id).second) return;
-  eng::Log::Warning("Effect with prefabID " + std::to_string(id) + " (on-hit effect of unit \"" + unit->unitName +
-                    "\") is not in the effect catalogue; it is skipped");
+  eng::Log::Warning("Effect with prefabID " + std::to_string(id) + " (on-hit effect of unit \"" +
+                    unit->unitName + "\") is not in the effect catalogue; it is skipped");
 }
 
 // Only the entries both lists have: a missing one is neutral (an effect's own list is often
@@ -54,7 +54,8 @@ void MulCommon(std::vector<float>& into, const std::vector<float>& mul) {
 }  // namespace
 
 void Unit::ApplyEffect(Effect effect) {
-  if (std::find(effectImmunityList.begin(), effectImmunityList.end(), effect.prefabID) != effectImmunityList.end())
+  if (std::find(effectImmunityList.begin(), effectImmunityList.end(), effect.prefabID) !=
+      effectImmunityList.end())
     return;
 
   effect.hitVisualEffect.Spawn(GetTargetPoint());

@@ -31,7 +31,8 @@ std::string Summary(const std::string& extra) {
 
 std::string Field(const std::string& summary, const std::string& name) {
   std::smatch m;
-  return std::regex_search(summary, m, std::regex("\"" + name + R"(":(\[[^\]]*\]|[^,}]+))")) ? m[1].str() : "";
+  return std::regex_search(summary, m, std::regex("\"" + name + R"(":(\[[^\]]*\]|[^,}]+))")) ? m[1].str()
+                                                                                             : "";
 }
 
 TEST(AutoplayCommand, ThePlayerWinsAndTheSummaryCarriesItsFigures) {

@@ -14,9 +14,9 @@ namespace vorn {
 namespace {
 
 TEST(Options, GoodCommandLines) {
-  auto r =
-      ParseOptions({"--headless", "--scene", "level1", "--frames", "120", "--max-seconds", "30.5", "--seed",
-                    "9", "--assets", "a", "--data-dir", "d", "--no-analytics", "--mouse-as-touch", "--autoplay"});
+  auto r = ParseOptions({"--headless", "--scene", "level1", "--frames", "120", "--max-seconds", "30.5",
+                         "--seed", "9", "--assets", "a", "--data-dir", "d", "--no-analytics",
+                         "--mouse-as-touch", "--autoplay"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.scene, "level1");

@@ -143,7 +143,8 @@ TEST(VornCommand, ValidateNamesAnImageThatIsNoPng) {
   const Outcome o = RunVorn(f, {"--validate"});
   EXPECT_EQ(o.signal, 0);
   EXPECT_EQ(o.exitCode, 3) << o.err;
-  EXPECT_NE(o.out.find(f.Assets() + "/textures/units/wisp.png is not a PNG image (it is a PNM"), std::string::npos)
+  EXPECT_NE(o.out.find(f.Assets() + "/textures/units/wisp.png is not a PNG image (it is a PNM"),
+            std::string::npos)
       << o.out;
 }
 

@@ -14,8 +14,8 @@ inline bool DisplayExpected() {
 }  // namespace eng::test
 
 // In a fixture's SetUp, when the window could not be made.
-#define VORN_NO_WINDOW(error)                                                                      \
-  do {                                                                                             \
+#define VORN_NO_WINDOW(error)                                                                         \
+  do {                                                                                                \
     if (::eng::test::DisplayExpected()) FAIL() << "no window where a display was given: " << (error); \
-    GTEST_SKIP() << "no window: " << (error) << " (run under xvfb-run to test the real renderer)"; \
+    GTEST_SKIP() << "no window: " << (error) << " (run under xvfb-run to test the real renderer)";    \
   } while (false)

@@ -62,7 +62,8 @@ class GameWindowTest : public ::testing::Test {
   // opening message is closed with a click on its OK button, as a player does.
   eng::Scene& UseLevel(const std::string& name) {
     std::vector<std::string> errors;
-    auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
+    auto scene =
+        eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
     for (const std::string& e : errors) ADD_FAILURE() << e;
     if (!scene) {
       ADD_FAILURE() << name << " did not load";
@@ -85,7 +86,8 @@ class GameWindowTest : public ::testing::Test {
   }
   eng::Vec3 PixelAt(eng::Vec2 s) const {
     const std::size_t i =
-        (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(s.x)) * 4;
+        (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(s.x)) *
+        4;
     return eng::Vec3(pixels_[i], pixels_[i + 1], pixels_[i + 2]) / 255.0f;
   }
   static eng::Vec2 Screen(const eng::Vec3& world) {

@@ -55,6 +55,8 @@ std::string TestWorld::SourceDir() {
   return d ? d : VORN_SOURCE_DIR_DEFAULT;
 }
 
-std::string TestWorld::FixturePath(const std::string& relative) { return SourceDir() + "/tests/fixtures/" + relative; }
+std::string TestWorld::FixturePath(const std::string& relative) {
+  return SourceDir() + "/tests/fixtures/" + relative;
+}
 
 }  // namespace eng

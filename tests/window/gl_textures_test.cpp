@@ -44,7 +44,8 @@ class GlTexturesTest : public GlWindowTest {
       fs::copy_file(corpus + from, dir_ + "/" + to);
     }
     // Signature and an IHDR claiming 60000 x 60000, nothing after it.
-    Write("huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0\0\0\0\0", 33));
+    Write("huge.png",
+          std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0\0\0\0\0", 33));
   }
   void TearDown() override {
     GlWindowTest::TearDown();
@@ -56,7 +57,8 @@ class GlTexturesTest : public GlWindowTest {
   }
   int Errors(const std::string& what) {
     int n = 0;
-    for (const auto& l : world_->log().Lines()) n += l.level == LogLevel::Error && l.text.find(what) != std::string::npos;
+    for (const auto& l : world_->log().Lines())
+      n += l.level == LogLevel::Error && l.text.find(what) != std::string::npos;
     return n;
   }
   std::string dir_;

@@ -111,10 +111,8 @@ TEST_F(GlUiBatchTest, InterleavedImagesTextsAndSpritesShareCallsAndKeepTheirText
   };
   // Every call holds the white texture and the font atlas, so six sprites fit beside them.
   const Case cases[] = {
-      {"plain cells and labels only", 0, 1},
-      {"six sprites fill one call", 6, 1},
-      {"a seventh opens a second", 7, 2},
-      {"twelve fill two", 12, 2},
+      {"plain cells and labels only", 0, 1}, {"six sprites fill one call", 6, 1},
+      {"a seventh opens a second", 7, 2},    {"twelve fill two", 12, 2},
       {"thirteen need three", 13, 3},
   };
   int next = 0;  // texture files are never reused, so no case finds another's upload
@@ -128,7 +126,8 @@ TEST_F(GlUiBatchTest, InterleavedImagesTextsAndSpritesShareCallsAndKeepTheirText
     for (int i = 0; i < cells; ++i) {
       const float x = 20 + (i % 8) * 160.0f, y = 100 + (i / 8) * 160.0f;
       plain.push_back(Square(x, y, 60, Color(0.5f, 0.5f, 0.5f, 1)));
-      if (i < c.sprites) sprites.push_back(Square(x + 70, y, 60, Color(1, 1, 1, 1), SolidTexture(next++, Hue(i))));
+      if (i < c.sprites)
+        sprites.push_back(Square(x + 70, y, 60, Color(1, 1, 1, 1), SolidTexture(next++, Hue(i))));
       Label(plain.back(), "W");
     }
     EXPECT_EQ(CanvasCalls(), c.calls);

@@ -10,8 +10,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/register_ui_types.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui_types.h"
 #include "tests/window/gl_window_fixture.h"
 
 namespace eng {

@@ -13,16 +13,28 @@ constexpr float kPi = 3.14159265f;
 struct V {
   float x, y;
 };
-V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
-V operator*(V a, float s) { return {a.x * s, a.y * s}; }
-float Dot(V a, V b) { return a.x * b.x + a.y * b.y; }
-float Len(V a) { return std::sqrt(Dot(a, a)); }
+V operator-(V a, V b) {
+  return {a.x - b.x, a.y - b.y};
+}
+V operator+(V a, V b) {
+  return {a.x + b.x, a.y + b.y};
+}
+V operator*(V a, float s) {
+  return {a.x * s, a.y * s};
+}
+float Dot(V a, V b) {
+  return a.x * b.x + a.y * b.y;
+}
+float Len(V a) {
+  return std::sqrt(Dot(a, a));
+}
 
 struct Col {
   float r, g, b, a = 1;
 };
-Col Shade(Col c, float k) { return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a}; }
+Col Shade(Col c, float k) {
+  return {std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), c.a};
+}
 
 // Signed distance in pixels: negative inside. Pixel coordinates, y downwards.
 using Sdf = std::function<float(V)>;
@@ -54,7 +66,8 @@ Sdf Polygon(std::vector<V> v) {
       const V e = v[j] - v[i], w = p - v[i];
       const V b = w - e * std::clamp(Dot(w, e) / Dot(e, e), 0.f, 1.f);
       d = std::min(d, Dot(b, b));
-      if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+      if ((v[i].y > p.y) != (v[j].y > p.y) &&
+          p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
         inside = !inside;
     }
     return (inside ? -1.f : 1.f) * std::sqrt(d);
@@ -165,8 +178,9 @@ Image Crystal() {
 }
 Image Life() {
   Canvas c;
-  c.Draw(Union(Union(Circle({22, 24}, 13), Circle({42, 24}, 13)), Polygon({{10.5f, 29}, {53.5f, 29}, {32, 56}})),
-         {0.92f, 0.2f, 0.3f});
+  c.Draw(
+      Union(Union(Circle({22, 24}, 13), Circle({42, 24}, 13)), Polygon({{10.5f, 29}, {53.5f, 29}, {32, 56}})),
+      {0.92f, 0.2f, 0.3f});
   c.Flat(Circle({20, 20}, 4.5f), kWhiteGlint);
   return c.Done();
 }
@@ -179,7 +193,8 @@ Image WaveFlag() {
 Image Energy() {
   Canvas c;
   c.Draw(Circle({32, 32}, 27), {0.16f, 0.33f, 0.68f});
-  c.Draw(Polygon({{37, 7}, {18, 36}, {30, 36}, {25, 57}, {46, 26}, {34, 26}, {41, 7}}), {1, 0.9f, 0.3f}, 1.5f);
+  c.Draw(Polygon({{37, 7}, {18, 36}, {30, 36}, {25, 57}, {46, 26}, {34, 26}, {41, 7}}), {1, 0.9f, 0.3f},
+         1.5f);
   return c.Done();
 }
 Image PerkStar() {
@@ -214,7 +229,8 @@ Image Crossbow() {
   c.Draw(Box({32, 38}, {4, 21}, 0, 2), kWood);
   c.Draw(Bow(), {0.45f, 0.28f, 0.14f});
   c.Flat(Stroke({11, 33}, {53, 33}, 1.5f), {0.9f, 0.9f, 0.85f});
-  c.Draw(Union(Stroke({32, 50}, {32, 12}, 2.5f), Polygon({{32, 4}, {38, 14}, {26, 14}})), {0.85f, 0.85f, 0.9f}, 1.5f);
+  c.Draw(Union(Stroke({32, 50}, {32, 12}, 2.5f), Polygon({{32, 4}, {38, 14}, {26, 14}})),
+         {0.85f, 0.85f, 0.9f}, 1.5f);
   return c.Done();
 }
 Image Repeater() {
@@ -224,8 +240,8 @@ Image Repeater() {
   c.Flat(Stroke({11, 33}, {53, 33}, 1.5f), {0.9f, 0.9f, 0.85f});
   for (int i = -1; i <= 1; ++i) {
     const float x = 32.f + 9 * i;
-    c.Draw(Union(Stroke({x, 48}, {x, 14}, 2.2f), Polygon({{x, 6}, {x + 5, 15}, {x - 5, 15}})), {0.85f, 0.85f, 0.9f},
-           1.5f);
+    c.Draw(Union(Stroke({x, 48}, {x, 14}, 2.2f), Polygon({{x, 6}, {x + 5, 15}, {x - 5, 15}})),
+           {0.85f, 0.85f, 0.9f}, 1.5f);
   }
   return c.Done();
 }
@@ -233,7 +249,8 @@ Image SunLens() {
   Canvas c;
   for (int i = 0; i < 8; ++i) {
     const float a = i * kPi / 4;
-    c.Draw(Stroke({32 + 17 * std::cos(a), 32 + 17 * std::sin(a)}, {32 + 28 * std::cos(a), 32 + 28 * std::sin(a)}, 4),
+    c.Draw(Stroke({32 + 17 * std::cos(a), 32 + 17 * std::sin(a)},
+                  {32 + 28 * std::cos(a), 32 + 28 * std::sin(a)}, 4),
            {1, 0.65f, 0.15f}, 1.5f);
   }
   c.Draw(Circle({32, 32}, 14), {1, 0.78f, 0.25f});
@@ -243,7 +260,9 @@ Image SunLens() {
 // Frost towers: a snowflake, deeper blue and with more marks at each level.
 Image Frost(int levelCount) {
   Canvas c;
-  const Col ice = levelCount == 1 ? Col{0.7f, 0.92f, 1} : levelCount == 2 ? Col{0.45f, 0.78f, 1} : Col{0.3f, 0.55f, 1};
+  const Col ice = levelCount == 1   ? Col{0.7f, 0.92f, 1}
+                  : levelCount == 2 ? Col{0.45f, 0.78f, 1}
+                                    : Col{0.3f, 0.55f, 1};
   Sdf flake = Circle({32, 30}, 5);
   for (int i = 0; i < 3; ++i) {
     const float a = i * kPi / 3;
@@ -252,12 +271,19 @@ Image Frost(int levelCount) {
   }
   if (levelCount >= 2) flake = Union(flake, Ring({32, 30}, 14, 3));
   c.Draw(flake, ice);
-  for (int i = 0; i < levelCount; ++i) c.Draw(Circle({32.f + 10 * (i - (levelCount - 1) * 0.5f), 58}, 3.5f), ice, 1.5f);
+  for (int i = 0; i < levelCount; ++i)
+    c.Draw(Circle({32.f + 10 * (i - (levelCount - 1) * 0.5f), 58}, 3.5f), ice, 1.5f);
   return c.Done();
 }
-Image Frost1() { return Frost(1); }
-Image Frost2() { return Frost(2); }
-Image Frost3() { return Frost(3); }
+Image Frost1() {
+  return Frost(1);
+}
+Image Frost2() {
+  return Frost(2);
+}
+Image Frost3() {
+  return Frost(3);
+}
 Image Quake() {
   Canvas c;
   c.Draw(Box({32, 52}, {27, 8}, 0, 2), {0.5f, 0.36f, 0.22f});
@@ -279,7 +305,8 @@ Image WarDrum() {
   c.Draw(Stroke({50, 8}, {30, 26}, 3), kWood);
   c.Draw(Box({32, 42}, {19, 14}, 0, 3), {0.78f, 0.22f, 0.2f});
   c.Draw(Box({32, 28}, {19, 4}, 0, 4), {0.95f, 0.9f, 0.78f});
-  for (int i = 0; i < 4; ++i) c.Flat(Stroke({16.f + 10 * i, 33}, {21.f + 10 * i, 53}, 2), {0.95f, 0.8f, 0.4f});
+  for (int i = 0; i < 4; ++i)
+    c.Flat(Stroke({16.f + 10 * i, 33}, {21.f + 10 * i, 53}, 2), {0.95f, 0.8f, 0.4f});
   return c.Done();
 }
 Image CrystalExtractor() {
@@ -311,7 +338,6 @@ Image SniperNest() {
   c.Draw(Circle({32, 32}, 4), red, 1.5f);
   return c.Done();
 }
-
 
 // Perk icons: a badge in the colour of what the perk changes, the picture of its subject
 // shrunk onto it, and a corner mark for how: a plus for a grant, an arrow up or down for a
@@ -373,8 +399,10 @@ Image Fireball() {
   return c.Done();
 }
 
-#define VORN_PERK_ICON(id, badge, subject, mark) \
-  Image Perk##id() { return PerkBadge(badge, subject, Mark::mark); }
+#define VORN_PERK_ICON(id, badge, subject, mark)  \
+  Image Perk##id() {                              \
+    return PerkBadge(badge, subject, Mark::mark); \
+  }
 VORN_PERK_ICON(1, kBadgeTower, SniperNest, New)
 VORN_PERK_ICON(2, kBadgeTower, Repeater, New)
 VORN_PERK_ICON(3, kBadgeAbility, Fireball, New)
@@ -418,8 +446,10 @@ Image TerraceTile() {
       const float noise = static_cast<float>((h ^ (h >> 13)) % 1000) / 1000.f;
       const int edge = std::min(std::min(x, y), std::min(kSize - 1 - x, kSize - 1 - y));
       float v = 0.86f + 0.08f * noise;
-      if (edge < 2) v = 0.5f;
-      else if (edge < 4) v = 0.7f;
+      if (edge < 2)
+        v = 0.5f;
+      else if (edge < 4)
+        v = 0.7f;
       unsigned char* p = &img.rgba[(static_cast<std::size_t>(y) * kSize + x) * 4];
       p[0] = static_cast<unsigned char>(v * 255);
       p[1] = static_cast<unsigned char>(v * 0.96f * 255);
@@ -447,7 +477,6 @@ Image WaterTile() {
     }
   return img;
 }
-
 
 // Results and creeps ----------------------------------------------------------------------------
 
@@ -484,31 +513,61 @@ Image CreepFace(Col body, Feature feature, float size = 1, Col eye = {1, 0.9f, 0
     }
   if (feature == Feature::Glow) c.Flat(Circle({32, 34}, r + 8), {body.r, body.g, body.b, 0.35f});
   c.Draw(Circle({32, 36}, r), body);
-  if (feature == Feature::Shell) c.Draw(Clip(Circle({32, 36}, r), Box({32, 24}, {r, r * 0.55f})), Shade(body, 0.7f));
-  if (feature == Feature::Hood) c.Draw(Polygon({{32, 36 - r - 10}, {32 + r, 34}, {32 - r, 34}}), Shade(body, 0.6f));
+  if (feature == Feature::Shell)
+    c.Draw(Clip(Circle({32, 36}, r), Box({32, 24}, {r, r * 0.55f})), Shade(body, 0.7f));
+  if (feature == Feature::Hood)
+    c.Draw(Polygon({{32, 36 - r - 10}, {32 + r, 34}, {32 - r, 34}}), Shade(body, 0.6f));
   if (feature == Feature::Horns) {
-    c.Draw(Polygon({{32 - r * 0.6f, 36 - r * 0.7f}, {32 - r * 0.9f, 36 - r - 12}, {32 - r * 0.2f, 36 - r * 0.9f}}),
-           {0.9f, 0.85f, 0.7f});
-    c.Draw(Polygon({{32 + r * 0.6f, 36 - r * 0.7f}, {32 + r * 0.9f, 36 - r - 12}, {32 + r * 0.2f, 36 - r * 0.9f}}),
-           {0.9f, 0.85f, 0.7f});
+    c.Draw(
+        Polygon(
+            {{32 - r * 0.6f, 36 - r * 0.7f}, {32 - r * 0.9f, 36 - r - 12}, {32 - r * 0.2f, 36 - r * 0.9f}}),
+        {0.9f, 0.85f, 0.7f});
+    c.Draw(
+        Polygon(
+            {{32 + r * 0.6f, 36 - r * 0.7f}, {32 + r * 0.9f, 36 - r - 12}, {32 + r * 0.2f, 36 - r * 0.9f}}),
+        {0.9f, 0.85f, 0.7f});
   }
   c.Flat(Circle({32 - r * 0.35f, 34}, 3.5f * size + 1), eye);
   c.Flat(Circle({32 + r * 0.35f, 34}, 3.5f * size + 1), eye);
   if (feature == Feature::Shield) c.Draw(Box({18, 46}, {8, 11}, 0, 3), {0.5f, 0.55f, 0.68f});
   return c.Done();
 }
-Image Grunt() { return CreepFace({0.45f, 0.62f, 0.3f}, Feature::None); }
-Image Scorpion() { return CreepFace({0.78f, 0.5f, 0.22f}, Feature::Shell, 0.85f); }
-Image IronGolem() { return CreepFace({0.48f, 0.5f, 0.55f}, Feature::Horns, 1.1f, {0.4f, 0.85f, 1}); }
-Image Bat() { return CreepFace({0.32f, 0.25f, 0.4f}, Feature::Wings, 0.7f, {1, 0.35f, 0.3f}); }
-Image ShieldBearer() { return CreepFace({0.6f, 0.45f, 0.32f}, Feature::Shield); }
-Image Shaman() { return CreepFace({0.5f, 0.35f, 0.62f}, Feature::Hood, 0.9f, {0.5f, 1, 0.6f}); }
-Image GoldenBeetle() { return CreepFace(kGold, Feature::Shell, 0.9f, {0.25f, 0.15f, 0.05f}); }
-Image BroodMother() { return CreepFace({0.3f, 0.22f, 0.22f}, Feature::Legs, 1.0f, {1, 0.3f, 0.3f}); }
-Image Spiderling() { return CreepFace({0.4f, 0.3f, 0.28f}, Feature::Legs, 0.6f, {1, 0.3f, 0.3f}); }
-Image SiegeOgre() { return CreepFace({0.55f, 0.6f, 0.4f}, Feature::Horns, 1.15f); }
-Image Wisp() { return CreepFace({0.55f, 0.85f, 1}, Feature::Glow, 0.7f, {1, 1, 1}); }
-Image DreadTitan() { return CreepFace({0.35f, 0.12f, 0.14f}, Feature::Horns, 1.2f, {1, 0.55f, 0.1f}); }
+Image Grunt() {
+  return CreepFace({0.45f, 0.62f, 0.3f}, Feature::None);
+}
+Image Scorpion() {
+  return CreepFace({0.78f, 0.5f, 0.22f}, Feature::Shell, 0.85f);
+}
+Image IronGolem() {
+  return CreepFace({0.48f, 0.5f, 0.55f}, Feature::Horns, 1.1f, {0.4f, 0.85f, 1});
+}
+Image Bat() {
+  return CreepFace({0.32f, 0.25f, 0.4f}, Feature::Wings, 0.7f, {1, 0.35f, 0.3f});
+}
+Image ShieldBearer() {
+  return CreepFace({0.6f, 0.45f, 0.32f}, Feature::Shield);
+}
+Image Shaman() {
+  return CreepFace({0.5f, 0.35f, 0.62f}, Feature::Hood, 0.9f, {0.5f, 1, 0.6f});
+}
+Image GoldenBeetle() {
+  return CreepFace(kGold, Feature::Shell, 0.9f, {0.25f, 0.15f, 0.05f});
+}
+Image BroodMother() {
+  return CreepFace({0.3f, 0.22f, 0.22f}, Feature::Legs, 1.0f, {1, 0.3f, 0.3f});
+}
+Image Spiderling() {
+  return CreepFace({0.4f, 0.3f, 0.28f}, Feature::Legs, 0.6f, {1, 0.3f, 0.3f});
+}
+Image SiegeOgre() {
+  return CreepFace({0.55f, 0.6f, 0.4f}, Feature::Horns, 1.15f);
+}
+Image Wisp() {
+  return CreepFace({0.55f, 0.85f, 1}, Feature::Glow, 0.7f, {1, 1, 1});
+}
+Image DreadTitan() {
+  return CreepFace({0.35f, 0.12f, 0.14f}, Feature::Horns, 1.2f, {1, 0.55f, 0.1f});
+}
 
 // The main menu and its level map ---------------------------------------------------------------
 
@@ -520,7 +579,9 @@ Image Lock() {
   c.Flat(Box({32, 45}, {1.6f, 5}), {0.2f, 0.15f, 0.1f});
   return c.Done();
 }
-Sdf Speaker() { return Union(Box({15, 32}, {7, 8}), Polygon({{18, 24}, {34, 10}, {34, 54}, {18, 40}})); }
+Sdf Speaker() {
+  return Union(Box({15, 32}, {7, 8}), Polygon({{18, 24}, {34, 10}, {34, 54}, {18, 40}}));
+}
 Image SoundOn() {
   Canvas c;
   c.Draw(Speaker(), {0.92f, 0.9f, 0.84f});
@@ -531,7 +592,8 @@ Image SoundOn() {
 Image SoundOff() {
   Canvas c;
   c.Draw(Speaker(), {0.62f, 0.6f, 0.58f});
-  c.Draw(Union(Stroke({40, 22}, {58, 42}, 3.5f), Stroke({40, 42}, {58, 22}, 3.5f)), {0.9f, 0.25f, 0.2f}, 1.5f);
+  c.Draw(Union(Stroke({40, 22}, {58, 42}, 3.5f), Stroke({40, 42}, {58, 22}, 3.5f)), {0.9f, 0.25f, 0.2f},
+         1.5f);
   return c.Done();
 }
 Image Home() {
@@ -572,7 +634,8 @@ Image MapCastle() {
   Canvas c;
   c.Draw(Box({32, 42}, {20, 14}), kStone);
   for (int i = 0; i < 3; ++i) c.Draw(Box({14.f + 18 * i, 22}, {5, 12}), kStone);
-  for (int i = 0; i < 3; ++i) c.Draw(Polygon({{14.f + 18 * i, 2}, {21.f + 18 * i, 12}, {7.f + 18 * i, 12}}), {0.7f, 0.2f, 0.16f});
+  for (int i = 0; i < 3; ++i)
+    c.Draw(Polygon({{14.f + 18 * i, 2}, {21.f + 18 * i, 12}, {7.f + 18 * i, 12}}), {0.7f, 0.2f, 0.16f});
   c.Flat(Box({32, 49}, {5, 7}, 0, 4), {0.3f, 0.2f, 0.12f});
   return c.Done();
 }

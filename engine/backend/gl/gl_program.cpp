@@ -11,7 +11,8 @@ namespace {
 // share, so a WebGL2 build swaps only this line (and adds its precision statement). Each source
 // starts with the newline that ends it.
 #ifdef __EMSCRIPTEN__
-constexpr const char* kGlslVersion = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;";
+constexpr const char* kGlslVersion =
+    "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;";
 #else
 constexpr const char* kGlslVersion = "#version 330 core";
 #endif

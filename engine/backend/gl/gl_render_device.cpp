@@ -125,10 +125,12 @@ struct ScreenScale {
 };
 
 // The built-in shape at the detail its size on screen needs; custom meshes as they are.
-const Mesh* DetailMesh(const MeshRenderer& mr, const Mesh* full, const Mat4& world, const ScreenScale& screen) {
+const Mesh* DetailMesh(const MeshRenderer& mr, const Mesh* full, const Mat4& world,
+                       const ScreenScale& screen) {
   if (mr.hasCustomMesh()) return full;
-  const float s2 = std::max({glm::dot(Vec3(world[0]), Vec3(world[0])), glm::dot(Vec3(world[1]), Vec3(world[1])),
-                             glm::dot(Vec3(world[2]), Vec3(world[2]))});
+  const float s2 =
+      std::max({glm::dot(Vec3(world[0]), Vec3(world[0])), glm::dot(Vec3(world[1]), Vec3(world[1])),
+                glm::dot(Vec3(world[2]), Vec3(world[2]))});
   const float pxPerUnit = screen.RadiusPx(Vec3(world[3]), std::sqrt(s2));
   return Mesh::PrimitiveDetail(mr.mesh, Mesh::DetailLevelFor(mr.mesh, pxPerUnit));
 }
@@ -606,9 +608,8 @@ void GlRenderDevice::Render(Scene& scene, int width, int height) {
       if (!options_.fitDetail || a.renderer->kind() != b.renderer->kind()) return false;
       if (!SameMaterial(a.renderer->drawMaterial(), b.renderer->drawMaterial())) return false;
       if (a.mesh || b.mesh)
-        return a.mesh == b.mesh &&
-               static_cast<MeshRenderer*>(a.renderer)->receiveShadows ==
-                   static_cast<MeshRenderer*>(b.renderer)->receiveShadows;
+        return a.mesh == b.mesh && static_cast<MeshRenderer*>(a.renderer)->receiveShadows ==
+                                       static_cast<MeshRenderer*>(b.renderer)->receiveShadows;
       if (a.renderer->kind() == RendererKind::Sprite)
         return static_cast<SpriteRenderer*>(a.renderer)->sprite.texture ==
                static_cast<SpriteRenderer*>(b.renderer)->sprite.texture;

@@ -136,7 +136,8 @@ const GlTexture& GlTextures::UploadAlpha(const std::string& key, const unsigned 
   t.width = width;
   t.height = height;
   // White with the coverage as alpha, spelled out: WebGL2 has no texture swizzle.
-  std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                                  255);
   for (std::size_t i = 0, n = rgba.size() / 4; i < n; ++i) rgba[i * 4 + 3] = pixels[i];
   glBindTexture(GL_TEXTURE_2D, t.id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -77,7 +77,7 @@ class GlUiBatch {
     float alpha;
     Mat4 toScreen;
   };
-  std::vector<Item> items_;  // this frame's, kept for its capacity
+  std::vector<Item> items_;    // this frame's, kept for its capacity
   std::vector<float> alphas_;  // per canvas node, likewise
 };
 

@@ -45,7 +45,8 @@ HeadlessRunner::Result HeadlessRunner::Run(const Limits& limits) {
       break;
     }
     if (limits.maxRealSeconds &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= *limits.maxRealSeconds) {
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
+            *limits.maxRealSeconds) {
       r.stopReason = "max-real-seconds";
       break;
     }

@@ -25,7 +25,8 @@ class HeadlessRunner {
     long frames = 0;
     double gameSeconds = 0;
     double realSeconds = 0;  // wall clock spent
-    std::string stopReason;  // "frames", "max-seconds", "max-real-seconds", "quit", "finished", "no-scene", "signal"
+    std::string
+        stopReason;  // "frames", "max-seconds", "max-real-seconds", "quit", "finished", "no-scene", "signal"
   };
 
   static constexpr double kFrameTime = 1.0 / 60.0;

@@ -19,9 +19,9 @@ TEST(HeadlessRunner, StopsAtTheFirstLimitReached) {
     long frames;
     const char* reason;
   } cases[] = {
-      {{120, std::nullopt}, nullptr, 120, "frames"},
-      {{std::nullopt, 1.0}, nullptr, 60, "max-seconds"},
-      {{1000, 1.0}, [] { return Time::frameCount() >= 10; }, 10, "finished"},
+      {{120, std::nullopt, std::nullopt}, nullptr, 120, "frames"},
+      {{std::nullopt, 1.0, std::nullopt}, nullptr, 60, "max-seconds"},
+      {{1000, 1.0, std::nullopt}, [] { return Time::frameCount() >= 10; }, 10, "finished"},
   };
   for (const auto& c : cases) {
     TestWorld w;
@@ -39,7 +39,7 @@ TEST(HeadlessRunner, SummaryIsOneJsonLineWithGameFields) {
   w.scene();
   HeadlessRunner runner(w.app());
   HeadlessRunner::AddSummaryField("state", [] { return HeadlessRunner::Quote("Over \"now\""); });
-  auto r = runner.Run({3, std::nullopt});
+  auto r = runner.Run({3, std::nullopt, std::nullopt});
   const std::string j = HeadlessRunner::SummaryJson(r);
   EXPECT_EQ(j.find('\n'), std::string::npos);
   EXPECT_NE(j.find("\"scene\":\"test\",\"frames\":3,\"game_seconds\":0.05"), std::string::npos) << j;
@@ -58,7 +58,7 @@ TEST(HeadlessRunner, AStopSignalEndsTheRunAfterTheFrameInProgress) {
       if (Time::frameCount() == 5) raise(sig);
     });
     HeadlessRunner runner(w.app());
-    auto r = runner.Run({100000, std::nullopt});
+    auto r = runner.Run({100000, std::nullopt, std::nullopt});
     EXPECT_EQ(r.stopReason, "signal");
     EXPECT_EQ(r.frames, 5);  // the frame that got the signal ran to its end, no frame after it
     EXPECT_EQ(hooksAfterSignal, 0);

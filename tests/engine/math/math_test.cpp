@@ -85,8 +85,8 @@ TEST(Math, ToleranceRoundingAndText) {
 template <class T, class Bits>
 void CheckAgainstToChars(Bits (*next)(std::mt19937_64&)) {
   std::mt19937_64 rng(99);
-  std::vector<T> values = {1e6f, 1e5f, 123456.0f, 1234567.0f, 1e-5f, 0.0001f, 0.001f, -2.5f, 1e15f, 1e16f,
-                           16777216.0f, 3.0e-7f, 100.0f, 0.5f, 1e-45f};
+  std::vector<T> values = {1e6f,  1e5f,  123456.0f,   1234567.0f, 1e-5f,  0.0001f, 0.001f, -2.5f,
+                           1e15f, 1e16f, 16777216.0f, 3.0e-7f,    100.0f, 0.5f,    1e-45f};
   for (int i = 0; i < 200000; ++i) {
     const Bits b = next(rng);
     T v;
@@ -101,8 +101,10 @@ void CheckAgainstToChars(Bits (*next)(std::mt19937_64&)) {
 }
 
 TEST(Math, FormatGeneralMatchesTheStandardLibrary) {
-  CheckAgainstToChars<float, std::uint32_t>([](std::mt19937_64& r) { return static_cast<std::uint32_t>(r()); });
-  CheckAgainstToChars<double, std::uint64_t>([](std::mt19937_64& r) { return static_cast<std::uint64_t>(r()); });
+  CheckAgainstToChars<float, std::uint32_t>(
+      [](std::mt19937_64& r) { return static_cast<std::uint32_t>(r()); });
+  CheckAgainstToChars<double, std::uint64_t>(
+      [](std::mt19937_64& r) { return static_cast<std::uint64_t>(r()); });
   EXPECT_EQ(math::FormatGeneral(1.0 / 0.0), "Infinity");
   EXPECT_EQ(math::FormatGeneral(std::nan("")), "NaN");
 }
@@ -112,9 +114,9 @@ TEST(Math, ParseFloatTakesWholeDecimalNumbersOnly) {
     const char* text;
     bool ok;
     double value;
-  } cases[] = {{"2.5", true, 2.5},   {"-0.125", true, -0.125}, {"1e3", true, 1000}, {"3600", true, 3600},
-               {"", false, 0},       {" 1", false, 0},         {"1 ", false, 0},    {"+1", false, 0},
-               {"0x10", false, 0},   {"1.5s", false, 0},       {"1e999", false, 0}, {".5", true, 0.5}};
+  } cases[] = {{"2.5", true, 2.5}, {"-0.125", true, -0.125}, {"1e3", true, 1000}, {"3600", true, 3600},
+               {"", false, 0},     {" 1", false, 0},         {"1 ", false, 0},    {"+1", false, 0},
+               {"0x10", false, 0}, {"1.5s", false, 0},       {"1e999", false, 0}, {".5", true, 0.5}};
   for (const Case& c : cases) {
     double out = -7;
     EXPECT_EQ(math::ParseFloat(c.text, out), c.ok) << c.text;
@@ -148,12 +150,18 @@ TEST(Math, TrigonometryIsCorrectlyRounded) {
     float (*lib)(float);
     long double (*exact)(long double);
     std::uniform_real_distribution<float>* in;
-  } fns[] = {{"sin", math::Sin, [](float x) { return std::sin(x); }, [](long double x) { return std::sin(x); }, &angle},
-             {"cos", math::Cos, [](float x) { return std::cos(x); }, [](long double x) { return std::cos(x); }, &angle},
-             {"tan", math::Tan, [](float x) { return std::tan(x); }, [](long double x) { return std::tan(x); }, &unit},
-             {"asin", math::Asin, [](float x) { return std::asin(x); }, [](long double x) { return std::asin(x); }, &unit},
-             {"acos", math::Acos, [](float x) { return std::acos(x); }, [](long double x) { return std::acos(x); }, &unit},
-             {"atan", math::Atan, [](float x) { return std::atan(x); }, [](long double x) { return std::atan(x); }, &any}};
+  } fns[] = {{"sin", math::Sin, [](float x) { return std::sin(x); },
+              [](long double x) { return std::sin(x); }, &angle},
+             {"cos", math::Cos, [](float x) { return std::cos(x); },
+              [](long double x) { return std::cos(x); }, &angle},
+             {"tan", math::Tan, [](float x) { return std::tan(x); },
+              [](long double x) { return std::tan(x); }, &unit},
+             {"asin", math::Asin, [](float x) { return std::asin(x); },
+              [](long double x) { return std::asin(x); }, &unit},
+             {"acos", math::Acos, [](float x) { return std::acos(x); },
+              [](long double x) { return std::acos(x); }, &unit},
+             {"atan", math::Atan, [](float x) { return std::atan(x); },
+              [](long double x) { return std::atan(x); }, &any}};
   for (const Fn& f : fns) {
     for (int i = 0; i < 50000; ++i) {
       const float x = (*f.in)(rng);
@@ -163,13 +171,14 @@ TEST(Math, TrigonometryIsCorrectlyRounded) {
   }
   for (int i = 0; i < 50000; ++i) {
     const float y = any(rng), x = any(rng);
-    ASSERT_EQ(math::Atan2(y, x), static_cast<float>(std::atan2(static_cast<long double>(y), static_cast<long double>(x))))
+    ASSERT_EQ(math::Atan2(y, x),
+              static_cast<float>(std::atan2(static_cast<long double>(y), static_cast<long double>(x))))
         << "atan2(" << y << ", " << x << ")";
   }
   // Signs and the axes, exactly.
   struct A {
     float y, x, expect;
-  } axes[] = {{0.0f, 1, 0.0f}, {-0.0f, 1, -0.0f}, {0.0f, -1, kPi}, {-0.0f, -1, -kPi}, {1, 0, kPi / 2},
+  } axes[] = {{0.0f, 1, 0.0f},   {-0.0f, 1, -0.0f},  {0.0f, -1, kPi},    {-0.0f, -1, -kPi}, {1, 0, kPi / 2},
               {-1, 0, -kPi / 2}, {0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, kPi}, {1, 1, kPi / 4}};
   for (const A& a : axes) {
     EXPECT_EQ(math::Atan2(a.y, a.x), a.expect) << a.y << ", " << a.x;

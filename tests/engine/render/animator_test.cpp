@@ -288,7 +288,8 @@ class ControllerAssetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterRenderTypes();
-    tmp.Write("animators/creep.json", R"({"parameters": [{"name": "Speed", "type": "Float", "defaultValue": 1}],
+    tmp.Write("animators/creep.json",
+              R"({"parameters": [{"name": "Speed", "type": "Float", "defaultValue": 1}],
       "states": [{"name": "Walk", "clip": "Step", "speedParameter": "Speed"}],
       "clips": [{"name": "Step", "length": 2, "loop": true}]})");
     tmp.Write("animators/broken.json", R"({"states": [{"name": "Walk", "speed": "fast"}]})");
@@ -302,8 +303,10 @@ class ControllerAssetTest : public ::testing::Test {
 };
 
 TEST_F(ControllerAssetTest, AnimatorsNamingOnePathShareItAndWriteThePath) {
-  GameObject* a = Read(R"({"name": "A", "components": [{"type": "Animator", "controller": "animators/creep"}]})");
-  GameObject* b = Read(R"({"name": "B", "components": [{"type": "Animator", "controller": "animators/creep"}]})");
+  GameObject* a =
+      Read(R"({"name": "A", "components": [{"type": "Animator", "controller": "animators/creep"}]})");
+  GameObject* b =
+      Read(R"({"name": "B", "components": [{"type": "Animator", "controller": "animators/creep"}]})");
   ASSERT_TRUE(a && b);
   auto* an = a->GetComponent<Animator>();
   EXPECT_TRUE(Resources::Errors().empty());
@@ -336,8 +339,12 @@ TEST_F(ControllerAssetTest, AMissingOrBrokenControllerIsNamedWithItsFileAndPoint
     return false;
   };
   EXPECT_TRUE(has("t.json: /components/0/controller: Animator.controller: can't load \"animators/nope\""));
-  EXPECT_TRUE(has(tmp.Path() + "/animators/broken.json: /states/0/speed: AnimatorController.states[0].speed expects number"));
-  EXPECT_TRUE(has("t.json: /components/2/controller: Animator.controller expects an asset path, an object or null, got 4"));
+  EXPECT_TRUE(
+      has(tmp.Path() +
+          "/animators/broken.json: /states/0/speed: AnimatorController.states[0].speed expects number"));
+  EXPECT_TRUE(
+      has("t.json: /components/2/controller: Animator.controller expects an asset path, an object or null, "
+          "got 4"));
   // Every animator still runs: the missing one with an empty controller, the broken field at its default.
   for (const auto& c : a->components()) {
     if (auto* an = dynamic_cast<Animator*>(c.get())) an->Advance(0.1f);

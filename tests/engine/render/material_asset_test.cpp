@@ -46,7 +46,8 @@ TEST_F(MaterialAssetTest, MissingAndBrokenFiles) {
   EXPECT_EQ(broken->blend, BlendMode::Opaque);
   EXPECT_FLOAT_EQ(broken->color.a, 0.5f);
   ASSERT_EQ(Resources::Errors().size(), 1u);
-  EXPECT_NE(Resources::Errors()[0].find("materials/broken.json"), std::string::npos) << Resources::Errors()[0];
+  EXPECT_NE(Resources::Errors()[0].find("materials/broken.json"), std::string::npos)
+      << Resources::Errors()[0];
   // Not JSON: no material, reported once however often it is asked for.
   EXPECT_EQ(Material::Find("materials/malformed"), nullptr);
   EXPECT_EQ(Material::Find("materials/malformed"), nullptr);

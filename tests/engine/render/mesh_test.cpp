@@ -66,7 +66,8 @@ TEST(Mesh, QuadFacesMinusZAndPlaneFacesUp) {
 float Sag(const Mesh& m, float coreHalfLength) {
   float sag = 0;
   for (size_t i = 0; i < m.indices.size(); i += 3) {
-    const Vec3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], d = m.vertices[m.indices[i + 2]];
+    const Vec3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]],
+               d = m.vertices[m.indices[i + 2]];
     const Vec3 n = glm::cross(b - a, d - a);
     if (glm::length(n) < 1e-9f) continue;
     const Vec3 mid = (a + b + d) / 3.0f;
@@ -107,9 +108,12 @@ TEST(Mesh, DetailFitsTheSizeOnScreen) {
   for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
                           PrimitiveType::Cone, PrimitiveType::Plane})
     for (int level = 1; level < Mesh::kDetailLevels; ++level)
-      EXPECT_LE(Mesh::PrimitiveDetail(t, level)->triangleCount(), Mesh::PrimitiveDetail(t, level - 1)->triangleCount())
+      EXPECT_LE(Mesh::PrimitiveDetail(t, level)->triangleCount(),
+                Mesh::PrimitiveDetail(t, level - 1)->triangleCount())
           << static_cast<int>(t) << " level " << level;
-  EXPECT_EQ(Mesh::PrimitiveDetail(PrimitiveType::Plane, Mesh::DetailLevelFor(PrimitiveType::Plane, 5))->triangleCount(), 2)
+  EXPECT_EQ(Mesh::PrimitiveDetail(PrimitiveType::Plane, Mesh::DetailLevelFor(PrimitiveType::Plane, 5))
+                ->triangleCount(),
+            2)
       << "a small plane is one cell";
   EXPECT_EQ(Mesh::DetailLevelFor(PrimitiveType::Plane, 200), 0) << "a big plane keeps its cells";
   EXPECT_EQ(Mesh::PrimitiveDetail(PrimitiveType::Cube, 3), Mesh::Primitive(PrimitiveType::Cube).get());

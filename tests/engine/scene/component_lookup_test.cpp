@@ -101,7 +101,8 @@ TEST(ComponentLookup, DestroyedComponentsAreNotFoundAndTheListKeepsAttachOrder) 
   EXPECT_EQ(go->GetComponent<Polygon>(), first);
   EXPECT_EQ(go->GetComponents<Polygon>(), (std::vector<Polygon*>{first, second}));
   w.scene().Destroy(first);
-  EXPECT_EQ(go->GetComponent<Polygon>(), second) << "destroyed at the end of the frame, but not found from now";
+  EXPECT_EQ(go->GetComponent<Polygon>(), second)
+      << "destroyed at the end of the frame, but not found from now";
   w.StepFrames(1);
   EXPECT_EQ(go->GetComponents<Shape>(), (std::vector<Shape*>{second}));
 }

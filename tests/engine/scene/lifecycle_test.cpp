@@ -111,13 +111,13 @@ TEST(LifecycleTable, HookTimingTable) {
          tw.StepFrames(1, 0.02);
          Ref<GameObject> ref(go);
          Destroy(go);
-         EXPECT_TRUE(ref);                           // still there for the rest of the frame
+         EXPECT_TRUE(ref);                          // still there for the rest of the frame
          EXPECT_EQ(tw.scene().Find("a"), nullptr);  // but no longer found
          tw.StepFrames(1, 0.02);
          EXPECT_FALSE(ref);
        },
-       {"r.Awake@0", "r.OnEnable@0", "r.Start@1", "r.Fixed@1", "r.Update@1", "r.Late@1", "r.Fixed@2", "r.Update@2",
-        "r.Late@2", "r.OnDisable@2", "r.OnDestroy@2"}},
+       {"r.Awake@0", "r.OnEnable@0", "r.Start@1", "r.Fixed@1", "r.Update@1", "r.Late@1", "r.Fixed@2",
+        "r.Update@2", "r.Late@2", "r.OnDisable@2", "r.OnDestroy@2"}},
       {"time scale 0: no fixed steps; time scale 3: three per frame",
        [](TestWorld& tw) {
          tw.scene().CreateObject("a")->AddComponent<Recorder>();
@@ -126,8 +126,8 @@ TEST(LifecycleTable, HookTimingTable) {
          tw.clock().timeScale = 3;
          tw.StepFrames(1, 0.02);
        },
-       {"r.Awake@0", "r.OnEnable@0", "r.Start@1", "r.Update@1", "r.Late@1", "r.Fixed@2", "r.Fixed@2", "r.Fixed@2",
-        "r.Update@2", "r.Late@2"}},
+       {"r.Awake@0", "r.OnEnable@0", "r.Start@1", "r.Update@1", "r.Late@1", "r.Fixed@2", "r.Fixed@2",
+        "r.Fixed@2", "r.Update@2", "r.Late@2"}},
       {"component added during Update starts next frame",
        [](TestWorld& tw) {
          GameObject* go = tw.scene().CreateObject("a");
@@ -157,8 +157,8 @@ TEST_F(Lifecycle, LoadedSceneWakesEverythingBeforeAnyStartInPriorityOrder) {
   EXPECT_TRUE(Take().empty());  // a scene being built runs no hooks
   w.Use(std::move(s));
   w.StepFrames(1, 0.0);
-  EXPECT_EQ(Take(), (V{"b.Awake@0", "b.OnEnable@0", "a.Awake@0", "a.OnEnable@0", "b.Start@1", "a.Start@1", "b.Update@1",
-                       "a.Update@1", "b.Late@1", "a.Late@1"}));
+  EXPECT_EQ(Take(), (V{"b.Awake@0", "b.OnEnable@0", "a.Awake@0", "a.OnEnable@0", "b.Start@1", "a.Start@1",
+                       "b.Update@1", "a.Update@1", "b.Late@1", "a.Late@1"}));
 }
 
 TEST_F(Lifecycle, SceneSwitchRunsOldTeardownBeforeNewCreation) {
@@ -185,7 +185,8 @@ TEST_F(Lifecycle, SceneSwitchRunsOldTeardownBeforeNewCreation) {
 TEST_F(Lifecycle, BackgroundLoadKeepsTheCurrentSceneRunningUntilTheSwitch) {
   w.scene().CreateObject("old")->AddComponent<Recorder>()->tag = "old";
   w.StepFrames(1, 0.0);
-  SceneManager::SetLoader([](const std::string& name, std::string*) { return std::make_unique<Scene>(name); });
+  SceneManager::SetLoader(
+      [](const std::string& name, std::string*) { return std::make_unique<Scene>(name); });
   SceneManager::LoadSceneAsync("next");
   Take();
   w.StepFrames(1, 0.0);

@@ -11,7 +11,9 @@
 namespace eng {
 namespace {
 
-bool Near(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; }
+bool Near(const Vec3& a, const Vec3& b) {
+  return glm::length(a - b) < 1e-4f;
+}
 
 // Three objects, each the child of the one before.
 struct Chain {
@@ -128,7 +130,11 @@ TEST(Transform, SubtreeVersionCountsChangesThatReroutePaths) {
   };
   const std::vector<Case> cases = {
       {"a child added", [&] { s.CreateObject("late", mid); }, false},
-      {"moved", [&] { leaf->SetLocalPosition({1, 2, 3}); }, false},
+      {"moved",
+       [&] {
+         leaf->SetLocalPosition({1, 2, 3});
+       },
+       false},
       {"a root renamed", [&] { other->SetName("renamed"); }, false},
       {"a child renamed", [&] { leaf->gameObject()->SetName("leaf2"); }, true},
       {"siblings reordered", [&] { leaf->SetAsLastSibling(); }, true},
@@ -219,7 +225,9 @@ class Aim : public Behaviour {
   Ref<GameObject> outside;
   std::vector<Ref<Transform>> points;
   int level = 1;
-  void VisitFields(FieldVisitor& v) override { v("pivot", pivot)("outside", outside)("points", points)("level", level); }
+  void VisitFields(FieldVisitor& v) override {
+    v("pivot", pivot)("outside", outside)("points", points)("level", level);
+  }
 };
 
 TEST(Instantiate, CopiesHierarchyAndRemapsInternalReferences) {
@@ -245,9 +253,9 @@ TEST(Instantiate, CopiesHierarchyAndRemapsInternalReferences) {
   EXPECT_EQ(ca->level, 3);
   Transform* cTurret = copy->transform()->Find("turret");
   ASSERT_NE(cTurret, nullptr);
-  EXPECT_EQ(ca->pivot.get(), cTurret);                           // inside: remapped
-  EXPECT_EQ(ca->outside.get(), outside);                         // outside: kept
-  EXPECT_EQ(ca->points[0].get(), cTurret->Find("muzzle"));      // inside a list: remapped
+  EXPECT_EQ(ca->pivot.get(), cTurret);                      // inside: remapped
+  EXPECT_EQ(ca->outside.get(), outside);                    // outside: kept
+  EXPECT_EQ(ca->points[0].get(), cTurret->Find("muzzle"));  // inside a list: remapped
   EXPECT_EQ(ca->points[1].get(), outside->transform());
   EXPECT_FALSE(cTurret->Find("muzzle")->gameObject()->activeSelf());
   EXPECT_TRUE(Near(copy->transform()->position(), {5, 0, 0}));

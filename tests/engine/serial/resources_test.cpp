@@ -142,8 +142,9 @@ TEST_F(ResourcesTest, SceneIsNamedByItsFileName) {
   auto scene = LoadSceneFile(file, &errors);
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->name(), "level7");  // restarting by the active scene's name finds this file again
-  EXPECT_EQ(errors, std::vector<std::string>{file + ": /name: scene name \"Level7\" differs from its file name "
-                                                    "\"level7\"; the file name is used"});
+  EXPECT_EQ(errors,
+            std::vector<std::string>{file + ": /name: scene name \"Level7\" differs from its file name "
+                                            "\"level7\"; the file name is used"});
 }
 
 TEST_F(ResourcesTest, MalformedSceneFileYieldsNothingAndOneError) {

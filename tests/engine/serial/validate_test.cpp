@@ -29,7 +29,9 @@ namespace fs = std::filesystem;
 std::string EncodePng(const unsigned char* rgba, int w, int h) {
   std::string bytes;
   stbi_write_png_to_func(
-      [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+      [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
+      },
       &bytes, w, h, 4, rgba, w * 4);
   return bytes;
 }
@@ -56,7 +58,7 @@ std::string PngHeader(unsigned w, unsigned h) {
   be32(w);
   be32(h);
   s += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
-  be32(0);                                       // CRC, not checked by the reader
+  be32(0);                                      // CRC, not checked by the reader
   return s;
 }
 
@@ -113,8 +115,9 @@ TEST_F(ValidateTest, RangeRulesNameTheFieldAndLoadASafeValue) {
   ASSERT_NE(scene, nullptr);
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], file + ": /objects/0/components/0/speed: Gate.speed is 0, allowed above 0; using 2");
-  EXPECT_EQ(errors[1], file + ": /objects/0/components/0/groups/1/count: Gate.groups[1].count is -3, allowed "
-                              "0..100; using 1");
+  EXPECT_EQ(errors[1], file +
+                           ": /objects/0/components/0/groups/1/count: Gate.groups[1].count is -3, allowed "
+                           "0..100; using 1");
   const Gate* g = scene->roots()[0]->GetComponent<Gate>();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->speed, 2);
@@ -124,9 +127,8 @@ TEST_F(ValidateTest, RangeRulesNameTheFieldAndLoadASafeValue) {
 
 TEST_F(ValidateTest, OverridesOfATemplateInstanceAreCheckedWhereTheyAreWritten) {
   root.Write("templates/gate.json", R"({"name": "Gate", "components": [{"type": "Gate", "speed": -1}]})");
-  const std::string file = root.Write(
-      "scenes/level.json",
-      R"({"name": "level", "objects": [{"template": "templates/gate"},
+  const std::string file = root.Write("scenes/level.json",
+                                      R"({"name": "level", "objects": [{"template": "templates/gate"},
           {"template": "templates/gate", "overrides": {"Gate": {"speed": "Infinity", "groups": [{"count": 101}]}}}]})");
   std::vector<std::string> errors;
   auto scene = LoadSceneFile(file, &errors);
@@ -134,8 +136,10 @@ TEST_F(ValidateTest, OverridesOfATemplateInstanceAreCheckedWhereTheyAreWritten) 
   // The template's own fault once, in the template; the instances start from its mended value.
   ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
   EXPECT_TRUE(Mentions(errors, "templates/gate.json: /components/0/speed: Gate.speed is -1"));
-  EXPECT_TRUE(Mentions(errors, "level.json: /objects/1/overrides/Gate/groups/0/count: Gate.groups[0].count is 101"));
-  EXPECT_TRUE(Mentions(errors, "/objects/1/overrides/Gate/speed: Gate.speed is Infinity, allowed above 0; using 2"));
+  EXPECT_TRUE(
+      Mentions(errors, "level.json: /objects/1/overrides/Gate/groups/0/count: Gate.groups[0].count is 101"));
+  EXPECT_TRUE(
+      Mentions(errors, "/objects/1/overrides/Gate/speed: Gate.speed is Infinity, allowed above 0; using 2"));
   EXPECT_EQ(scene->roots()[0]->GetComponent<Gate>()->speed, 2);
   EXPECT_EQ(scene->roots()[1]->GetComponent<Gate>()->speed, 2);
 }
@@ -146,8 +150,9 @@ TEST_F(ValidateTest, DataAssetsGetTheirRangeRulesAtLoadAndInTheValidator) {
   ASSERT_NE(db, nullptr);
   EXPECT_EQ(db->spacing, 1);
   ASSERT_EQ(Resources::Errors().size(), 1u);
-  EXPECT_NE(Resources::Errors()[0].find("GateDB.json: /spacing: GateDB.spacing is 61, allowed 0..60; using 1"),
-            std::string::npos)
+  EXPECT_NE(
+      Resources::Errors()[0].find("GateDB.json: /spacing: GateDB.spacing is 61, allowed 0..60; using 1"),
+      std::string::npos)
       << Resources::Errors()[0];
   const auto errors = ValidateAssets(root.Path());
   EXPECT_TRUE(Mentions(errors, "GateDB.spacing is 61"));
@@ -194,8 +199,10 @@ TEST_F(ValidateTest, TexturePathsResolveToBuiltinsOrImagesWithinTheLimits) {
       {"textures/ok", true, ok},
       {"textures/ok.png", true, ok},
       {ok, true, ok},
-      {"textures/none", false, "texture \"textures/none\" not found (looked for " + root.Path() + "/textures/none"},
-      {"textures/garbage", false, "garbage.png is not a PNG image (no PNG signature); textures must be PNG files"},
+      {"textures/none", false,
+       "texture \"textures/none\" not found (looked for " + root.Path() + "/textures/none"},
+      {"textures/garbage", false,
+       "garbage.png is not a PNG image (no PNG signature); textures must be PNG files"},
       {"textures/photo", false, "photo.png is not a PNG image (it is a JPEG image)"},
       {"textures/huge", false, "huge.png is 60000 x 60000 pixels; textures may be at most 8192 on a side"},
       {"textures/long", false, "long.png is 8193 x 1 pixels"},
@@ -301,12 +308,13 @@ TEST_F(ValidateTest, TheValidatorReportsEachBadImageOnceAndEachBadReference) {
   const std::string huge = root.Write("textures/huge.png", PngHeader(60000, 60000));
   const std::string outside = root.Path() + "_x.png";
   std::ofstream(outside) << "junk";
-  const std::string scene = root.Write(
-      "scenes/level.json",
-      R"({"name": "level", "objects": [{"name": "A", "components": [{"type": "Gate",
+  const std::string scene =
+      root.Write("scenes/level.json",
+                 R"({"name": "level", "objects": [{"name": "A", "components": [{"type": "Gate",
           "note": {"texture": "textures/ok"}}]}],
           "extra": [{"texture": "textures/cut"}, {"texture": "textures/huge"}, {"texture": "builtin:nosuch"},
-                    {"texture": "textures/none"}, {"texture": ")" + outside + R"("}, {"texture": ""},
+                    {"texture": "textures/none"}, {"texture": ")" +
+                     outside + R"("}, {"texture": ""},
                     {"icon": "textures/ok"}, {"icon": "textures/noicon"}, {"rscIcon": "textures/nocoin"}]})");
   const auto errors = ValidateAssets(root.Path());
   auto count = [&errors](const std::string& what) {

@@ -10,7 +10,9 @@ namespace eng {
 namespace {
 
 std::vector<std::string> g_log;
-void Mark(const std::string& s) { g_log.push_back(s + "@" + std::to_string(Time::frameCount())); }
+void Mark(const std::string& s) {
+  g_log.push_back(s + "@" + std::to_string(Time::frameCount()));
+}
 
 class Host : public Behaviour {
   ENG_COMPONENT(Host)
@@ -66,13 +68,15 @@ TEST(Routine, WaitTimingTable) {
   };
   // 0.1 s frames.
   const std::vector<Case> cases = {
-      {"runs synchronously up to the first wait", [] { return Seconds(0.25); }, 1, 3,
-       {"begin@0", "end@3"}},
+      {"runs synchronously up to the first wait", [] { return Seconds(0.25); }, 1, 3, {"begin@0", "end@3"}},
       {"zero wait resumes next frame", [] { return Seconds(0); }, 1, 2, {"begin@0", "end@1"}},
       {"game seconds stop at time scale 0", [] { return Seconds(0.1); }, 0, 5, {"begin@0"}},
       {"real seconds run at time scale 0", [] { return RealSeconds(0.2); }, 0, 3, {"begin@0", "end@2"}},
       {"frames", [] { return Frames(2); }, 1, 3, {"begin@0", "end@2"}},
-      {"awaiting another routine runs it to its end", [] { return Outer(); }, 1, 3,
+      {"awaiting another routine runs it to its end",
+       [] { return Outer(); },
+       1,
+       3,
        {"outer@0", "inner@0", "inner-done@1", "outer-done@1"}},
   };
   for (const auto& c : cases) {

@@ -38,7 +38,8 @@ class CanvasCache : public UiTest {
     column->childControlWidth = true;
     column->spacing = 4;
     std::vector<GameObject*> rows;
-    for (int i = 0; i < 4; ++i) rows.push_back(Box("Row" + std::to_string(i), Vec2(0, 0), Vec2(50, 40), panel));
+    for (int i = 0; i < 4; ++i)
+      rows.push_back(Box("Row" + std::to_string(i), Vec2(0, 0), Vec2(50, 40), panel));
     GameObject* inner = Stretched("Inner", rows[1], Vec2(5, 5));
     GameObject* faded = Box("Faded", Vec2(600, 100), Vec2(300, 300));
     faded->AddComponent<CanvasGroup>()->alpha = 0;
@@ -54,7 +55,8 @@ class CanvasCache : public UiTest {
         {"panel resized", [&] { RectTransform::Of(panel)->SetSizeDelta(Vec2(500, 360)); }},
         {"inner moved to another row", [&] { inner->transform()->SetParent(rows[2]->transform(), false); }},
         {"group shown", [&] { faded->GetComponent<CanvasGroup>()->alpha = 1; }},
-        {"cell destroyed", [&] { w.scene().DestroyImmediate(faded->transform()->GetChild(0)->gameObject()); }},
+        {"cell destroyed",
+         [&] { w.scene().DestroyImmediate(faded->transform()->GetChild(0)->gameObject()); }},
         {"row added", [&] { rows.push_back(Box("Row4", Vec2(0, 0), Vec2(50, 40), panel)); }},
         {"screen resized", [&] { Input::SetScreenSize(1000, 600); }},
         {"image off", [&] { rows[2]->GetComponent<Image>()->SetEnabled(false); }},
@@ -65,11 +67,12 @@ class CanvasCache : public UiTest {
       if (std::string(what) == "group shown") w.StepFrames(1);  // a field: caught up by the frame's layout
       Canvas::RefreshCanvases();
       std::string line = what;
-      for (GameObject* go : {panel, rows[0], rows[1], rows[2], rows[3], inner, faded->transform()->GetChild(0)->gameObject()}) {
+      for (GameObject* go : {panel, rows[0], rows[1], rows[2], rows[3], inner,
+                             faded->transform()->GetChild(0)->gameObject()}) {
         const Vec3 p = go->transform()->position();
         const Vec2 s = RectTransform::Of(go)->size();
-        line += " " + go->name() + "@" + std::to_string(p.x) + "," + std::to_string(p.y) + "/" + std::to_string(s.x) +
-                "x" + std::to_string(s.y);
+        line += " " + go->name() + "@" + std::to_string(p.x) + "," + std::to_string(p.y) + "/" +
+                std::to_string(s.x) + "x" + std::to_string(s.y);
       }
       for (float x = 110; x < 1000; x += 70)
         for (float y = 110; y < 500; y += 40) {

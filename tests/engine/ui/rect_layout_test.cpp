@@ -201,9 +201,11 @@ TEST_F(CanvasGeometry, NestedElementsFollowChangesMadeAfterALayoutPass) {
   fill->AddComponent<Image>();
   w.StepFrames(1);  // the canvas's own pass
   // Raw Transform values: what the renderer reads, with no query syncing them first.
-  ExpectNear(Vec2(bar->transform()->localPosition()), Vec2(623, 324), "bar below the panel's top-right corner");
+  ExpectNear(Vec2(bar->transform()->localPosition()), Vec2(623, 324),
+             "bar below the panel's top-right corner");
   ExpectNear(Vec2(fill->transform()->localPosition()), Vec2(-200, -20), "fill at the bar's bottom-left");
-  ExpectNear(canvas->WorldToScreenPoint(fr->GetWorldCorners()[2]), Vec2(1206, 708), "fill's top-right on screen");
+  ExpectNear(canvas->WorldToScreenPoint(fr->GetWorldCorners()[2]), Vec2(1206, 708),
+             "fill's top-right on screen");
 
   // After the pass: the panel shrinks and the bar narrows; the renderer's pass picks both up.
   pr->SetSizeDelta(Vec2(-300, -300));  // 1066 x 468
@@ -220,8 +222,9 @@ TEST_F(CanvasGeometry, NestedElementsFollowChangesMadeAfterALayoutPass) {
     GameObject* top;
     const char* what;
   };
-  for (const Case& c : {Case{Vec2(670, 378), bar, "the bar's right half"}, Case{Vec2(600, 378), fill, "the fill"},
-                        Case{Vec2(1200, 600), nullptr, "the bar's old place"}})
+  for (const Case& c :
+       {Case{Vec2(670, 378), bar, "the bar's right half"}, Case{Vec2(600, 378), fill, "the fill"},
+        Case{Vec2(1200, 600), nullptr, "the bar's old place"}})
     EXPECT_EQ(EventSystem::RaycastTop(c.screen), c.top) << c.what;
   Canvas::ForceUpdateCanvases();
   ExpectNear(Vec2(bar->transform()->localPosition()), Vec2(0, 0), "the next pass keeps the moved bar");

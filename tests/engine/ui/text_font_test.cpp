@@ -223,7 +223,8 @@ TEST(Font, DamagedFontsAreNamedAndTheDefaultFallsBack) {
     EXPECT_EQ(f.GetGlyph(U'A', 32).width, 0);
     EXPECT_GT(f.LineHeight(10), 0);
   }
-  if (!std::filesystem::exists(Font::kSystemPath)) GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
+  if (!std::filesystem::exists(Font::kSystemPath))
+    GTEST_SKIP() << "DejaVu Sans not installed (fonts-dejavu-core)";
   TestWorld w;
   const char* old = std::getenv("VORN_FONT");
   const std::string saved = old ? old : "";
@@ -234,8 +235,10 @@ TEST(Font, DamagedFontsAreNamedAndTheDefaultFallsBack) {
   EXPECT_TRUE(f.loaded());
   EXPECT_EQ(f.path(), Font::kSystemPath);
   EXPECT_TRUE(f.hasBold()) << "the fallback brings its own bold face";
-  EXPECT_EQ(w.log().Count("\"" + bad + "\" is unusable (not a font that can be read: invalid stream operation); the "
-                          "default font " + std::string(Font::kSystemPath) + " is used instead"),
+  EXPECT_EQ(w.log().Count("\"" + bad +
+                          "\" is unusable (not a font that can be read: invalid stream operation); the "
+                          "default font " +
+                          std::string(Font::kSystemPath) + " is used instead"),
             1);
   if (old)
     setenv("VORN_FONT", saved.c_str(), 1);

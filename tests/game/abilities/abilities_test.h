@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/abilities/ability.h"
-#include "game/abilities/ability_manager.h"
 #include "game/abilities/ability_db.h"
+#include "game/abilities/ability_manager.h"
 #include "game/spawning/spawn_manager.h"
 #include "tests/game/building/towers_test.h"
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/slider.h"
-#include "game/abilities/ability_manager.h"
 #include "game/abilities/ability_db.h"
+#include "game/abilities/ability_manager.h"
 #include "game/ui/ui_ability_button.h"
 #include "tests/game/ui/ui_level_test.h"
 
@@ -156,7 +156,8 @@ TEST_F(AbilityBarTest, AnInstantAbilityFiresFromItsButtonAndShowsCooldownAndUses
   EXPECT_FALSE(AbilityManager::InTargetSelectionMode());
 }
 
-class AbilityArmingTest : public AbilityBarTest, public ::testing::WithParamInterface<UIControl::_TargetMode> {};
+class AbilityArmingTest : public AbilityBarTest,
+                          public ::testing::WithParamInterface<UIControl::_TargetMode> {};
 
 // Arming a spot ability from its button, then a click on the world: in drag-and-drop targeting
 // the manager is armed at once (its marker follows the pointer), in select-and-deploy the
@@ -233,7 +234,8 @@ TEST_P(AbilityArmingTest, ASecondPressOrTheClearButtonDisarms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTargetModes, AbilityArmingTest,
-                         ::testing::Values(UIControl::_TargetMode::DragNDrop, UIControl::_TargetMode::SelectNDeploy));
+                         ::testing::Values(UIControl::_TargetMode::DragNDrop,
+                                           UIControl::_TargetMode::SelectNDeploy));
 
 TEST_F(AbilityBarTest, InTouchModeTheFirstTapOnAnInstantAbilityOnlyHighlightsIt) {
   Options o;

@@ -59,7 +59,11 @@ TEST_F(AbilityTest, ReadinessIsCheckedInOrderAndEachRefusalHasItsMessage) {
        Status::UseLimitReached},
       {"energy short by one", false, [](Ability& a) { a.cost = 101; }, Status::InsufficientRsc},
       {"energy exactly enough", false, [](Ability& a) { a.cost = 100; }, Status::Ready},
-      {"stock short, energy plenty", true, [](Ability& a) { a.stats.cost = {101, 0}; }, Status::InsufficientRsc},
+      {"stock short, energy plenty", true,
+       [](Ability& a) {
+         a.stats.cost = {101, 0};
+       },
+       Status::InsufficientRsc},
       {"stock enough, energy cost ignored", true,
        [](Ability& a) {
          a.stats.cost = {100, 0};
@@ -112,7 +116,8 @@ TEST_F(AbilityTest, UseLimitAndCostTakeTheirPerkTermsRoundedHalvesToEven) {
     float delta, factor;
     int want;
   };
-  for (const CostCase& c : {CostCase{-3, 0.5f, 4}, CostCase{0, 0.25f, 2}, CostCase{-1, 0.5f, 4}, CostCase{0, 1, 10}}) {
+  for (const CostCase& c :
+       {CostCase{-3, 0.5f, 4}, CostCase{0, 0.25f, 2}, CostCase{-1, 0.5f, 4}, CostCase{0, 1, 10}}) {
     InstallPerk(AbilityPerkStat::Cost, c.delta, c.factor);
     EXPECT_EQ(Ab(0).GetCost(), c.want) << "(10 + " << c.delta << ") x " << c.factor;
   }

@@ -7,11 +7,11 @@
 #include "engine/audio/audio_types.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
-#include "game/register_types.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/abilities/ability_manager.h"
 #include "game/core/rsc_manager.h"
+#include "game/register_types.h"
 #include "game/ui/ui_ability_button.h"
 #include "tests/game/spawning/spawning_test.h"
 
@@ -20,12 +20,11 @@ namespace {
 
 class LevelAbilitiesTest : public SpawnWorld {
  protected:
-  LevelAbilitiesTest() {
-    UseRealAssets();
-  }
+  LevelAbilitiesTest() { UseRealAssets(); }
   void Load(const std::string& name) {
     std::vector<std::string> errors;
-    auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
+    auto scene =
+        eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
     ASSERT_NE(scene, nullptr);
     for (const std::string& e : errors) ADD_FAILURE() << e;
     w.Use(std::move(scene));

@@ -31,9 +31,7 @@ AudioManager::Clip MakeClip(const std::string& name, double seconds = 1) {
 
 class AudioManagerTest : public test::GameTest {
  protected:
-  AudioManagerTest() {
-    eng::AudioListener::SetVolume(1);
-  }
+  AudioManagerTest() { eng::AudioListener::SetVolume(1); }
   // A level with a camera at (0, 10, -8) and a manager, set up by `configure` first.
   AudioManager* MakeLevel(const std::function<void(AudioManager&)>& configure = nullptr) {
     eng::GameObject* cam = Building().CreateObject("MainCamera");

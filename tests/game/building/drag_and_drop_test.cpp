@@ -38,7 +38,8 @@ TEST_F(DragAndDropTest, EveryBuildableTowerAndUpgradeHasAnInertHiddenPreview) {
   EXPECT_EQ(MaterialOf(wall), "Stone") << "the template is untouched";
   // Looked up by prefabID: sample first, then the upgrade copies, else none.
   EXPECT_EQ(TowerManager::FindFromInstantinatedTowers(kTurret), samples[2].get());
-  EXPECT_EQ(TowerManager::FindFromInstantinatedTowers(kUpgrade), TowerManager::GetUpgradeTowersList()[0].get());
+  EXPECT_EQ(TowerManager::FindFromInstantinatedTowers(kUpgrade),
+            TowerManager::GetUpgradeTowersList()[0].get());
   EXPECT_EQ(TowerManager::FindFromInstantinatedTowers(99), nullptr);
   // Nothing registered, nothing built, after the previews wake.
   Step(3);
@@ -347,7 +348,8 @@ TEST_F(DragAndDropTest, PerksGrantAndSwapPreviewsWithTheirTowers) {
   Field();
   TowerManager::AddBuildable(kUpgrade, -1);  // appended
   TowerManager::AddBuildable(kWall, kMine);  // swapped in at the mine's place
-  EXPECT_EQ(IDs(TowerManager::GetBuildableList()), (std::vector<int>{kWall, kWall, kTurret, kSolo, kUpgrade}));
+  EXPECT_EQ(IDs(TowerManager::GetBuildableList()),
+            (std::vector<int>{kWall, kWall, kTurret, kSolo, kUpgrade}));
   const auto& samples = TowerManager::GetSampleList();
   ASSERT_EQ(IDs(samples), IDs(TowerManager::GetBuildableList()));
   for (int i : {1, 4}) {

@@ -20,8 +20,14 @@ TEST_F(SelectInfoTest, ThePointerResolvesToANodeATowerOrNothing) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"an empty node", NodePos(12) + eng::Vec3(0.3f, 0, -0.3f), true, true, true, 12,
-       {kWall, kMine, kTurret, kSolo}, ""},
+      {"an empty node",
+       NodePos(12) + eng::Vec3(0.3f, 0, -0.3f),
+       true,
+       true,
+       true,
+       12,
+       {kWall, kMine, kTurret, kSolo},
+       ""},
       {"an occupied node", NodePos(6), true, true, false, 6, {}, ""},
       {"terrain beside the platform", V(9, 9), false, true, false, -1, {}, "No platform has been found"},
   };

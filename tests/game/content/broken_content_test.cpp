@@ -41,8 +41,8 @@ Json& Component(Json& file, const std::string& type) {
       if (j->contains("type") && (*j)["type"] == type) return *j;
       for (auto it = j->begin(); it != j->end(); ++it) {
         const std::string& key = it.key();
-        const bool names = key.size() > type.size() && key.compare(key.size() - type.size() - 1, std::string::npos,
-                                                                   ":" + type) == 0;
+        const bool names = key.size() > type.size() &&
+                           key.compare(key.size() - type.size() - 1, std::string::npos, ":" + type) == 0;
         if (names && it->is_object()) return *it;
       }
     }
@@ -109,9 +109,10 @@ std::vector<Case> Cases() {
        [](Json& f) { Component(f, "ShootObject")["speed"] = 0; }, "ShootObject.speed is 0"},
       {"shot flying backwards", "templates/shots/bolt.json",
        [](Json& f) { Component(f, "ShootObject")["speed"] = -8; }, "ShootObject.speed is -8"},
-      {"text of negative size", "templates/ui/tooltip.json", [](Json& f) { Component(f, "Text")["fontSize"] = -22; },
-       "Text.fontSize is -22"},
-      {"level that never ends", level, [](Json& f) { Component(f, "SpawnManager")["waveList"] = Json::array(); },
+      {"text of negative size", "templates/ui/tooltip.json",
+       [](Json& f) { Component(f, "Text")["fontSize"] = -22; }, "Text.fontSize is -22"},
+      {"level that never ends", level,
+       [](Json& f) { Component(f, "SpawnManager")["waveList"] = Json::array(); },
        "SpawnManager.waveList is empty"},
       {"path of one waypoint", level,
        [](Json& f) {
@@ -136,23 +137,27 @@ std::vector<Case> Cases() {
        },
        "Path.nextPath[0] is the path itself"},
       {"five currencies for two", level,
-       [](Json& f) { Component(f, "RscManager")["rscList"] = Json::array({1, 2, 3, 4, 5}); },
+       [](Json& f) {
+         Component(f, "RscManager")["rscList"] = Json::array({1, 2, 3, 4, 5});
+       },
        "RscManager.rscList has 5 entries for the 2 resource types"},
       {"ability that pays out", abilities, [](Json& f) { f["abilityList"][0]["cost"] = -40; },
        "AbilityDB.abilityList[0].cost is -40"},
-      {"ability with negative cooldown", abilities, [](Json& f) { f["abilityList"][0]["stats"]["cooldown"] = -5; },
+      {"ability with negative cooldown", abilities,
+       [](Json& f) { f["abilityList"][0]["stats"]["cooldown"] = -5; },
        "AbilityDB.abilityList[0].stats.cooldown is -5"},
-      {"unknown effect", abilities, [](Json& f) { f["abilityList"][0]["stats"]["effectOnHitIDList"][0] = 999; },
+      {"unknown effect", abilities,
+       [](Json& f) { f["abilityList"][0]["stats"]["effectOnHitIDList"][0] = 999; },
        "AbilityDB.abilityList[0].stats.effectOnHitIDList[0] is 999, the prefabID of no effect"},
       {"ability damage type past the table", abilities,
        [](Json& f) { f["abilityList"][0]["stats"]["damageType"] = 42; },
        "AbilityDB.abilityList[0].stats.damageType is 42"},
       {"no currency", "resources/DB/RscDB.json", [](Json& f) { f["rscList"] = Json::array(); },
        "Rsc_DB.rscList is empty"},
-      {"no damage types", "resources/DB/DamageTableDB.json", [](Json& f) { f["damageTypeList"] = Json::array(); },
-       "DamageTable_DB.damageTypeList is empty"},
-      {"no armour types", "resources/DB/DamageTableDB.json", [](Json& f) { f["armorTypeList"] = Json::array(); },
-       "DamageTable_DB.armorTypeList is empty"},
+      {"no damage types", "resources/DB/DamageTableDB.json",
+       [](Json& f) { f["damageTypeList"] = Json::array(); }, "DamageTable_DB.damageTypeList is empty"},
+      {"no armour types", "resources/DB/DamageTableDB.json",
+       [](Json& f) { f["armorTypeList"] = Json::array(); }, "DamageTable_DB.armorTypeList is empty"},
       {"ten thousand towers", "resources/DB/TowerDB.json", Repeated("towerList", 10000),
        "TowerDB.towerList has 10000 entries, more than the 1000 the game can play with"},
       {"a hundred thousand currencies", "resources/DB/RscDB.json", Repeated("rscList", 100000),
@@ -244,7 +249,8 @@ TEST_F(BrokenContentTest, TheGameCountsTheSameErrorWhenItLoadsTheLevel) {
   std::vector<std::string> errors;
   auto scene = eng::LoadSceneFile(file, &errors);
   ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(Naming(errors, file, "SpawnManager.waveList is empty").size(), 1u) << ::testing::PrintToString(errors);
+  EXPECT_EQ(Naming(errors, file, "SpawnManager.waveList is empty").size(), 1u)
+      << ::testing::PrintToString(errors);
 }
 
 }  // namespace

@@ -15,10 +15,10 @@
 #include "game/abilities/ability_db.h"
 #include "game/content/creep_db.h"
 #include "game/content/damage_table_db.h"
-#include "game/units/effect_db.h"
-#include "game/perks/perk_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
+#include "game/perks/perk_db.h"
+#include "game/units/effect_db.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
 #include "tests/game/core/game_test.h"
@@ -192,9 +192,10 @@ TEST_F(CatalogueTest, ArmourModifiersAreFittedToTheDamageTypes) {
   EXPECT_EQ(armour[0].modifiers, (std::vector<float>{1.0f, 1.5f, 1.0f}));
   EXPECT_EQ(armour[1].modifiers, (std::vector<float>{0.5f, 1, 1})) << "missing modifiers are neutral";
   EXPECT_EQ(armour[2].modifiers, (std::vector<float>{0.8f, 1.2f, 1.0f}));
-  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Error,
-                               "DamageTableDB.json: /armorTypeList/1/modifiers: DamageTable_DB.armorTypeList[1]"
-                               ".modifiers of armour type \"Plate\" has 1 entries for 3 damage types"));
+  EXPECT_TRUE(
+      w.log().Contains(eng::LogLevel::Error,
+                       "DamageTableDB.json: /armorTypeList/1/modifiers: DamageTable_DB.armorTypeList[1]"
+                       ".modifiers of armour type \"Plate\" has 1 entries for 3 damage types"));
   EXPECT_EQ(w.log().Count("entries for 3 damage types"), 2);
   DamageTable_DB::LoadDB();  // the damage table's own load gets the fitted lists, no new error
   EXPECT_EQ(w.log().Count("entries for 3 damage types"), 2);

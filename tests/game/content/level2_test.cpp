@@ -21,13 +21,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "game/register_types.h"
 #include "engine/ui/slider.h"
 #include "game/audio/audio_manager.h"
 #include "game/building/select_info.h"
 #include "game/content/creep_db.h"
 #include "game/core/loading_screen.h"
 #include "game/core/vorn_adapter.h"
+#include "game/register_types.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui_modal.h"
 #include "game/units/range_indicator.h"
@@ -39,9 +39,7 @@ namespace {
 
 class Level2Test : public test::SpawnWorld {
  protected:
-  Level2Test() {
-    UseRealAssets();
-  }
+  Level2Test() { UseRealAssets(); }
 
   eng::Scene& Load() {
     std::vector<std::string> errors;
@@ -86,7 +84,8 @@ int Count(eng::Scene& s) {
 // Direct children by name, each of them required.
 void ExpectChildren(eng::Transform* t, std::initializer_list<const char*> names) {
   ASSERT_NE(t, nullptr);
-  for (const char* n : names) EXPECT_NE(t->Find(n), nullptr) << t->gameObject()->name() << " has no \"" << n << "\"";
+  for (const char* n : names)
+    EXPECT_NE(t->Find(n), nullptr) << t->gameObject()->name() << " has no \"" << n << "\"";
 }
 
 eng::Transform* Under(eng::Transform* t, std::initializer_list<const char*> path) {
@@ -194,7 +193,8 @@ TEST_F(Level2Test, HasWhatTheLevelNeeds) {
   ASSERT_NE(VORNAdapter::Find(), nullptr);
   EXPECT_NE(VORNAdapter::Find()->loadingScreenController, nullptr);
   eng::Transform* bar = Under(ui, {"HUD", "Bar"});
-  for (const char* item : {"Wave", "Life", "Rsc", "Perk"}) ExpectChildren(Under(bar, {item}), {"Image", "Text"});
+  for (const char* item : {"Wave", "Life", "Rsc", "Perk"})
+    ExpectChildren(Under(bar, {item}), {"Image", "Text"});
   ExpectChildren(bar, {"SpaceWave", "SpaceLife", "SpaceRsc", "SpaceAbility", "Energy"});
   for (const char* slider : {"Energy"}) {
     auto* sl = Under(bar, {slider})->gameObject()->GetComponent<eng::Slider>();
@@ -212,7 +212,8 @@ TEST_F(Level2Test, HasWhatTheLevelNeeds) {
   ASSERT_GE(menu->childCount(), 1);
   eng::Transform* button = menu->children()[0];
   EXPECT_EQ(button->gameObject()->name(), "ButtonTemplate");
-  ExpectChildren(button, {"Image", "Text", "Highlight", "Hovered", "Disabled", "TrainingArrow", "TrainingText"});
+  ExpectChildren(button,
+                 {"Image", "Text", "Highlight", "Hovered", "Disabled", "TrainingArrow", "TrainingText"});
   EXPECT_FALSE(button->Find("TrainingArrow")->gameObject()->activeSelf());
   EXPECT_FALSE(button->Find("Highlight")->gameObject()->activeSelf());
 }
@@ -236,11 +237,11 @@ TEST_F(Level2Test, PlainBuildOrderWins) {
   eng::Scene& s = Load();
   // The wall and the inner terraces first: each reaches two roads near where all three meet.
   const std::vector<Step> plan = {
-      {-1.5f, -8, 12}, {-3, -4.5f, 10}, {3, -4.5f, 10}, {1.5f, -8, 12}, {-4, -3.5f, 11}, {4, -3.5f, 11},
-      {-1.5f, -8, -1}, {2.5f, -8, -1}, {1.5f, -8, -1}, {-3, -3.5f, 14}, {3, -3.5f, 12}, {-3, -4.5f, -1},
-      {3, -4.5f, -1},  {-4, -3.5f, -1}, {4, -3.5f, -1}, {-5.5f, 3, 12}, {5.5f, 3, 12}, {-3.5f, 3, 10},
-      {3.5f, 3, 10},   {3, -3.5f, -1}, {-1.5f, -8, -1}, {2.5f, -8, -1}, {1.5f, -8, -1}, {-3, -4.5f, -1},
-      {3, -4.5f, -1},  {-4.5f, 4, 19}, {-5.5f, 3, -1}, {5.5f, 3, -1},  {-3.5f, 3, -1}, {3.5f, 3, -1},
+      {-1.5f, -8, 12}, {-3, -4.5f, 10}, {3, -4.5f, 10},  {1.5f, -8, 12},  {-4, -3.5f, 11}, {4, -3.5f, 11},
+      {-1.5f, -8, -1}, {2.5f, -8, -1},  {1.5f, -8, -1},  {-3, -3.5f, 14}, {3, -3.5f, 12},  {-3, -4.5f, -1},
+      {3, -4.5f, -1},  {-4, -3.5f, -1}, {4, -3.5f, -1},  {-5.5f, 3, 12},  {5.5f, 3, 12},   {-3.5f, 3, 10},
+      {3.5f, 3, 10},   {3, -3.5f, -1},  {-1.5f, -8, -1}, {2.5f, -8, -1},  {1.5f, -8, -1},  {-3, -4.5f, -1},
+      {3, -4.5f, -1},  {-4.5f, 4, 19},  {-5.5f, 3, -1},  {5.5f, 3, -1},   {-3.5f, 3, -1},  {3.5f, 3, -1},
   };
 
   std::size_t next = 0;
@@ -274,7 +275,8 @@ TEST_F(Level2Test, PlainBuildOrderWins) {
     ++next;
   }
   ASSERT_TRUE(GameControl::IsGameOver()) << "the level ends";
-  EXPECT_TRUE(GameControl::HasPlayerWon()) << "lives left " << GameControl::GetLife() << ", steps done " << next;
+  EXPECT_TRUE(GameControl::HasPlayerWon())
+      << "lives left " << GameControl::GetLife() << ", steps done " << next;
   EXPECT_GE(built, 8);
   EXPECT_GE(upgraded, 5);
   EXPECT_EQ(SpawnManager::GetCalledWaveCount(), 8);

@@ -54,7 +54,7 @@ eng::Json LazyCreep(float speed) {
 struct Rule {
   std::string pointer;  // where the bad value goes in the demo level
   eng::Json value;
-  std::string error;    // the whole message after "<file>: "
+  std::string error;  // the whole message after "<file>: "
   std::function<bool(eng::Scene&)> mended;
 };
 
@@ -86,11 +86,13 @@ const std::vector<Rule>& Rules() {
        gc + "/lifeRegen: GameControl.lifeRegen is Infinity, allowed -1000..1000; using 0",
        [](eng::Scene& s) { return On<GameControl>(s, "GameControl")->lifeRegen == 0; }},
       {sw + "/spawnCount", -3,
-       sw + "/spawnCount: SpawnManager.waveList[0].subWaveList[0].spawnCount is -3, allowed 0..10000; using 1",
+       sw +
+           "/spawnCount: SpawnManager.waveList[0].subWaveList[0].spawnCount is -3, allowed 0..10000; using 1",
        [](eng::Scene& s) { return FirstSubWave(s).spawnCount == 1; }},
       {sw + "/spawnCount", 2000000000,
-       sw + "/spawnCount: SpawnManager.waveList[0].subWaveList[0].spawnCount is 2000000000, allowed 0..10000; "
-            "using 1",
+       sw +
+           "/spawnCount: SpawnManager.waveList[0].subWaveList[0].spawnCount is 2000000000, allowed 0..10000; "
+           "using 1",
        [](eng::Scene& s) { return FirstSubWave(s).spawnCount == 1; }},
       {sw + "/spacing", -1,
        sw + "/spacing: SpawnManager.waveList[0].subWaveList[0].spacing is -1, allowed 0..3600; using 1",
@@ -103,11 +105,13 @@ const std::vector<Rule>& Rules() {
        "allowed 0..3600; using 5",
        [](eng::Scene& s) { return On<SpawnManager>(s, "SpawnManager")->waveList[1].timeToNextWave == 5; }},
       {"/objects/-", LazyCreep(0),
-       "/objects/27/overrides/UnitCreep/statsList/1/speed: UnitCreep.statsList[1].speed is 0, allowed above 0 "
+       "/objects/27/overrides/UnitCreep/statsList/1/speed: UnitCreep.statsList[1].speed is 0, allowed above "
+       "0 "
        "and at most 1000; using 3",
        [](eng::Scene& s) { return On<UnitCreep>(s, "Lazy")->statsList[1].speed == 3; }},
       {"/objects/-", LazyCreep(-2),
-       "/objects/27/overrides/UnitCreep/statsList/1/speed: UnitCreep.statsList[1].speed is -2, allowed above 0 "
+       "/objects/27/overrides/UnitCreep/statsList/1/speed: UnitCreep.statsList[1].speed is -2, allowed above "
+       "0 "
        "and at most 1000; using 3",
        [](eng::Scene& s) { return On<UnitCreep>(s, "Lazy")->statsList[1].speed == 3; }},
   };
@@ -156,8 +160,10 @@ TEST_F(LevelRulesTest, TheValidatorListsEveryRuleOfALevel) {
   };
   for (const Rule& r : Rules()) {
     // The second value written at the same place replaced the first.
-    if (r.error.find("gridSize is 0.001") != std::string::npos || r.error.find("is 2000000000") != std::string::npos ||
-        r.error.find("speed is -2") != std::string::npos || r.error.find("spawnCount is -3") != std::string::npos)
+    if (r.error.find("gridSize is 0.001") != std::string::npos ||
+        r.error.find("is 2000000000") != std::string::npos ||
+        r.error.find("speed is -2") != std::string::npos ||
+        r.error.find("spawnCount is -3") != std::string::npos)
       continue;
     EXPECT_TRUE(listed(file + ": " + r.error)) << r.error;
   }
@@ -175,8 +181,9 @@ TEST_F(LevelRulesTest, APlatformIsCutToTheNodeLimit) {
   EXPECT_LE(static_cast<long long>(p->size.x) * static_cast<long long>(p->size.y), BuildPlatform::kMaxNodes);
   EXPECT_GT(p->size.x, p->size.y) << "the shape is kept";
   EXPECT_EQ(p->nodeGraph.size(), static_cast<std::size_t>(p->size.x * p->size.y));
-  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Error,
-                               "BuildPlatform 'Vast': 5000 x 300 cells of size 1 are more than 65536 nodes; cut to "));
+  EXPECT_TRUE(w.log().Contains(
+      eng::LogLevel::Error,
+      "BuildPlatform 'Vast': 5000 x 300 cells of size 1 are more than 65536 nodes; cut to "));
   // A strip one cell wide is cut along its length only; a scale beyond int range still counts.
   for (float length : {100000.0f, 3e12f}) {
     go->transform()->SetLocalScale(eng::Vec3(1, length, 1));

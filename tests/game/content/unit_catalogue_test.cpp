@@ -15,10 +15,10 @@
 #include "engine/render/render_types.h"
 #include "game/content/creep_db.h"
 #include "game/content/damage_table_db.h"
-#include "game/units/effect_db.h"
 #include "game/content/rsc_db.h"
 #include "game/content/tower_db.h"
 #include "game/core/vorn.h"
+#include "game/units/effect_db.h"
 #include "game/units/shoot_object.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
@@ -29,9 +29,7 @@ namespace {
 
 class UnitCatalogueTest : public test::GameTest {
  protected:
-  UnitCatalogueTest() {
-    UseRealAssets();
-  }
+  UnitCatalogueTest() { UseRealAssets(); }
 
   // What every unit of either catalogue must satisfy; failures name the unit.
   void CheckUnit(const Unit& u, int layer) {
@@ -56,8 +54,8 @@ class UnitCatalogueTest : public test::GameTest {
       EXPECT_LT(s.damageType, damages) << at;
       EXPECT_LE(s.damageMin, s.damageMax) << at;
       EXPECT_LE(s.damageMin_AOE, s.damageMax_AOE) << at;
-      for (const std::vector<int>* list :
-           {&s.effectOnHitIDList, &s.effectOnHitIDList_AOE, &s.effectOnHitIDList_Mine, &s.effectOnHitIDList_Support})
+      for (const std::vector<int>* list : {&s.effectOnHitIDList, &s.effectOnHitIDList_AOE,
+                                           &s.effectOnHitIDList_Mine, &s.effectOnHitIDList_Support})
         for (int id : *list) EXPECT_NE(Effect_DB::GetPrefab(id), nullptr) << at << ": effect " << id;
     }
 
@@ -68,7 +66,8 @@ class UnitCatalogueTest : public test::GameTest {
       }
     for (const eng::Ref<eng::Transform>& sp : u.shootPoint) {
       ASSERT_TRUE(sp) << who;
-      EXPECT_TRUE(sp->IsChildOf(u.turretPivot ? u.turretPivot.get() : u.transform())) << who << ": muzzles turn with the turret";
+      EXPECT_TRUE(sp->IsChildOf(u.turretPivot ? u.turretPivot.get() : u.transform()))
+          << who << ": muzzles turn with the turret";
     }
     if (u.barrelPivot) {
       EXPECT_TRUE(u.barrelPivot->IsChildOf(u.turretPivot.get())) << who;

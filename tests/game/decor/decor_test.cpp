@@ -114,7 +114,8 @@ TEST_F(DecorTest, MotionFollowsItsFormulas) {
   const float t = static_cast<float>(eng::Time::time());
   EXPECT_NEAR(bob->transform()->localPosition().y, 2 + 0.5f * std::sin(5 * t), 1e-4f);
   EXPECT_FLOAT_EQ(bob->transform()->localPosition().x, 1);
-  EXPECT_NEAR(mill->transform()->eulerAngles().y, std::fmod(5 * 35 * 1.0f, 360.0f), 0.05f) << "175 degrees a second";
+  EXPECT_NEAR(mill->transform()->eulerAngles().y, std::fmod(5 * 35 * 1.0f, 360.0f), 0.05f)
+      << "175 degrees a second";
   EXPECT_NEAR(water->sharedMaterial()->mainTextureOffset().x, 0.5f, 1e-4f);
 }
 

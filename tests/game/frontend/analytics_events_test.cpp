@@ -12,8 +12,8 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/vorn.h"
-#include "game/frontend/analytics_event_manager.h"
 #include "game/core/vorn_adapter.h"
+#include "game/frontend/analytics_event_manager.h"
 #include "game/register_types.h"
 #include "tests/support/test_world.h"
 
@@ -23,7 +23,9 @@ namespace {
 using eng::Analytics;
 using eng::AnalyticsEvent;
 
-AnalyticsEvent Start(const std::string& level) { return {Analytics::kLevelStart, {{Analytics::kLevelName, level}}}; }
+AnalyticsEvent Start(const std::string& level) {
+  return {Analytics::kLevelStart, {{Analytics::kLevelName, level}}};
+}
 AnalyticsEvent End(const std::string& level, const std::string& success) {
   return {Analytics::kLevelEnd, {{Analytics::kLevelName, level}, {Analytics::kSuccess, success}}};
 }
@@ -50,7 +52,8 @@ TEST_F(AnalyticsEvents, APlayReportsItsStartAndItsResult) {
     int lifeLost;  // of 20
     const char* success;
   };
-  for (const Case c : {Case{0, "3"}, Case{5, "3"}, Case{6, "2"}, Case{13, "2"}, Case{14, "1"}, Case{20, "0"}}) {
+  for (const Case c :
+       {Case{0, "3"}, Case{5, "3"}, Case{6, "2"}, Case{13, "2"}, Case{14, "1"}, Case{20, "0"}}) {
     w.analytics().Clear();
     PlayLevel2();
     ASSERT_NE(eng::FindObjectOfType<AnalyticsEventManager>(), nullptr) << "the level reports its plays";
@@ -58,7 +61,8 @@ TEST_F(AnalyticsEvents, APlayReportsItsStartAndItsResult) {
     if (c.lifeLost) GameControl::LostLife(c.lifeLost);
     GameControl::EndGame();
     w.StepFrames(1);
-    EXPECT_EQ(w.analytics().Events(), (std::vector<AnalyticsEvent>{Start("level2"), End("level2", c.success)}))
+    EXPECT_EQ(w.analytics().Events(),
+              (std::vector<AnalyticsEvent>{Start("level2"), End("level2", c.success)}))
         << "life lost " << c.lifeLost;
   }
 }

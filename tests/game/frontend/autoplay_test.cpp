@@ -177,7 +177,8 @@ TEST_F(AutoplayTest, CallsAWaveWhenItsTowersStandAndNothingIsAlive) {
   who = player;
   const auto onNewWave = +[](int wave) {
     bool constructing = false;
-    for (const eng::Ref<UnitTower>& t : *TowerManager::GetActiveTowerList()) constructing |= t->InConstruction();
+    for (const eng::Ref<UnitTower>& t : *TowerManager::GetActiveTowerList())
+      constructing |= t->InConstruction();
     calls.push_back({wave, SpawnManager::GetActiveUnitList().size(), who->builds, constructing});
   };
   VORN::onNewWaveE.Subscribe(onNewWave);

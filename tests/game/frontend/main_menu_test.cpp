@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/resources.h"
 #include "engine/app/application.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/input/input.h"
@@ -20,8 +20,8 @@
 #include "engine/ui/text.h"
 #include "game/core/game_control.h"
 #include "game/core/loading_screen.h"
-#include "game/frontend/main_menu.h"
 #include "game/core/vorn_adapter.h"
+#include "game/frontend/main_menu.h"
 #include "game/register_types.h"
 #include "game/ui/ui_modal.h"
 #include "tests/support/test_world.h"
@@ -56,21 +56,44 @@ TEST(MainMenuPlan, BannersFollowTheStoredRatings) {
   };
   const std::vector<Case> cases = {
       {"fresh install", {}, 0, {}, 5, "1:U* 2:L 3:L 4:L 5:L", 1},
-      {"ratings per level, the next one open", {{1, 3}, {2, 1}, {3, 2}}, 0, {}, 6, "1:3* 2:1* 3:2* 4:U* 5:L 6:L", 4},
+      {"ratings per level, the next one open",
+       {{1, 3}, {2, 1}, {3, 2}},
+       0,
+       {},
+       6,
+       "1:3* 2:1* 3:2* 4:U* 5:L 6:L",
+       4},
       {"a value other than 1 or 2 shows three stars", {{1, 0}, {2, 7}}, 0, {}, 3, "1:3* 2:3* 3:U*", 3},
-      {"an unrated level below the highest gets nothing", {{1, 2}, {3, 1}}, 0, {}, 5, "1:2* 3:1* 4:U* 5:L", 4},
-      {"the in-development level is not clickable", {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}, 6, {}, 8,
-       "1:3* 2:3* 3:3* 4:3* 5:3* 6:D 7:L 8:L", 6},
+      {"an unrated level below the highest gets nothing",
+       {{1, 2}, {3, 1}},
+       0,
+       {},
+       5,
+       "1:2* 3:1* 4:U* 5:L",
+       4},
+      {"the in-development level is not clickable",
+       {{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}},
+       6,
+       {},
+       8,
+       "1:3* 2:3* 3:3* 4:3* 5:3* 6:D 7:L 8:L",
+       6},
       {"in development only when it is the next one", {{1, 3}}, 6, {}, 4, "1:3* 2:U* 3:L 4:L", 2},
-      {"missing scenes are not yet available and passed over", {}, 0, {1, 3, 4}, 5, "1:D 2:U* 3:D 4:D 5:L", 2},
+      {"missing scenes are not yet available and passed over",
+       {},
+       0,
+       {1, 3, 4},
+       5,
+       "1:D 2:U* 3:D 4:D 5:L",
+       2},
       {"a won level without its scene keeps its stars, unclickable", {{1, 2}}, 0, {1}, 3, "1:2 2:U* 3:L", 2},
       {"nothing left to play", {{1, 3}, {2, 3}}, 0, {3}, 3, "1:3* 2:3* 3:D", 3},
       {"a won level past the slots is still given its banner", {{9, 1}}, 0, {}, 3, "9:1*", 10},
   };
   for (const Case& c : cases) {
     int highest = -1;
-    const auto plan = MainMenuController::PlanMap(c.won, c.slots, c.inDevelopment,
-                                                  [&](int n) { return !c.missing.count(n); }, &highest);
+    const auto plan = MainMenuController::PlanMap(
+        c.won, c.slots, c.inDevelopment, [&](int n) { return !c.missing.count(n); }, &highest);
     EXPECT_EQ(Describe(plan), c.plan) << c.what;
     EXPECT_EQ(highest, c.highest) << c.what;
   }

@@ -17,9 +17,7 @@ namespace {
 
 class DemoLevelTest : public test::SpawnWorld {
  protected:
-  DemoLevelTest() {
-    UseRealAssets();
-  }
+  DemoLevelTest() { UseRealAssets(); }
   Path* Named(const std::string& name) {
     for (const eng::Ref<Path>& p : Path::individualPathList)
       if (p && p->name() == name) return p.get();
@@ -29,7 +27,8 @@ class DemoLevelTest : public test::SpawnWorld {
 
 TEST_F(DemoLevelTest, PlaysToTheEndWithTheRouteBentAroundTheRocks) {
   std::vector<std::string> errors;
-  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/dev/demo_paths.json", &errors);
+  auto scene =
+      eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/dev/demo_paths.json", &errors);
   ASSERT_NE(scene, nullptr);
   ASSERT_TRUE(errors.empty()) << errors.front();
   w.Use(std::move(scene));

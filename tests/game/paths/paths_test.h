@@ -19,8 +19,8 @@
 #include "game/paths/build_platform.h"
 #include "game/paths/grid_tower.h"
 #include "game/paths/path.h"
-#include "game/register_types.h"
 #include "game/paths/path_walker.h"
+#include "game/register_types.h"
 #include "tests/support/test_world.h"
 
 namespace vorn::test {

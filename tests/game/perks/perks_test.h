@@ -22,13 +22,15 @@ class PerkWorld : public AbilityWorld {
   }
 
   // A catalogue perk of the given type; multiplier unless said otherwise.
-  static Perk& PerkTemplate(int prefabID, Perk::_PerkType type, Perk::_EffType eff = Perk::_EffType::Multiplier) {
+  static Perk& PerkTemplate(int prefabID, Perk::_PerkType type,
+                            Perk::_EffType eff = Perk::_EffType::Multiplier) {
     Perk p;
     p.prefabID = prefabID;
     p.name = "Perk" + std::to_string(prefabID);
     p.type = type;
     p.effType = eff;
-    p.effect.effType = eff == Perk::_EffType::Modifier ? Effect::_EffType::Modifier : Effect::_EffType::Multiplier;
+    p.effect.effType =
+        eff == Perk::_EffType::Modifier ? Effect::_EffType::Modifier : Effect::_EffType::Multiplier;
     p.effect.Reset(true);  // neutral stats and duration for the kind
     Perk_DB::instance->list.push_back(p);
     return Perk_DB::instance->list.back();

@@ -137,7 +137,8 @@ TEST_F(SpawnGeneratorTest, RoutesLimitSubWavesAndEmptyRulesSayWhy) {
   SpawnGenerator none;
   const Wave empty = none.Generate(4);
   EXPECT_EQ(empty.subWaveList.size(), 1u) << "the default sub-wave, which the spawn manager skips";
-  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning, "Error generating wave-4, there's no unit information"));
+  EXPECT_TRUE(
+      w.log().Contains(eng::LogLevel::Warning, "Error generating wave-4, there's no unit information"));
   for (GenItem& g : gen.genItemList) g.enabled = false;
   gen.Generate(2);
   EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning, "Error generating wave-2, no unit is eligible"));

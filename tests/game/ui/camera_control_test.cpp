@@ -63,7 +63,7 @@ TEST_F(CameraControlTest, KeyPanningRunsWhilePausedZoomSmoothingDoesNot) {
 
   Input::InjectScroll({0, 2});
   w.StepSeconds(1);
-  EXPECT_NEAR(Distance(), 15, 1e-4);  // the target moved, the camera waits for game time
+  EXPECT_NEAR(Distance(), 15, 1e-4);     // the target moved, the camera waits for game time
   EXPECT_FLOAT_EQ(cc->currentZoom, -8);  // -15 + 2 x 5 = -5, clamped to distance 8
   eng::Time::SetTimeScale(1);
   w.StepSeconds(3);

@@ -102,7 +102,8 @@ TEST_F(UIOverlayTest, AHealthBarFollowsItsUnitAndGoesBackToThePoolWhenTheUnitLea
   AddHP();
   Start();
   ASSERT_EQ(hp->overlayItemList.size(), 30u);
-  EXPECT_EQ(hp->overlayItemList[0].thisObj.get(), hp->rootOverlayItem.get()) << "the authored item is the first";
+  EXPECT_EQ(hp->overlayItemList[0].thisObj.get(), hp->rootOverlayItem.get())
+      << "the authored item is the first";
 
   UnitCreep* pooled = Template("Grunt", 100, 0);
   struct Case {
@@ -239,8 +240,10 @@ TEST_F(UIOverlayTest, AFloatingTextRisesFadesAndTakesTheColourOfItsAttack) {
     eng::Color color;
     int size;
   };
-  const Case cases[] = {{1, eng::Color(0, 1, 0, 1), 38}, {-1, eng::Color(0.5f, 0.5f, 0.5f, 1), 32},
-                        {0, eng::Color(1, 1, 1, 1), 34}, {7, eng::Color(1, 1, 1, 1), 34}};
+  const Case cases[] = {{1, eng::Color(0, 1, 0, 1), 38},
+                        {-1, eng::Color(0.5f, 0.5f, 0.5f, 1), 32},
+                        {0, eng::Color(1, 1, 1, 1), 34},
+                        {7, eng::Color(1, 1, 1, 1), 34}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.attackType);
     VORN::TextOverlay("12", eng::Vec3(0, 0, 1), k.attackType);

@@ -22,7 +22,8 @@ class PerkScreenTest : public GameTest {
   PerkScreenTest() { UseRealAssets(); }
   void Load(const std::string& name) {
     std::vector<std::string> errors;
-    auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
+    auto scene =
+        eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
     ASSERT_NE(scene, nullptr);
     for (const std::string& e : errors) ADD_FAILURE() << e;
     w.Use(std::move(scene));

@@ -28,7 +28,8 @@ class UIToolkit : public eng::UiTest {};
 
 TEST(UIText, IntToStringUsesOneThousandsSeparator) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {1005, "1,005"}, {12345, "12,345"}, {1234567, "1234,567"}, {-20, "-20"}};
+      {0, "0"},          {999, "999"},          {1000, "1,000"}, {1005, "1,005"},
+      {12345, "12,345"}, {1234567, "1234,567"}, {-20, "-20"}};
   for (const auto& [v, want] : cases) EXPECT_EQ(UI::IntToString(v), want) << v;
   EXPECT_EQ(UI::HighlightTextColor4("x"), "<B><I><color=#ff3232ff>x</color></I></B>");
 }
@@ -92,7 +93,8 @@ TEST_F(UIToolkit, ButtonFindsItsPartsByChildName) {
   b->AddComponent<eng::Button>();
   b->AddComponent<CanvasGroup>();
   for (const char* n : {"Image", "ImageAlt", "Hovered", "Disabled", "Highlight"}) Box(n, {0, 0}, {10, 10}, b);
-  for (const char* n : {"Text", "TextAlt", "TextAlt2"}) Box(n, {0, 0}, {10, 10}, b, false)->AddComponent<eng::Text>();
+  for (const char* n : {"Text", "TextAlt", "TextAlt2"})
+    Box(n, {0, 0}, {10, 10}, b, false)->AddComponent<eng::Text>();
   GameObject* deep = Box("Deep", {0, 0}, {10, 10}, b, false);
   Box("Highlight", {0, 0}, {10, 10}, deep);  // not a direct child: ignored
 

@@ -120,7 +120,9 @@ class UITowerSelectTest : public UILevel {
     const auto c = r->GetWorldCorners();
     return canvas->WorldToScreenPoint((c[0] + c[2]) * 0.5f);
   }
-  eng::Vec2 UpgradeScreen(int i) { return Centre(panel->upgradeButtons.at(static_cast<std::size_t>(i)).rectT.get()); }
+  eng::Vec2 UpgradeScreen(int i) {
+    return Centre(panel->upgradeButtons.at(static_cast<std::size_t>(i)).rectT.get());
+  }
   eng::Vec2 SellScreen() { return Centre(panel->buttonSell.rectT.get()); }
   void Press(eng::Vec2 p) {
     if (UIControl::InTouchMode()) {
@@ -174,10 +176,10 @@ TEST_F(UITowerSelectTest, TheButtonsATowerGets) {
     std::string refund;
   };
   const Case cases[] = {
-      {&bolt, 0, {"40"}, true, false, true, "15"},      // the next level costs 40
+      {&bolt, 0, {"40"}, true, false, true, "15"},           // the next level costs 40
       {&cannon, 2, {"50", "10"}, false, false, true, "15"},  // the archer or the solo tower
-      {&archer, 4, {}, false, true, true, "25"},        // nothing further: locked
-      {&locked, 10, {}, false, true, true, "15"},       // needs a perk first: locked, no empty slots
+      {&archer, 4, {}, false, true, true, "25"},             // nothing further: locked
+      {&locked, 10, {}, false, true, true, "15"},            // needs a perk first: locked, no empty slots
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((*c.tmpl)->unitName);
@@ -253,7 +255,8 @@ TEST_F(UITowerSelectTest, AnUpgradeIntoATowerThePlayerCannotPayIsRefusedAndTheTo
   BuildPanel();
   Start();
   UnitTower* t = OpenOn(cannon, 6);
-  RscManager::SpendRsc(std::vector<float>{static_cast<float>(Gold() - 20), 0});  // 20 left; the archer costs 50
+  RscManager::SpendRsc(
+      std::vector<float>{static_cast<float>(Gold() - 20), 0});  // 20 left; the archer costs 50
   ASSERT_EQ(Gold(), 20);
   events.popups.clear();
 
@@ -441,7 +444,8 @@ TEST_F(UITowerSelectTest, HoveringTheButtonsShowsTheCompactTooltips) {
   }
   UITowerInfoTooltip::Show(t, screen[0] + 0.3f * span, 0, eng::Vec3(0));
   Step(1);
-  EXPECT_NEAR(tr->GetWorldCorners()[0].x, screen[0].x + 0.3f * span.x, 1e-4f * span.x) << "placed as asked when it fits";
+  EXPECT_NEAR(tr->GetWorldCorners()[0].x, screen[0].x + 0.3f * span.x, 1e-4f * span.x)
+      << "placed as asked when it fits";
 
   // The ability tooltip's hide takes the tower tooltip with it.
   UITowerInfoTooltip::Show(t);
@@ -462,13 +466,14 @@ TEST_F(UITowerSelectTest, StatLines) {
   };
   const std::string gold = "<color=#E0AB45>";
   const Case cases[] = {
-      {"Gun", 2.6f, gold + "Attack</color>  3-7.5", gold + "Speed</color>  Slow", gold + "Attack</color> 3-7.5",
-       gold + "Speed</color>  Slow", gold + "Type</color> "},
-      {"Gun", 2.5f, gold + "Attack</color>  3-7.5", gold + "Speed</color>  Avg", "", gold + "Speed</color>  Avg", ""},
-      {"Gun", 1.4f, gold + "Attack</color>  3-7.5", gold + "Speed</color>  Fast", "", gold + "Speed</color>  Fast",
-       ""},
-      {"FrostSLOW2", 1, gold + "Slow Rate</color>  %45", "         ", gold + "Slow Rate</color>  %45", "         ",
-       "         "},
+      {"Gun", 2.6f, gold + "Attack</color>  3-7.5", gold + "Speed</color>  Slow",
+       gold + "Attack</color> 3-7.5", gold + "Speed</color>  Slow", gold + "Type</color> "},
+      {"Gun", 2.5f, gold + "Attack</color>  3-7.5", gold + "Speed</color>  Avg", "",
+       gold + "Speed</color>  Avg", ""},
+      {"Gun", 1.4f, gold + "Attack</color>  3-7.5", gold + "Speed</color>  Fast", "",
+       gold + "Speed</color>  Fast", ""},
+      {"FrostSLOW2", 1, gold + "Slow Rate</color>  %45", "         ", gold + "Slow Rate</color>  %45",
+       "         ", "         "},
       {"iceslow3", 1, gold + "Slow Rate</color>  %55", "         ", "", "", ""},
   };
   std::vector<UnitTower*> made;

@@ -17,7 +17,6 @@ namespace {
 using Mode = Unit::_TargetMode;
 using Type = ShootObject::_Type;
 using test::FakeUnit;
-using test::FakeUnit;
 
 class AttackCycleTest : public test::CombatTest {
  protected:

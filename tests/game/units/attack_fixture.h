@@ -10,9 +10,9 @@
 
 #include "engine/physics/sphere_collider.h"
 #include "engine/time/clock.h"
-#include "game/units/effect_db.h"
 #include "game/core/vorn.h"
 #include "game/units/attack_info.h"
+#include "game/units/effect_db.h"
 #include "tests/game/spawning/spawning_test.h"
 #include "tests/support/fake_units.h"
 

@@ -51,8 +51,8 @@ void SetGroup(Stats& s, const UnitRollCase& c) {
     ec = chosen ? k.effectChance : 0;
   };
   set(s.hit, s.damageMin, s.damageMax, s.critChance, s.critMultiplier, s.effectOnHitChance, c, c.type == 0);
-  set(s.hit_AOE, s.damageMin_AOE, s.damageMax_AOE, s.critChance_AOE, s.critMultiplier_AOE, s.effectOnHitChance_AOE,
-      c, c.type == 1);
+  set(s.hit_AOE, s.damageMin_AOE, s.damageMax_AOE, s.critChance_AOE, s.critMultiplier_AOE,
+      s.effectOnHitChance_AOE, c, c.type == 1);
   set(s.hit_Mine, s.damageMin_Mine, s.damageMax_Mine, s.critChance_Mine, s.critMultiplier_Mine,
       s.effectOnHitChance_Mine, c, c.type == 2);
 }
@@ -110,14 +110,15 @@ TEST_P(UnitRolls, EachRollDrawsInTurnAndDecidesItsPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Attack, UnitRolls,
-    ::testing::Values(UnitRollCase{"Plain", 0, 1, 0, 0, 0, 2, 3, 0, 0, 0, false, 1},
-                      UnitRollCase{"DodgeLowersTheHitChance", 0, 0.9f, 0.3f, 0, 0, 4, 4, 0, 0, 0, false, 1},
-                      UnitRollCase{"HalfTheHitsCritical", 0, 1, 0, 0.5f, 2, 3, 6, 0, 0, 0, false, 0.5f},
-                      UnitRollCase{"CriticalOnACritImmuneTargetDoesNothing", 0, 1, 0, 1, 2, 5, 5, 0, 0, 0, true, 1},
-                      UnitRollCase{"EffectiveArmourAndReduction", 0, 1, 0, 0, 0, 10, 10, 0, 1, 0.2f, false, 1},
-                      UnitRollCase{"IneffectiveArmour", 0, 1, 0, 0, 0, 10, 10, 1, 0, 0, false, 1},
-                      UnitRollCase{"AreaPulseStats", 1, 0.7f, 0, 0.3f, 3, 1, 8, 0, 1, 0, false, 0.6f},
-                      UnitRollCase{"MineStats", 2, 0.8f, 0.1f, 0.5f, 2, 6, 9, 1, 0, 0.1f, false, 0.3f}),
+    ::testing::Values(
+        UnitRollCase{"Plain", 0, 1, 0, 0, 0, 2, 3, 0, 0, 0, false, 1},
+        UnitRollCase{"DodgeLowersTheHitChance", 0, 0.9f, 0.3f, 0, 0, 4, 4, 0, 0, 0, false, 1},
+        UnitRollCase{"HalfTheHitsCritical", 0, 1, 0, 0.5f, 2, 3, 6, 0, 0, 0, false, 0.5f},
+        UnitRollCase{"CriticalOnACritImmuneTargetDoesNothing", 0, 1, 0, 1, 2, 5, 5, 0, 0, 0, true, 1},
+        UnitRollCase{"EffectiveArmourAndReduction", 0, 1, 0, 0, 0, 10, 10, 0, 1, 0.2f, false, 1},
+        UnitRollCase{"IneffectiveArmour", 0, 1, 0, 0, 0, 10, 10, 1, 0, 0, false, 1},
+        UnitRollCase{"AreaPulseStats", 1, 0.7f, 0, 0.3f, 3, 1, 8, 0, 1, 0, false, 0.6f},
+        UnitRollCase{"MineStats", 2, 0.8f, 0.1f, 0.5f, 2, 6, 9, 1, 0, 0.1f, false, 0.3f}),
     [](const ::testing::TestParamInfo<UnitRollCase>& i) { return std::string(i.param.name); });
 
 TEST_F(AttackTest, TheDamageRollIsRoundedHalvesToEven) {
@@ -128,7 +129,8 @@ TEST_F(AttackTest, TheDamageRollIsRoundedHalvesToEven) {
     float min, max;
     std::set<float> want;
   };
-  for (const Case& c : {Case{2.5f, 2.5f, {2}}, Case{3.5f, 3.5f, {4}}, Case{-2.5f, -2.5f, {-2}}, Case{2, 3, {2, 3}}}) {
+  for (const Case& c :
+       {Case{2.5f, 2.5f, {2}}, Case{3.5f, 3.5f, {4}}, Case{-2.5f, -2.5f, {-2}}, Case{2, 3, {2, 3}}}) {
     src->statsList[0].damageMin = c.min;
     src->statsList[0].damageMax = c.max;
     std::set<float> seen;
@@ -361,7 +363,8 @@ TEST_F(AttackTest, TowersSplashTheCreepsAroundTheTarget) {
     bool targetFlies;
     float wantTarget;
   };
-  for (const Case& c : {Case{"TowerSplash", true, Group::All, false, 90}, Case{"CreepsDoNotSplash", false, Group::All, false, 90},
+  for (const Case& c : {Case{"TowerSplash", true, Group::All, false, 90},
+                        Case{"CreepsDoNotSplash", false, Group::All, false, 90},
                         Case{"GroundOnlyOnAFlyer", true, Group::Ground, true, 100},
                         Case{"GroundOnlyOnGround", true, Group::Ground, false, 90}}) {
     x += 100;
@@ -373,7 +376,7 @@ TEST_F(AttackTest, TowersSplashTheCreepsAroundTheTarget) {
     test::FakeUnit* target = Creep(o);
     target->flying = c.targetFlies;
     test::FakeUnit* near = Creep(o + eng::Vec3(1.5f, 0, 0));
-    near->flying = true;  // splash reaches flyers, ground-only or not
+    near->flying = true;                                      // splash reaches flyers, ground-only or not
     test::FakeUnit* edge = Creep(o + eng::Vec3(2.2f, 0, 0));  // within 2 + its radius 0.25
     test::FakeUnit* far = Creep(o + eng::Vec3(2.3f, 0, 0));
     AttackInfo a = Fixed(10);

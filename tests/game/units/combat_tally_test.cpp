@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/units/combat_tally.h"
 #include "game/core/vorn.h"
+#include "game/units/combat_tally.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
 #include "tests/game/core/game_test.h"
@@ -42,7 +42,8 @@ TEST_F(CombatTallyTest, CountsTheHitPointsTakenWithoutOverkill) {
     EXPECT_DOUBLE_EQ(CombatTally::damageDealt, c.counted) << c.hpBefore << " hp, hit for " << c.damage;
     EXPECT_DOUBLE_EQ(CombatTally::towerDamage, c.counted) << c.hpBefore << " hp, hit for " << c.damage;
     // The creep fell too, but only the tower counts.
-    EXPECT_EQ(CombatTally::towersDestroyed, c.damage >= c.hpBefore ? 1 : 0) << c.hpBefore << " / " << c.damage;
+    EXPECT_EQ(CombatTally::towersDestroyed, c.damage >= c.hpBefore ? 1 : 0)
+        << c.hpBefore << " / " << c.damage;
   }
 }
 

@@ -49,7 +49,7 @@ class CombatTest : public GameTest {
 
   // A tower at pos with a box collider on the tower layer; configure runs before its creation.
   FakeUnit* Tower(const eng::Vec3& pos, float range = 5,
-                   const std::function<void(FakeUnit&, eng::GameObject&)>& configure = nullptr) {
+                  const std::function<void(FakeUnit&, eng::GameObject&)>& configure = nullptr) {
     eng::GameObject* go = Scene().CreateObject("Tower");
     go->SetLayer(VORN::GetLayerTower());
     go->transform()->SetPosition(pos);

@@ -26,10 +26,10 @@ TEST_F(DamageTableTest, ModifiersByArmourAndDamageType) {
     float want;
   };
   for (const Case& c : {Case{0, 0, 1}, Case{0, 1, 1.5f}, Case{1, 0, 0.5f}, Case{2, 1, 1.2f},
-                        Case{1, 1, 1},                     // past the armour's own list
-                        Case{2, 3, 1},                     // past the damage types
-                        Case{3, 0, 1}, Case{99, 99, 1},    // past the armour types
-                        Case{-3, 1, 1.5f}, Case{0, -1, 1}, // negative ids count as 0
+                        Case{1, 1, 1},                      // past the armour's own list
+                        Case{2, 3, 1},                      // past the damage types
+                        Case{3, 0, 1}, Case{99, 99, 1},     // past the armour types
+                        Case{-3, 1, 1.5f}, Case{0, -1, 1},  // negative ids count as 0
                         Case{-1, -1, 1}})
     EXPECT_FLOAT_EQ(DamageTable::GetModifier(c.armour, c.damage), c.want) << c.armour << "/" << c.damage;
   EXPECT_EQ(DamageTable::GetArmorName(2), "Shell");

@@ -46,9 +46,8 @@ class ShippedUnitsTest : public test::CombatTest {
         const float a = static_cast<float>(k) * 45 * eng::kDeg2Rad;
         const eng::Vec3 from =
             at + eng::Vec3(std::sin(a), 0, std::cos(a)) * (range + unit->GetRadius() - 0.01f);
-        const std::vector<Unit*> found =
-            creep ? Unit::CreepsWithinRange(from, range, Unit::_TargetGroup::All)
-                  : Unit::TowersWithinRange(from, range);
+        const std::vector<Unit*> found = creep ? Unit::CreepsWithinRange(from, range, Unit::_TargetGroup::All)
+                                               : Unit::TowersWithinRange(from, range);
         EXPECT_NE(std::find(found.begin(), found.end(), unit), found.end())
             << path << " from " << k * 45 << " degrees, range " << range;
       }

@@ -17,7 +17,6 @@ namespace {
 
 using Type = ShootObject::_Type;
 using test::FakeUnit;
-using test::FakeUnit;
 
 class ShootObjectTest : public test::CombatTest {
  protected:

@@ -19,7 +19,6 @@ namespace {
 
 using Mode = Unit::_TargetMode;
 using test::FakeUnit;
-using test::FakeUnit;
 
 class TargetingTest : public test::CombatTest {};
 
@@ -293,8 +292,7 @@ TEST_F(TargetingTest, ACreepLargerThanTheQuerySlackIsFoundWhenInRange) {
 
 TEST_F(TargetingTest, PruningDropsTargetsOutOfRangeDestroyedOrGoneAndKeepsOnesAtTheEdge) {
   Level();
-  FakeUnit* tower =
-      Tower(eng::Vec3(0), 4, [](FakeUnit& t, eng::GameObject&) { t.targetCountPerAttack = 5; });
+  FakeUnit* tower = Tower(eng::Vec3(0), 4, [](FakeUnit& t, eng::GameObject&) { t.targetCountPerAttack = 5; });
   // Range 4 + radius 0.5: 4.5 is the edge.
   FakeUnit* edge = Creep(eng::Vec3(4.5f, 0, 0));
   edge->unitRadius = 0.5f;

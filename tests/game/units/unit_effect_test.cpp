@@ -294,8 +294,8 @@ TEST_F(EffectTest, OnHitCopiesAreStampedWithTheirSourceAndTowersTakeTheEffectCha
     u->statsList[1].effectOnHitIDList_AOE = {1};
     u->statsList[1].effectOnHitIDList_Support = {2};
     u->statsList[1].effectOnHitIDList_Mine = {1};
-    for (const std::vector<Effect>& list :
-         {u->GetEffectOnHit(), u->GetEffectOnHit_AOE(), u->GetEffectOnHit_Support(), u->GetEffectOnHit_Mine()}) {
+    for (const std::vector<Effect>& list : {u->GetEffectOnHit(), u->GetEffectOnHit_AOE(),
+                                            u->GetEffectOnHit_Support(), u->GetEffectOnHit_Mine()}) {
       ASSERT_FALSE(list.empty());
       for (const Effect& e : list) {
         EXPECT_EQ(e.ID, 1);
@@ -441,8 +441,8 @@ TEST_F(EffectTest, TheGamesEffectsAreNeutralButForTheirOwnChanges) {
     EXPECT_GT(e.duration, 0) << e.name;
     const std::set<std::string>& own = changes.at(e.name);
     const float neutral = e.IsMultiplier() ? 1 : 0;
-#define VORN_CHECK_NEUTRAL(f) \
-  if (!own.count(#f)) {                                 \
+#define VORN_CHECK_NEUTRAL(f)                          \
+  if (!own.count(#f)) {                                \
     EXPECT_EQ(e.stats.f, neutral) << e.name << "." #f; \
   }
     VORN_STATS_RESET_FLOATS(VORN_CHECK_NEUTRAL)

@@ -37,7 +37,8 @@ bool DecodePng(std::span<const unsigned char> bytes, int maxSide, TexturePixels*
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   t.rgba.resize(row * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y)  // bottom-up
-    std::memcpy(t.rgba.data() + row * static_cast<std::size_t>(h - 1 - y), px + row * static_cast<std::size_t>(y), row);
+    std::memcpy(t.rgba.data() + row * static_cast<std::size_t>(h - 1 - y),
+                px + row * static_cast<std::size_t>(y), row);
   stbi_image_free(px);
   if (out) *out = std::move(t);
   return true;

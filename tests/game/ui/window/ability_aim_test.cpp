@@ -79,7 +79,8 @@ TEST_F(AbilityAimTest, TheFrostNovaMarkerFollowsThePointerOverTheRoadAndTheRelea
 
   const int novaIdx = 1;
   Ability* nova = AbilityManager::GetAbility(novaIdx);
-  ASSERT_TRUE(nova && nova->requireTargetSelection && !nova->requireUnitAsTarget) << "button 1 is a spot strike";
+  ASSERT_TRUE(nova && nova->requireTargetSelection && !nova->requireUnitAsTarget)
+      << "button 1 is a spot strike";
   ASSERT_EQ(AbilityManager::IsReady(novaIdx), Ability::_Status::Ready);
   ASSERT_GT(UIAbilityButton::instance->abilityButtons.size(), static_cast<std::size_t>(novaIdx));
   const int energy = AbilityManager::GetRsc();
@@ -107,7 +108,8 @@ TEST_F(AbilityAimTest, TheFrostNovaMarkerFollowsThePointerOverTheRoadAndTheRelea
   ASSERT_TRUE(eng::Physics::Raycast(eng::Camera::main()->ScreenPointToRay(eng::Vec3(pointer.x, pointer.y, 0)),
                                     ground, eng::Physics::kInfinity, 1 << VORN::GetLayerTerrain()))
       << "the pointer is over the ground";
-  EXPECT_LT(eng::math::Distance(at, ground.point), 0.05f) << "the marker lies on the ground under the pointer";
+  EXPECT_LT(eng::math::Distance(at, ground.point), 0.05f)
+      << "the marker lies on the ground under the pointer";
   EXPECT_LT(FlatDistance(at, spot), 0.75f) << "and there is where the creep was aimed at";
   const float r = nova->GetAOERange();
   EXPECT_FLOAT_EQ(marker->transform()->localScale().x, r) << "the marker is as wide as the strike";

@@ -65,7 +65,6 @@ class BuildByPointerTest : public test::GameWindowTest {
       most = std::max(most, eng::math::Distance(a[i], b[i]));
     return most;
   }
-
 };
 
 TEST_F(BuildByPointerTest, AClickOnATerraceAndOneOnTheRingBuildsAndPays) {

@@ -48,7 +48,8 @@ TEST_F(MainMenuWindowTest, PlayOpensTheMapWithItsStarsAndAClickOnLevel2LoadsIt) 
   EXPECT_EQ(level2->name(), "BannerOpen");
   // The map is drawn: level1's star banner is lit (a warm plate, not the dark background).
   eng::GameObject* level1 = menu->levelMapButtons->transform()->Find("Level1")->GetChild(0)->gameObject();
-  const eng::Vec3 plate = ColourAt(eng::RectTransform::Of(level1->transform()->Find("Stars")->GetChild(0)->gameObject()));
+  const eng::Vec3 plate =
+      ColourAt(eng::RectTransform::Of(level1->transform()->Find("Stars")->GetChild(0)->gameObject()));
   EXPECT_GT(plate.x, 0.6f) << "a lit star";
   Shot("map.png");
 

@@ -14,20 +14,20 @@
 
 #include "engine/assets/scene_loader.h"
 #include "engine/input/input.h"
-#include "engine/time/clock.h"
-#include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/time/clock.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/abilities/ability_manager.h"
 #include "game/building/select_info.h"
 #include "game/building/tower_manager.h"
-#include "game/core/vorn.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
+#include "game/core/vorn.h"
 #include "game/frontend/main_menu.h"
 #include "game/paths/build_platform.h"
 #include "game/spawning/spawn_manager.h"
@@ -43,8 +43,8 @@
 #include "game/ui/ui_pause_screen.h"
 #include "game/ui/ui_tower_info_tooltip.h"
 #include "game/ui/ui_tower_select.h"
-#include "game/units/unit_tower.h"
 #include "game/units/unit.h"
+#include "game/units/unit_tower.h"
 #include "tests/support/game_window_fixture.h"
 
 namespace vorn {
@@ -320,7 +320,8 @@ TEST_F(ScreensWindowTest, WithTheMouseAsAFingerTheFirstTapOnATowerShowsItAndBuil
   world_->StepFrames(2);
   EXPECT_EQ(TowerManager::GetActiveTowerList()->size(), towers) << "the first tap builds nothing";
   EXPECT_EQ(UIBuildButton::instance->touchModeButtonIdx, 0) << "it marks the button";
-  EXPECT_GE(TowerManager::GetInstance()->activeSampleTowerIdx, 0) << "and shows the tower where it would stand";
+  EXPECT_GE(TowerManager::GetInstance()->activeSampleTowerIdx, 0)
+      << "and shows the tower where it would stand";
   ASSERT_TRUE(UITowerInfoTooltip::instance);
   EXPECT_GT(UITowerInfoTooltip::instance->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0)
       << "with its tooltip";

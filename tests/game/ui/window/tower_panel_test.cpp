@@ -42,7 +42,6 @@ namespace {
 class TowerPanelWindowTest : public test::GameWindowTest {
  protected:
   TowerPanelWindowTest() : GameWindowTest("tower panel") {}
-
 };
 
 TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
@@ -109,9 +108,11 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
   eng::Canvas::ForceUpdateCanvases();
   const auto corners = panelRect->GetWorldCorners();
   eng::Canvas* canvas = eng::Canvas::RootCanvasOf(panel->gameObject());
-  const eng::Vec2 lowLeft = canvas->WorldToScreenPoint(corners[0]), upRight = canvas->WorldToScreenPoint(corners[2]);
+  const eng::Vec2 lowLeft = canvas->WorldToScreenPoint(corners[0]),
+                  upRight = canvas->WorldToScreenPoint(corners[2]);
   EXPECT_TRUE(lowLeft.x >= 0 && lowLeft.y >= 0 && upRight.x <= kWidth && upRight.y <= kHeight)
-      << "the panel lies on the screen: " << lowLeft.x << "," << lowLeft.y << " - " << upRight.x << "," << upRight.y;
+      << "the panel lies on the screen: " << lowLeft.x << "," << lowLeft.y << " - " << upRight.x << ","
+      << upRight.y;
   EXPECT_LT(upRight.x, kWidth - 1) << "clear of the right edge";
   RenderFrame();
   EXPECT_GT(eng::math::Distance(before, PixelAt(inPanel)), 0.05f) << "the panel is drawn over the world";

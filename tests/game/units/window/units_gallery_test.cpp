@@ -48,7 +48,8 @@ class UnitsGalleryTest : public test::GameWindowTest {
 
 TEST_F(UnitsGalleryTest, UnitsLoadComeAliveAndShowTheirRange) {
   std::vector<std::string> errors;
-  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/dev/units_gallery.json", &errors);
+  auto scene =
+      eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/dev/units_gallery.json", &errors);
   ASSERT_TRUE(scene);
   ASSERT_TRUE(errors.empty()) << errors.front();
   world_->Use(std::move(scene));
@@ -94,7 +95,8 @@ TEST_F(UnitsGalleryTest, UnitsLoadComeAliveAndShowTheirRange) {
 
   // The ring around the tower brightens the ground in the band from half the range to the range.
   // The effects' particles are cleared first: where they fly is up to their random draws.
-  for (eng::ParticleSystem* ps : eng::SceneManager::Active()->FindObjectsOfType<eng::ParticleSystem>()) ps->Stop(true);
+  for (eng::ParticleSystem* ps : eng::SceneManager::Active()->FindObjectsOfType<eng::ParticleSystem>())
+    ps->Stop(true);
   const eng::Vec3 band = tower->GetPos() + eng::Vec3(0, 0.02f, -0.75f * tower->GetAttackRange());
   RenderFrame();
   const float without = Brightness(band);
