@@ -1,3 +1,6 @@
+// clang-format off
+// The JavaScript in this file's EM_JS and EM_ASM blocks is not C++: the formatter would split
+// its operators (=== becomes == =), so the file is kept as written.
 // The web backend of the vorn executable: the page's canvas, frames driven by the browser
 // (requestAnimationFrame through emscripten's main loop), and the browser's storage.
 
@@ -16,8 +19,7 @@ namespace vorn {
 
 namespace {
 
-EM_JS(int, web_has_touch, (),
-      { return (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window) ? 1 : 0; });
+EM_JS(int, web_has_touch, (), { return (navigator.maxTouchPoints || 0) > 0 || ('ontouchstart' in window) ? 1 : 0; });
 
 // On a touch screen the level's camera and build menu take their touch controls (two-finger
 // pinch and turn, two taps to build), in every level the app opens.
@@ -42,13 +44,11 @@ void OneFrame(void* arg) {
   run->app.Frame(FrameStep(run->options, (now - run->lastMs) / 1000.0));
   run->lastMs = now;
   // The time the frame took in the game's code (not the browser's drawing), kept by the page.
-  EM_ASM(
-      {
-        var t = Module.frameMs || (Module.frameMs = []);
-        t.push($0);
-        if (t.length > 600) t.shift();
-      },
-      emscripten_get_now() - now);
+  EM_ASM({
+    var t = Module.frameMs || (Module.frameMs = []);
+    t.push($0);
+    if (t.length > 600) t.shift();
+  }, emscripten_get_now() - now);
   if (++run->frames == 1) {
     // The page's loading screen goes and the page notes when the game was first seen.
     EM_ASM({
@@ -67,9 +67,7 @@ void OneFrame(void* arg) {
 
 }  // namespace
 
-std::unique_ptr<eng::KeyValueStore> OpenStore(const std::string&) {
-  return std::make_unique<eng::WebStore>();
-}
+std::unique_ptr<eng::KeyValueStore> OpenStore(const std::string&) { return std::make_unique<eng::WebStore>(); }
 
 int RunWindowed(const Options& o, const std::string& firstScene) {
   std::string why;

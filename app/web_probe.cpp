@@ -1,3 +1,6 @@
+// clang-format off
+// The JavaScript in this file's EM_JS and EM_ASM blocks is not C++: the formatter would split
+// its operators (=== becomes == =), so the file is kept as written.
 // What the page's own tests read from the running game (tools/browser/browser_test.js):
 // vorn_probe() answers a JSON text; screen points in it are in drawing-buffer pixels from the
 // bottom-left, as the engine's input has them. vorn_set_volume() sets the effects volume
@@ -5,8 +8,8 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,32 +17,29 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/store/key_value_store.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/audio_manager.h"
-#include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
+#include "game/building/tower_manager.h"
 #include "game/paths/build_platform.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_modal.h"
+#include "engine/ui/button.h"
 
 namespace {
 
-nlohmann::json Point(eng::Vec2 p) {
-  return {p.x, p.y};
-}
+nlohmann::json Point(eng::Vec2 p) { return {p.x, p.y}; }
 
 nlohmann::json Probe() {
   using vorn::CameraControl;
   nlohmann::json j;
   j["scene"] = eng::SceneManager::Active() ? eng::SceneManager::ActiveName() : "";
   j["screen"] = {eng::Input::screenWidth(), eng::Input::screenHeight()};
-  j["state"] = vorn::GameControl::instance
-                   ? vorn::GameControl::StateName(vorn::GameControl::instance->gameState)
-                   : std::string();
+  j["state"] = vorn::GameControl::instance ? vorn::GameControl::StateName(vorn::GameControl::instance->gameState)
+                                           : std::string();
   const auto* towers = vorn::TowerManager::GetActiveTowerList();
   j["towers"] = towers ? towers->size() : 0;
   j["volume_sfx"] = vorn::AudioManager::GetVolumeSFX();

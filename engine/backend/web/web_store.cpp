@@ -1,3 +1,6 @@
+// clang-format off
+// The JavaScript in this file's EM_JS and EM_ASM blocks is not C++: the formatter would split
+// its operators (=== becomes == =), so the file is kept as written.
 #include "engine/backend/web/web_store.h"
 
 #include <emscripten/emscripten.h>
@@ -16,7 +19,7 @@ namespace {
 // localStorage access can throw (storage disabled, quota): every call answers instead.
 EM_JS(int, web_storage_available, (), {
   try {
-    if (typeof localStorage == = 'undefined' || localStorage == = null) return 0;
+    if (typeof localStorage === 'undefined' || localStorage === null) return 0;
     var k = '__vorn_probe__';
     localStorage.setItem(k, '1');
     localStorage.removeItem(k);
@@ -33,7 +36,7 @@ EM_JS(char*, web_storage_read_all, (const char* prefix), {
   try {
     for (var i = 0; i < localStorage.length; ++i) {
       var k = localStorage.key(i);
-      if (k != = null && k.startsWith(p)) out[k.substring(p.length)] = localStorage.getItem(k);
+      if (k !== null && k.startsWith(p)) out[k.substring(p.length)] = localStorage.getItem(k);
     }
   } catch (e) {
   }
@@ -52,16 +55,14 @@ EM_JS(int, web_storage_write, (const char* prefix, int clear, const char* batch)
       var gone = [];
       for (var i = 0; i < localStorage.length; ++i) {
         var k = localStorage.key(i);
-        if (k != = null && k.startsWith(p)) gone.push(k);
+        if (k !== null && k.startsWith(p)) gone.push(k);
       }
       gone.forEach(function(k) { localStorage.removeItem(k); });
     }
     var b = JSON.parse(UTF8ToString(batch));
     for (var key in b) {
-      if (b[key] == = null)
-        localStorage.removeItem(p + key);
-      else
-        localStorage.setItem(p + key, b[key]);
+      if (b[key] === null) localStorage.removeItem(p + key);
+      else localStorage.setItem(p + key, b[key]);
     }
     return 1;
   } catch (e) {
@@ -97,12 +98,9 @@ WebStore::WebStore(std::string prefix) : prefix_(std::move(prefix)) {
 
 std::string WebStore::Encode(const Value& value) {
   switch (value.index()) {
-    case 0:
-      return "0:" + std::to_string(std::get<std::int32_t>(value));
-    case 1:
-      return "1:" + math::FormatGeneral(std::get<float>(value));
-    default:
-      return "2:" + std::get<std::string>(value);
+    case 0: return "0:" + std::to_string(std::get<std::int32_t>(value));
+    case 1: return "1:" + math::FormatGeneral(std::get<float>(value));
+    default: return "2:" + std::get<std::string>(value);
   }
 }
 
@@ -123,21 +121,16 @@ bool WebStore::Decode(const std::string& text, Value& value) {
       value = f;
       return true;
     }
-    case '2':
-      value = body;
-      return true;
-    default:
-      return false;
+    case '2': value = body; return true;
+    default: return false;
   }
 }
 
 bool WebStore::Persist(const Changes& changes) {
   if (!available_) return true;  // memory only, as said at start
   nlohmann::json batch = nlohmann::json::object();
-  for (const auto& [key, v] : changes.keys)
-    batch[key] = v ? nlohmann::json(Encode(*v)) : nlohmann::json(nullptr);
-  return web_storage_write(prefix_.c_str(), changes.cleared ? 1 : 0,
-                           batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()) != 0;
+  for (const auto& [key, v] : changes.keys) batch[key] = v ? nlohmann::json(Encode(*v)) : nlohmann::json(nullptr);
+  return web_storage_write(prefix_.c_str(), changes.cleared ? 1 : 0, batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str()) != 0;
 }
 
 }  // namespace eng

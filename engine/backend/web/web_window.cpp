@@ -1,3 +1,6 @@
+// clang-format off
+// The JavaScript in this file's EM_JS and EM_ASM blocks is not C++: the formatter would split
+// its operators (=== becomes == =), so the file is kept as written.
 #include "engine/backend/web/web_window.h"
 
 #include <emscripten/emscripten.h>
@@ -15,9 +18,7 @@ namespace eng {
 
 namespace {
 
-WebWindow* Self(void* user) {
-  return static_cast<WebWindow*>(user);
-}
+WebWindow* Self(void* user) { return static_cast<WebWindow*>(user); }
 
 bool g_audioWoken = false;
 
@@ -29,18 +30,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     const int id = static_cast<int>(t.identifier);
     const Vec2 p = w->ToScreen(t.targetX, t.targetY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_TOUCHSTART:
-        Input::InjectTouchBegin(id, p);
-        break;
-      case EMSCRIPTEN_EVENT_TOUCHMOVE:
-        Input::InjectTouchMove(id, p);
-        break;
-      case EMSCRIPTEN_EVENT_TOUCHEND:
-        Input::InjectTouchEnd(id);
-        break;
-      default:
-        Input::InjectTouchCancel(id);
-        break;
+      case EMSCRIPTEN_EVENT_TOUCHSTART: Input::InjectTouchBegin(id, p); break;
+      case EMSCRIPTEN_EVENT_TOUCHMOVE: Input::InjectTouchMove(id, p); break;
+      case EMSCRIPTEN_EVENT_TOUCHEND: Input::InjectTouchEnd(id); break;
+      default: Input::InjectTouchCancel(id); break;
     }
   }
   if (type == EMSCRIPTEN_EVENT_TOUCHEND) WakeWebAudio();
@@ -78,9 +71,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
 }  // namespace
 
 KeyCode KeyFromDomCode(const std::string& code) {
-  auto starts = [&](const char* p, std::size_t n) {
-    return code.size() == n + 1 && code.compare(0, n, p) == 0;
-  };
+  auto starts = [&](const char* p, std::size_t n) { return code.size() == n + 1 && code.compare(0, n, p) == 0; };
   if (starts("Key", 3) && code[3] >= 'A' && code[3] <= 'Z')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + code[3] - 'A');
   if (starts("Digit", 5) && code[5] >= '0' && code[5] <= '9')
@@ -90,32 +81,19 @@ KeyCode KeyFromDomCode(const std::string& code) {
     if (n >= 1 && n <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + n - 1);
   }
   static const std::pair<const char*, KeyCode> kNamed[] = {
-      {"Backspace", KeyCode::Backspace},
-      {"Tab", KeyCode::Tab},
-      {"Enter", KeyCode::Return},
-      {"NumpadEnter", KeyCode::Return},
-      {"Escape", KeyCode::Escape},
-      {"Space", KeyCode::Space},
-      {"Delete", KeyCode::Delete},
-      {"Insert", KeyCode::Insert},
-      {"Home", KeyCode::Home},
-      {"End", KeyCode::End},
-      {"PageUp", KeyCode::PageUp},
-      {"PageDown", KeyCode::PageDown},
-      {"ArrowUp", KeyCode::UpArrow},
-      {"ArrowDown", KeyCode::DownArrow},
-      {"ArrowRight", KeyCode::RightArrow},
-      {"ArrowLeft", KeyCode::LeftArrow},
-      {"ShiftLeft", KeyCode::LeftShift},
-      {"ShiftRight", KeyCode::RightShift},
-      {"ControlLeft", KeyCode::LeftControl},
-      {"ControlRight", KeyCode::RightControl},
-      {"AltLeft", KeyCode::LeftAlt},
-      {"AltRight", KeyCode::RightAlt},
-      {"Minus", KeyCode::Minus},
-      {"Equal", KeyCode::Equals},
-      {"Comma", KeyCode::Comma},
-      {"Period", KeyCode::Period},
+      {"Backspace", KeyCode::Backspace},      {"Tab", KeyCode::Tab},
+      {"Enter", KeyCode::Return},             {"NumpadEnter", KeyCode::Return},
+      {"Escape", KeyCode::Escape},            {"Space", KeyCode::Space},
+      {"Delete", KeyCode::Delete},            {"Insert", KeyCode::Insert},
+      {"Home", KeyCode::Home},                {"End", KeyCode::End},
+      {"PageUp", KeyCode::PageUp},            {"PageDown", KeyCode::PageDown},
+      {"ArrowUp", KeyCode::UpArrow},          {"ArrowDown", KeyCode::DownArrow},
+      {"ArrowRight", KeyCode::RightArrow},    {"ArrowLeft", KeyCode::LeftArrow},
+      {"ShiftLeft", KeyCode::LeftShift},      {"ShiftRight", KeyCode::RightShift},
+      {"ControlLeft", KeyCode::LeftControl},  {"ControlRight", KeyCode::RightControl},
+      {"AltLeft", KeyCode::LeftAlt},          {"AltRight", KeyCode::RightAlt},
+      {"Minus", KeyCode::Minus},              {"Equal", KeyCode::Equals},
+      {"Comma", KeyCode::Comma},              {"Period", KeyCode::Period},
       {"Slash", KeyCode::Slash},
   };
   for (const auto& [name, key] : kNamed)
@@ -128,10 +106,10 @@ void WakeWebAudio() {
   g_audioWoken = true;
   // emscripten's OpenAL keeps one AudioContext per context it made; each starts suspended.
   EM_ASM({
-    if (typeof AL == = 'undefined' || !AL.contexts) return;
+    if (typeof AL === 'undefined' || !AL.contexts) return;
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
-      if (c&& c.audioCtx&& c.audioCtx.state != = 'running') c.audioCtx.resume();
+      if (c && c.audioCtx && c.audioCtx.state !== 'running') c.audioCtx.resume();
     }
   });
 }
@@ -203,8 +181,7 @@ Vec2 WebWindow::ToScreen(double cssX, double cssY) const {
 
 void WebWindow::FollowPageSize() {
   double w = 0, h = 0;
-  if (emscripten_get_element_css_size(selector_.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 ||
-      h <= 0)
+  if (emscripten_get_element_css_size(selector_.c_str(), &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w <= 0 || h <= 0)
     return;  // hidden: keep the last size
   const double ratio = emscripten_get_device_pixel_ratio();
   const int pw = std::max(1, static_cast<int>(std::lround(w * ratio)));
@@ -224,8 +201,6 @@ void WebWindow::PollEvents() {
   FollowPageSize();
 }
 
-void WebWindow::SetTitle(const std::string& title) {
-  emscripten_set_window_title(title.c_str());
-}
+void WebWindow::SetTitle(const std::string& title) { emscripten_set_window_title(title.c_str()); }
 
 }  // namespace eng
