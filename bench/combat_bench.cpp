@@ -302,7 +302,8 @@ class FightField {
     manager("RscManager", {{"rscList", {0, 0}}});
     manager("TowerManager", {{"gridSize", 1}});
     manager("ObjectPoolManager", Json::object());
-    manager("SpawnManager", {{"spawnCDType", "None"}, {"autoStart", false}});
+    // Endless: a level must have waves or be endless; none is ever called here.
+    manager("SpawnManager", {{"spawnCDType", "None"}, {"autoStart", false}, {"endlessMode", true}});
     const float h = kLength / 2;
     auto laneZ = [](int i) { return (static_cast<float>(i) - (kLanes - 1) / 2.0f) * kSpacing; };
     for (int i = 0; i < kLanes; ++i) {
