@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/register_types.h"
 #include "game/ui/ui_modal.h"
+#include "game/ui/ui_object.h"
 #include "tests/support/display.h"
 #include "tests/support/test_world.h"
 
@@ -77,6 +79,19 @@ class GameWindowTest : public ::testing::Test {
       world_->StepSeconds(0.3);  // its fade
     }
     return s;
+  }
+
+  // Saves what is drawn now as `name` in $VORN_SHOT_DIR, when that is set.
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("VORN_SHOT_DIR");
+    if (!dir) return;
+    RenderFrame();
+    EXPECT_TRUE(device_->SaveScreenshot(std::string(dir) + "/" + name));
+  }
+  // A click on the centre of a shown interface button.
+  void ClickButton(const UIButton& b) {
+    ASSERT_TRUE(b.rootObj && b.rootObj->activeInHierarchy()) << "the button is shown";
+    Click(Centre(b.rectT.get()));
   }
 
   // Renders the active scene and reads its pixels back (RGBA, bottom row first).

@@ -22,12 +22,6 @@ class MainMenuWindowTest : public test::GameWindowTest {
     GameWindowTest::SetUp();
     eng::InstallSceneLoader();
   }
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("VORN_SHOT_DIR");
-    if (!dir) return;
-    RenderFrame();
-    EXPECT_TRUE(device_->SaveScreenshot(std::string(dir) + "/" + name));
-  }
   // The drawn colour at the centre of r.
   eng::Vec3 ColourAt(eng::RectTransform* r) {
     RenderFrame();

@@ -30,16 +30,6 @@ class PerkScreenWindowTest : public test::GameWindowTest {
     GameWindowTest::SetUp();
     eng::InstallSceneLoader();
   }
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("VORN_SHOT_DIR");
-    if (!dir) return;
-    RenderFrame();
-    EXPECT_TRUE(device_->SaveScreenshot(std::string(dir) + "/" + name));
-  }
-  void ClickButton(const UIButton& b) {
-    ASSERT_TRUE(b.rootObj && b.rootObj->activeInHierarchy()) << "the button is shown";
-    Click(Centre(b.rectT.get()));
-  }
 };
 
 TEST_F(PerkScreenWindowTest, APerkBoughtInTheLevelShowsInTheTowerPanel) {

@@ -58,16 +58,6 @@ class ScreensWindowTest : public test::GameWindowTest {
     GameWindowTest::SetUp();
     eng::InstallSceneLoader();
   }
-  void Shot(const std::string& name) {
-    const char* dir = std::getenv("VORN_SHOT_DIR");
-    if (!dir) return;
-    RenderFrame();
-    EXPECT_TRUE(device_->SaveScreenshot(std::string(dir) + "/" + name));
-  }
-  void ClickButton(const UIButton& b) {
-    ASSERT_TRUE(b.rootObj && b.rootObj->activeInHierarchy()) << "the button is shown";
-    Click(Centre(b.rectT.get()));
-  }
   static std::vector<eng::Vec3> CreepPositions() {
     std::vector<eng::Vec3> out;
     for (Unit* u : SpawnManager::GetActiveUnitList()) out.push_back(u->GetPos());
