@@ -21,15 +21,7 @@ namespace {
 class LevelAbilitiesTest : public SpawnWorld {
  protected:
   LevelAbilitiesTest() { UseRealAssets(); }
-  void Load(const std::string& name) {
-    std::vector<std::string> errors;
-    auto scene =
-        eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
-    ASSERT_NE(scene, nullptr);
-    for (const std::string& e : errors) ADD_FAILURE() << e;
-    w.Use(std::move(scene));
-    w.StepFrames(3);
-  }
+  void Load(const std::string& name) { LoadShippedScene(name); }
 };
 
 TEST_F(LevelAbilitiesTest, Level2PaysWithEnergyAndShowsItsBar) {

@@ -7,8 +7,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/scene/scene.h"
 #include "game/register_types.h"
 #include "tests/support/test_world.h"
@@ -31,6 +33,18 @@ class GameTest : public ::testing::Test {
     return *pending_;
   }
   eng::Scene& Wake() { return w.Use(std::move(pending_)); }
+
+  // A shipped scene (assets/scenes/NAME.json) made active, three frames in; every load error
+  // fails the test.
+  void LoadShippedScene(const std::string& name) {
+    std::vector<std::string> errors;
+    auto scene =
+        eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
+    ASSERT_NE(scene, nullptr) << name;
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    w.Use(std::move(scene));
+    w.StepFrames(3);
+  }
 
   Registered registered_;
   eng::TestWorld w;

@@ -20,15 +20,7 @@ namespace {
 class PerkScreenTest : public GameTest {
  protected:
   PerkScreenTest() { UseRealAssets(); }
-  void Load(const std::string& name) {
-    std::vector<std::string> errors;
-    auto scene =
-        eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/" + name + ".json", &errors);
-    ASSERT_NE(scene, nullptr);
-    for (const std::string& e : errors) ADD_FAILURE() << e;
-    w.Use(std::move(scene));
-    w.StepFrames(3);
-  }
+  void Load(const std::string& name) { LoadShippedScene(name); }
   static int ItemOf(int prefabID) {
     const auto& items = UIPerkScreen::instance->itemList;
     for (std::size_t i = 0; i < items.size(); ++i)
