@@ -24,8 +24,11 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/key_value_store.h"
+#include "game/core/game_control.h"
+#include "game/frontend/campaign.h"
 #include "game/perks/progress_store.h"
 #include "game/register_types.h"
+#include "game/spawning/spawn_manager.h"
 
 namespace {
 
@@ -47,10 +50,11 @@ class AllButErrors : public eng::LogSink {
 };
 
 // Exit codes (README, "The vorn command line").
-constexpr int kExitFailed = 1;        // could not run: no display, the scene did not load, no screenshot
-constexpr int kExitUsage = 2;         // a wrong option or value
-constexpr int kExitLoadErrors = 3;    // ran (or validated), but content had load errors
-constexpr int kExitSignalBase = 128;  // + the signal that stopped a run, after a clean shutdown
+constexpr int kExitFailed = 1;           // could not run: no display, the scene did not load, no screenshot
+constexpr int kExitUsage = 2;            // a wrong option or value
+constexpr int kExitLoadErrors = 3;       // ran (or validated), but content had load errors
+constexpr int kExitCampaignStopped = 4;  // a campaign stopped short: a level lost too often, or stuck
+constexpr int kExitSignalBase = 128;     // + the signal that stopped a run, after a clean shutdown
 
 int Validate(const std::string& assets) {
   AllButErrors sink;
@@ -71,6 +75,23 @@ int UsageError(const std::string& error, bool withUsage) {
   return kExitUsage;
 }
 
+// A level's frame and time limits: the ones given, else never unbounded: an hour of game time,
+// and as many frames as that hour takes at normal speed, since game time stands while a
+// pausing window waits for a player.
+eng::HeadlessRunner::Limits LevelLimits(const vorn::Options& o) {
+  eng::HeadlessRunner::Limits limits{o.frames, o.maxSeconds, o.maxRealSeconds};
+  if (!limits.frames && !limits.maxGameSeconds && !limits.maxRealSeconds) {
+    limits.maxGameSeconds = 3600;
+    limits.frames = static_cast<long>(3600 / eng::HeadlessRunner::kFrameTime);
+  }
+  return limits;
+}
+
+void PrintSummary(const eng::HeadlessRunner::Result& result) {
+  std::printf("%s\n", eng::HeadlessRunner::SummaryJson(result).c_str());
+  std::fflush(stdout);
+}
+
 int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
   eng::Application app;
   vorn::InstallAudio(app, false);
@@ -79,20 +100,68 @@ int RunHeadless(const vorn::Options& o, const std::string& firstScene) {
   if (!eng::SceneManager::Active()) return kExitFailed;  // the loader said why
   vorn::InstallAutoplay(app, o);
   eng::HeadlessRunner runner(app);
-  vorn::InstallHeadlessHooks(runner, o);
-  eng::HeadlessRunner::Limits limits{o.frames, o.maxSeconds, o.maxRealSeconds};
-  // Never unbounded: an hour of game time, and as many frames as that hour takes at normal
-  // speed, since game time stands while a pausing window waits for a player.
-  if (!limits.frames && !limits.maxGameSeconds && !limits.maxRealSeconds) {
-    limits.maxGameSeconds = 3600;
-    limits.frames = static_cast<long>(3600 / eng::HeadlessRunner::kFrameTime);
-  }
-  const auto result = runner.Run(limits);
-  std::printf("%s\n", eng::HeadlessRunner::SummaryJson(result).c_str());
-  std::fflush(stdout);
+  vorn::InstallHeadlessHooks(app, runner, o);
+  PrintSummary(runner.Run(LevelLimits(o)));
   eng::SceneManager::Shutdown();
   eng::AudioDevice::Set(nullptr);
   return 0;
+}
+
+// The menu's clicks and the loading screen take a few frames; a campaign that reaches no level
+// in this many is stuck.
+constexpr long kMenuFrames = 600;
+
+// The levels one after another from the main menu (game/frontend/campaign.h): a summary line
+// per level played, the reason it ended on stderr.
+int RunCampaign(const vorn::Options& o) {
+  eng::Application app;
+  vorn::InstallAudio(app, false);
+  eng::SceneManager::LoadScene(vorn::kMenuScene);
+  eng::SceneManager::ProcessPendingLoad();
+  if (!eng::SceneManager::Active()) return kExitFailed;  // the loader said why
+  vorn::InstallAutoplay(app, o);
+  eng::HeadlessRunner runner(app);
+  vorn::InstallHeadlessHooks(app, runner, o);
+  vorn::Campaign campaign;
+  app.AddFrameHook([&campaign] { campaign.Frame(); });
+  const eng::HeadlessRunner::Limits limits = LevelLimits(o);
+  int rc = 0;
+  std::string why;
+  for (;;) {
+    runner.SetFinished([&campaign] { return campaign.Ended() || vorn::Campaign::InLevel(); });
+    eng::HeadlessRunner::Result r = runner.Run({kMenuFrames, {}, {}});
+    if (r.stopReason == "signal") break;
+    if (campaign.Ended() || !vorn::Campaign::InLevel()) {
+      why = campaign.Ended() ? campaign.Why()
+                             : "no level started within " + std::to_string(kMenuFrames) + " frames in " +
+                                   eng::SceneManager::ActiveName();
+      rc = campaign.Ended() && campaign.Outcome() == vorn::Campaign::Next::Done ? 0 : kExitCampaignStopped;
+      break;
+    }
+    runner.SetFinished([] { return vorn::GameControl::IsGameOver(); });
+    r = runner.Run(limits);
+    PrintSummary(r);
+    if (r.stopReason == "signal") break;
+    const std::string scene = eng::SceneManager::ActiveName();
+    if (r.stopReason != "finished") {
+      // An endless level may well be cut by the limits; any other is stuck.
+      const bool endless = vorn::SpawnManager::IsEndlessMode();
+      why = scene +
+            (endless ? " is endless and ran to a limit" : " was neither won nor lost within a limit") + " (" +
+            r.stopReason + ")";
+      rc = endless ? 0 : kExitCampaignStopped;
+      break;
+    }
+    if (campaign.AfterLevel() != vorn::Campaign::Next::Play) {
+      why = campaign.Why();
+      rc = campaign.Outcome() == vorn::Campaign::Next::Done ? 0 : kExitCampaignStopped;
+      break;
+    }
+  }
+  if (!why.empty()) std::fprintf(stderr, "vorn: campaign ended: %s\n", why.c_str());
+  eng::SceneManager::Shutdown();
+  eng::AudioDevice::Set(nullptr);
+  return rc;
 }
 
 }  // namespace
@@ -124,6 +193,11 @@ int main(int argc, char** argv) {
   if (!o.scene.empty()) {
     if (std::string e = vorn::CheckScene(assets, o.scene); !e.empty()) return UsageError(e, false);
   }
+  if (o.campaign) {
+    std::string menu = vorn::kMenuScene;
+    if (std::string e = vorn::CheckScene(assets, menu); !e.empty())
+      return UsageError("--campaign starts from the main menu: " + e, false);
+  }
   if (!o.screenshot.empty()) {
     if (std::string e = vorn::CheckScreenshotPath(o.screenshot); !e.empty()) return UsageError(e, false);
   }
@@ -143,7 +217,9 @@ int main(int argc, char** argv) {
   eng::InstallSceneLoader();
 
   const std::string firstScene = o.scene.empty() ? vorn::DefaultScene() : o.scene;
-  int rc = o.headless ? RunHeadless(o, firstScene) : vorn::RunWindowed(o, firstScene);
+  int rc = o.campaign   ? RunCampaign(o)
+           : o.headless ? RunHeadless(o, firstScene)
+                        : vorn::RunWindowed(o, firstScene);
   if (rc == vorn::kFramesHandedOver) {
     // The browser's frames go on using the store and the analytics sink.
     static_cast<void>(store.release());

@@ -24,6 +24,10 @@ const char* Usage() {
          "  --headless              no window; runs on a fixed 1/60 s frame as fast as it can and\n"
          "                          prints a JSON summary at exit\n"
          "  --autoplay              the built-in player plays the level (headless or in the window)\n"
+         "  --campaign              with --headless --autoplay: from the main menu, the levels in\n"
+         "                          map order from the stored progress, each through its game-over\n"
+         "                          screen (Continue; Restart after a loss, twice); one summary line\n"
+         "                          per level played; the limits below hold for each level\n"
          "  --frames N              stop after N frames\n"
          "  --max-seconds S         stop after S seconds of game time\n"
          "  --max-real-seconds S    stop after S seconds of the wall clock (game time stands\n"
@@ -145,6 +149,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.mouseAsTouch = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--campaign") {
+      o.campaign = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--scene") {
@@ -197,7 +203,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return r;
     }
   }
-  if (!o.screenshot.empty() && o.headless) {
+  if (o.campaign && !o.scene.empty()) {
+    r.error = "--campaign starts from the main menu and the stored progress; it takes no --scene";
+  } else if (o.campaign && !o.headless) {
+    r.error = "--campaign runs without a window: add --headless";
+  } else if (o.campaign && !o.autoplay) {
+    r.error = "--campaign needs --autoplay: the built-in player plays the levels";
+  } else if (!o.screenshot.empty() && o.headless) {
     r.error = "--screenshot needs a window; drop --headless (use xvfb-run without a display)";
   } else if (!o.screenshot.empty() && !o.frames) {
     r.error = "--screenshot needs --frames N to know when to take it";

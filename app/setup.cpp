@@ -12,7 +12,9 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
+#include "game/core/vorn_adapter.h"
 #include "game/frontend/autoplay.h"
+#include "game/frontend/level_record.h"
 #include "game/register_types.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/units/combat_tally.h"
@@ -20,10 +22,10 @@
 namespace vorn {
 
 std::string DefaultScene() {
-  for (const char* name : {"Map", "level2", "dev/showcase"})
+  for (const char* name : {kMenuScene, "level2", "dev/showcase"})
     if (std::filesystem::exists(eng::Resources::FilePath(std::string("scenes/") + name + ".json")))
       return name;
-  return "Map";
+  return kMenuScene;
 }
 
 void InstallAudio(eng::Application& app, bool realDevice) {
@@ -51,8 +53,12 @@ void InstallAutoplay(eng::Application& app, const Options& o) {
 
 // The one place the summary line is put together: a new figure is one more field here, in the
 // snake_case style of the others.
-void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
+void InstallHeadlessHooks(eng::Application& app, eng::HeadlessRunner& runner, const Options&) {
   using eng::HeadlessRunner;
+  static LevelRecord record;
+  record = LevelRecord{};
+  record.Poll();
+  app.AddFrameHook([] { record.Poll(); });
   runner.SetFinished([] { return GameControl::IsGameOver(); });
   // Content that failed to load makes any result suspect; main exits with 3 when this is not 0.
   HeadlessRunner::AddSummaryField("load_errors",
@@ -65,8 +71,13 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   HeadlessRunner::AddSummaryField("won", [] { return GameControl::HasPlayerWon() ? "true" : "false"; });
   HeadlessRunner::AddSummaryField("life", [] { return std::to_string(GameControl::GetLife()); });
   // The life the level started with, beside what is left (stars are rated on the life left).
-  const int lifeTotal = GameControl::GetLife();
-  HeadlessRunner::AddSummaryField("life_total", [lifeTotal] { return std::to_string(lifeTotal); });
+  HeadlessRunner::AddSummaryField("life_total", [] { return std::to_string(record.LifeAtStart()); });
+  // The rating of a won play (0: not won), as the game-over screen shows and the store keeps it.
+  HeadlessRunner::AddSummaryField("stars", [] {
+    return std::to_string(
+        GameControl::IsGameOver() && GameControl::HasPlayerWon() ? VORNAdapter::CurrentStars() : 0);
+  });
+  HeadlessRunner::AddSummaryField("endless", [] { return SpawnManager::IsEndlessMode() ? "true" : "false"; });
   HeadlessRunner::AddSummaryField("rsc_left", [] {
     std::string list;
     // Asked only of a live bank: the look-up warns in a scene without one.
@@ -107,6 +118,8 @@ void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options&) {
   HeadlessRunner::AddSummaryField("perks_bought", [] {
     return std::to_string(Autoplay::instance ? Autoplay::instance->perksBought : 0);
   });
+  // Last, and long: the life and resources at each wave's end.
+  HeadlessRunner::AddSummaryField("per_wave", [] { return record.Json(); });
 }
 
 bool StartWindowed(eng::Application& app, std::unique_ptr<eng::Window> window,

@@ -13,6 +13,8 @@
 
 namespace vorn {
 
+// The main menu's scene.
+inline constexpr const char* kMenuScene = "Map";
 // The scene `vorn` opens without --scene: the main menu ("Map") once it exists, else the first
 // playable level (level2), else the showcase.
 std::string DefaultScene();
@@ -20,8 +22,8 @@ std::string DefaultScene();
 void InstallAudio(eng::Application& app, bool realDevice);
 // With --autoplay, every level scene the app shows gets the built-in player (game/frontend).
 void InstallAutoplay(eng::Application& app, const Options& o);
-// Summary fields and the end-of-level test of the game.
-void InstallHeadlessHooks(eng::HeadlessRunner& runner, const Options& o);
+// Summary fields and the end-of-level test of the game; a frame hook keeps the per-wave record.
+void InstallHeadlessHooks(eng::Application& app, eng::HeadlessRunner& runner, const Options& o);
 
 // Everything a windowed run does before its first frame: takes the window and renderer,
 // starts the sound, opens the first scene. False when that scene did not load (the loader

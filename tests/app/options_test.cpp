@@ -31,6 +31,8 @@ TEST(Options, GoodCommandLines) {
   EXPECT_TRUE(ParseOptions({"--validate"}).options.validate);
   EXPECT_FALSE(ParseOptions({}).options.verbose);
   EXPECT_TRUE(ParseOptions({"--verbose"}).options.verbose);
+  EXPECT_TRUE(ParseOptions({"--headless", "--autoplay", "--campaign"}).options.campaign);
+  EXPECT_FALSE(ParseOptions({"--headless", "--autoplay"}).options.campaign);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -58,6 +60,10 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--seed", ""}, "option --seed has an empty value"},
       {{"--scene", ".json"}, "--scene wants a scene name, not \".json\""},
       {{"--scene", "scenes/"}, "--scene wants a scene name, not \"scenes/\""},
+      {{"--headless", "--autoplay", "--campaign", "--scene", "level2"},
+       "--campaign starts from the main menu and the stored progress; it takes no --scene"},
+      {{"--autoplay", "--campaign"}, "--campaign runs without a window: add --headless"},
+      {{"--headless", "--campaign"}, "--campaign needs --autoplay: the built-in player plays the levels"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }

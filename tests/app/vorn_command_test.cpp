@@ -125,6 +125,9 @@ TEST(VornCommand, ExitCodesTellWhatHappened) {
        2,
        "folder " + f.root + "/missing does not exist"},
       {{"--headless", "--assets", f.root + "/nothing"}, 2, "--assets " + f.root + "/nothing: no such folder"},
+      {{"--headless", "--autoplay", "--campaign"},
+       2,
+       "--campaign starts from the main menu: no scene \"Map\" in " + f.Assets() + "/scenes"},
   };
   for (const auto& c : cases) {
     std::string line;
