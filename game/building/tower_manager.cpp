@@ -589,16 +589,28 @@ void TowerManager::DropTower() {
   UnitTower* tower = dndTower.get();
   // The hover record may be seconds old while creeps moved: the route test is made again.
   if (sInfo) sInfo = SelectAt(VORN::GetScreenRay(lastDnDCursorPos), -1, tower->radius);
+  DropTowerOn(sInfo);
+}
+
+bool TowerManager::DropDragNDropTower(const SelectInfoPtr& info) {
+  TowerManager* m = instance.get();
+  if (!m || !m->dndTower) return false;
+  return m->DropTowerOn(info);
+}
+
+bool TowerManager::DropTowerOn(const SelectInfoPtr& info) {
+  UnitTower* tower = dndTower.get();
+  sInfo = info;
   if (!DnDHasValidPos() || !sInfo->AvailableForBuild()) {
     GameControl::InvalidAction("Invalid Build Point");
     ExitDragNDropPhase();
-    return;
+    return false;
   }
   const std::vector<float> cost = tower->GetCost(-1);
   if (!RscManager::HasSufficientRsc(cost)) {
     GameControl::InvalidAction("Insufficient Gold");
     ExitDragNDropPhase();
-    return;
+    return false;
   }
   RscManager::SpendRsc(cost);
   SelectControl::ClearUnit();
@@ -617,6 +629,7 @@ void TowerManager::DropTower() {
   dndTower.reset();
   dndCooldown = eng::Time::unscaledTime();
   VORN::OnTowerDrag(false);
+  return true;
 }
 
 void TowerManager::ResetStatics() {

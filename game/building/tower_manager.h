@@ -160,14 +160,19 @@ class TowerManager : public eng::Behaviour {
   static bool DnDHasValidPos();
   // Ends the drag without building.
   static void ExitDragNDropPhase();
+  // Drops the dragged tower on a selection made for it, as the release of the pointer does
+  // with the pointer's: built and paid, or refused with the player's notice and the drag
+  // ended. True when it was built.
+  static bool DropDragNDropTower(const SelectInfoPtr& info);
 
   static void ResetStatics();
 
  private:
   // One frame of the drag phase.
   void DragNDropStep();
-  // The drop: built and paid, or refused with a message.
+  // The drop where the pointer was last: built and paid, or refused with a message.
   void DropTower();
+  bool DropTowerOn(const SelectInfoPtr& info);
   // A grid size outside the limits (set from code) is reported and replaced by 1.
   void CheckGridSize();
 };

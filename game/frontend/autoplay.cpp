@@ -96,7 +96,7 @@ void Autoplay::Think() {
   std::vector<Option> options;
   float cheapestBuild = std::numeric_limits<float>::infinity();
   if (RscManager::instance) {
-    options = BuildOptions();
+    options = TowerManager::UseFreeFormMode() ? FreeFormOptions() : BuildOptions();
     const bool siteLeft = !options.empty();
     // Rich: an upgrade would leave enough for the cheapest build on offer.
     for (const Option& o : options)
@@ -124,6 +124,7 @@ void Autoplay::Think() {
       }
     }
   }
+  EndDrag();
   if (!acted && PerkManager::IsEnabled()) acted = BuyPerk(cheapestBuild);
   const bool bought = acted;
   if (AbilityManager::IsEnabled() && GameControl::IsGamePlaying()) acted = CastAbility(bought) || acted;
@@ -425,14 +426,7 @@ SelectInfoPtr Autoplay::Select(BuildPlatform* platform, int nodeID, bool& pointe
   return std::make_shared<SelectInfo>(platform, nodeID);
 }
 
-std::vector<Autoplay::Option> Autoplay::BuildOptions() {
-  // Worth of every buildable kind on every free node, before asking what the node offers.
-  struct Kind {
-    UnitTower* tmpl;
-    Profile profile;
-    std::vector<float> cost;
-    float price;
-  };
+std::vector<Autoplay::Kind> Autoplay::BuildKinds() const {
   std::vector<Kind> kinds;
   for (const eng::Ref<UnitTower>& r : TowerManager::GetBuildableList()) {
     UnitTower* t = r.get();
@@ -444,6 +438,12 @@ std::vector<Autoplay::Option> Autoplay::BuildOptions() {
     const float price = Price(cost);
     kinds.push_back({t, p, std::move(cost), price});
   }
+  return kinds;
+}
+
+std::vector<Autoplay::Option> Autoplay::BuildOptions() {
+  // Worth of every buildable kind on every free node, before asking what the node offers.
+  const std::vector<Kind> kinds = BuildKinds();
   std::vector<Option> ranked;
   if (kinds.empty()) return ranked;
   for (BuildPlatform* platform : eng::FindObjectsOfType<BuildPlatform>()) {
@@ -540,6 +540,7 @@ std::vector<Autoplay::Option> Autoplay::UpgradeOptions() {
 // --- acting -----------------------------------------------------------------------------------
 
 bool Autoplay::Act(const Option& o) {
+  if (o.spot >= 0) return BuildFreeForm(o);
   if (o.tmpl) {
     // The build menu: the cost check, then a paid build on the selected node.
     if (!o.info || !RscManager::HasSufficientRsc(o.tmpl->GetCost(-1))) return false;

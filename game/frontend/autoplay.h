@@ -35,8 +35,9 @@
 // Windows: it reads an open message window (the level's opening message) for a second and
 // presses its OK button; it opens no other window.
 //
-// Limits: it builds on grid nodes only (nothing in free-form levels,
-// which build by dragging), never sells, casts no custom abilities; towers it does
+// Free-form levels (towers anywhere off the road) are played by dragging: see FreeFormOptions.
+//
+// Limits: it never sells, casts no custom abilities; towers it does
 // not understand (no attack: walls, mines, support, resource towers) are not built. Where the pointer cannot
 // reach a node (no collider on its platform, or another platform in front), it selects the node through the
 // same grid record the query would have made.
@@ -112,6 +113,14 @@ class Autoplay : public eng::Behaviour {
     int nodeID = -1;
     UnitTower* tower = nullptr;  // upgrade: the standing tower
     int upgradeIdx = 0;
+    int spot = -1;  // free-form build: the point of spots_ it would stand on
+  };
+  // A tower of the build list this player would build, with its attack and price.
+  struct Kind {
+    UnitTower* tmpl;
+    Profile profile;
+    std::vector<float> cost;
+    float price;
   };
 
   // Damage per second on the creeps seen so far: the damage table's factor for the damage
@@ -127,7 +136,17 @@ class Autoplay : public eng::Behaviour {
   // The record a person gets when pointing at the node; `pointed` tells whether the placement
   // query made it (false where something else lies over the node).
   SelectInfoPtr Select(BuildPlatform* platform, int nodeID, bool& pointed);
+  std::vector<Kind> BuildKinds() const;
   std::vector<Option> BuildOptions();
+  // Free-form levels (autoplay_free_form.cpp): points on a lattice round the routes, ranked as
+  // nodes are; a build drags a tower there and drops it where the placement query, asked for
+  // the dragged tower, finds the point clear. A refused point rests a while before it is
+  // asked again (a creep may have stood there).
+  std::vector<Option> FreeFormOptions();
+  bool BuildFreeForm(const Option& o);
+  // Ends a drag this decision started and did not drop.
+  void EndDrag();
+  void PlaceSpots(const std::vector<Kind>& kinds);
   std::vector<Option> UpgradeOptions();
   bool Act(const Option& o);
   bool ReadyForNextWave() const;
@@ -152,6 +171,9 @@ class Autoplay : public eng::Behaviour {
   std::set<int> seen_;                    // creeps seen, by instance number
   std::map<int, float> armourHP_;         // hit points seen per armour type
   float flyingHP_ = 0, walkingHP_ = 0;
+  std::vector<eng::Vec3> spots_;   // free-form build points
+  std::vector<double> spotRetry_;  // game time before which a refused spot is not asked again
+  eng::Ref<UnitTower> drag_;       // the tower this player is dragging
 };
 
 }  // namespace vorn
