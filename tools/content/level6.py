@@ -85,6 +85,11 @@ L6_WAVES = [
     wave([sub("dread_titan", 1, 1, "pathmain"), sub("bat", 10, 0.6, "pathmain", delay=3)], 0, perk=0),
 ]
 
+# Eight towers and five abilities do not fit one row along the bottom: the abilities go on a row
+# of their own above the towers (and the clear-target button above them).
+ABOVE_BUILD_ROW = {"AbilityBar/Row:RectTransform": {"anchoredPosition": [16, 104]},
+                   "AbilityBar/ButtonClearSelect:RectTransform": {"anchoredPosition": [16, 184]}}
+
 L6_OPENING = "Open ground: place towers anywhere off the road."
 
 
@@ -129,7 +134,7 @@ def level6():
     # (with a warning) from the point-and-build it is given here.
     objs += interface.input_control(touchMode=False, buildMode="PointNBuild", targetMode="DragNDrop",
                                     showTextOverlay=True)
-    objs += interface.level_interface()
+    objs += interface.level_interface(ABOVE_BUILD_ROW)
     objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(L6_OPENING))
     return {"name": "level6", "objects": objs}

@@ -11,8 +11,8 @@ import interface
 import levels
 import overlays
 import screens
-from level6 import rocks
-from levels import (CAMERA_RIG, KEEP, MANAGERS, PINE, ROUTE_LINE, STONE, SUN, TERRACE, TERRACE_TOP, TREE, WINDMILL,
+from level6 import ABOVE_BUILD_ROW, rocks
+from levels import (CAMERA_RIG, KEEP, MANAGERS, PINE, ROUTE_LINE, STONE, SUN, TERRACE, TERRACE_TOP, TREE,
                     gate_at, ground, instance, mat, node, part, road, scatter)
 from lib import LAYER_PLATFORM, shared_name
 
@@ -170,14 +170,13 @@ def level7():
         node("Plateau", children=plateau() + cluster + [no_build_marker(c, r) for c, r in L7_NO_BUILD_CELLS]),
         node("Decorations", children=[floating_crystal(x, z, i % 3) for i, (x, z) in enumerate(L7_CRYSTALS)] +
              [beacon(x, z) for x, z in L7_BEACONS]),
-        instance(WINDMILL, pos=(-16, 0, -9), rot=(0, -20, 0)),
         node("Scenery", children=scatter(TREE, L7_TREES) + scatter(PINE, L7_PINES) + scatter(levels.ROCK, L7_ROCKS)),
     ]
     objs.append(node("AbilityManager", components=[{
         "type": "AbilityManager", "rscCap": 100, "rscRegenRate": 1.5, "tgtSelectIndicator": abilities.MARKER}]))
     objs += interface.input_control(touchMode=False, buildMode="DragNDrop", targetMode="SelectNDeploy",
                                     alwaysShowHPOverlay=True, showTextOverlay=True)
-    objs += interface.level_interface()
+    objs += interface.level_interface(ABOVE_BUILD_ROW)
     objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(L7_OPENING))
     return {"name": "level7", "objects": objs}
