@@ -67,7 +67,8 @@ std::vector<Autoplay::Option> Autoplay::FreeFormOptions() {
     if (now < spotRetry_[i]) continue;
     const eng::Vec3& p = spots_[i];
     // What a person sees without asking: a tower already stands there.
-    if (std::any_of(standing.begin(), standing.end(), [&](const eng::Vec3& t) { return Flat(t, p) < kSpotStep; }))
+    if (std::any_of(standing.begin(), standing.end(),
+                    [&](const eng::Vec3& t) { return Flat(t, p) < kSpotStep; }))
       continue;
     for (const Kind& k : kinds) {
       const float worth = Worth(p, k.profile, nullptr);

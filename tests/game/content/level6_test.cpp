@@ -94,9 +94,11 @@ TEST_F(Level6Test, ThePlacementQueryRefusesTheRoadRocksAndTreesAndTakesGrass) {
     bool valid;
   };
   const Case cases[] = {
-      {"the road in", -12, 0, false},     {"the fork", -4, 0, false},          {"the north arm", 4, 7, false},
-      {"the road's edge", -12, 1.1f, false}, {"a rock", -10, 3, false},         {"a tree", -6, 3.2f, false},
-      {"a pine", 14, 0, false},           {"grass by the road", -6, -1.8f, true}, {"grass in the fork", 0, 3, true},
+      {"the road in", -12, 0, false},    {"the fork", -4, 0, false},
+      {"the north arm", 4, 7, false},    {"the road's edge", -12, 1.1f, false},
+      {"a rock", -10, 3, false},         {"a tree", -6, 3.2f, false},
+      {"a pine", 14, 0, false},          {"grass by the road", -6, -1.8f, true},
+      {"grass in the fork", 0, 3, true},
   };
   for (const Case& c : cases) {
     SelectInfoPtr info = PointAt(c.x, c.z);

@@ -80,7 +80,8 @@ TEST_F(Level7Test, OneWalkableGridWithRocksAndMarkedCells) {
   // Rocks: the stepped corners and the 2 x 2 pillar in the middle; marks where the road joins
   // and leaves the grid and a strip by the north rocks.
   std::set<std::pair<int, int>> rocks = {{5, 3}, {6, 3}, {5, 4}, {6, 4}};
-  for (auto [c, r] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}})
+  for (auto [c, r] :
+       std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}})
     for (auto [mc, mr] : std::vector<std::pair<int, int>>{
              {c, r}, {kCols - 1 - c, r}, {c, kRows - 1 - r}, {kCols - 1 - c, kRows - 1 - r}})
       rocks.insert({mc, mr});
@@ -90,7 +91,9 @@ TEST_F(Level7Test, OneWalkableGridWithRocksAndMarkedCells) {
       NodeTD* n = Cell(c, r);
       ASSERT_NE(n, nullptr) << c << "," << r;
       EXPECT_EQ(n->IsWalkable(), !rocks.count({c, r})) << c << "," << r;
-      if (n->IsWalkable()) EXPECT_EQ(n->IsBlockedForTower(), marked.count({c, r}) == 1) << c << "," << r;
+      if (n->IsWalkable()) {
+        EXPECT_EQ(n->IsBlockedForTower(), marked.count({c, r}) == 1) << c << "," << r;
+      }
     }
   }
   // The road crosses the grid from the west marks to the east ones.
@@ -148,7 +151,9 @@ TEST_F(Level7Test, TheWavesKeepComingGrowAndEndOnlyWithTheLastLife) {
     for (const SubWave& s : wave.subWaveList) {
       n += s.spawnCount;
       ASSERT_NE(s.prefab, nullptr);
-      if (i < 10) EXPECT_NE(s.prefab->unitName, "Dread Titan") << "wave " << i;
+      if (i < 10) {
+        EXPECT_NE(s.prefab->unitName, "Dread Titan") << "wave " << i;
+      }
     }
     // Six and two and a half more a wave, spread by 15 %, give or take the split's rounding.
     const float mean = 6 + 2.5f * static_cast<float>(i);
@@ -168,7 +173,8 @@ TEST_F(Level7Test, TheWavesKeepComingGrowAndEndOnlyWithTheLastLife) {
   // Grunts, spiderlings and bats have their pools from the start; any other creep's first
   // spawn made its pool with one warning.
   auto warned = [&](const std::string& name) {
-    return w.log().Count("ObjectPoolManager: trying to spawn uninitiated object (" + name + "), creating new pool");
+    return w.log().Count("ObjectPoolManager: trying to spawn uninitiated object (" + name +
+                         "), creating new pool");
   };
   std::set<std::string> kinds;
   for (int i = 0; i < 16; ++i)

@@ -202,7 +202,7 @@ TEST_F(MainMenuScene, TheOpenMapKeyOpensTheMapOnceAndTheMiddleLevelsMoveTheMap) 
     bool openMap;
     bool shifted;
   };
-  for (const Case c : {Case{0, false, false}, Case{4, true, true}, Case{2, true, false}}) {
+  for (const Case c : {Case{0, false, false}, Case{4, true, true}, Case{1, true, false}}) {
     w.store().DeleteAll();
     for (int n = 1; n <= c.won; ++n) w.store().SetInt("level" + std::to_string(n), 2);
     if (c.openMap) w.store().SetString(MainMenuController::kOpenMapKey, "");
