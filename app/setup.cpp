@@ -17,6 +17,7 @@
 #include "game/frontend/level_record.h"
 #include "game/register_types.h"
 #include "game/spawning/spawn_manager.h"
+#include "game/ui/ui_game_over_screen.h"
 #include "game/units/combat_tally.h"
 
 namespace vorn {
@@ -69,6 +70,8 @@ void InstallHeadlessHooks(eng::Application& app, eng::HeadlessRunner& runner, co
                : std::string("null");
   });
   HeadlessRunner::AddSummaryField("won", [] { return GameControl::HasPlayerWon() ? "true" : "false"; });
+  HeadlessRunner::AddSummaryField("game_over_shown",
+                                  [] { return UIGameOverScreen::IsActive() ? "true" : "false"; });
   HeadlessRunner::AddSummaryField("life", [] { return std::to_string(GameControl::GetLife()); });
   // The life the level started with, beside what is left (stars are rated on the life left).
   HeadlessRunner::AddSummaryField("life_total", [] { return std::to_string(record.LifeAtStart()); });

@@ -11,13 +11,17 @@
 
 namespace {
 
-std::string Summary(const std::string& extra) {
+std::string AssetsDir() {
   const char* src = std::getenv("VORN_SOURCE_DIR");
+  return (src ? std::string(src) : std::string(".")) + "/assets";
+}
+
+std::string Summary(const std::string& extra, const std::string& scene = "combat_demo --seed 3") {
   char pattern[] = "/tmp/vorn_autoplay_XXXXXX";
   const std::string data = mkdtemp(pattern);
-  const std::string cmd = std::string(VORN_EXE) + " --headless --scene combat_demo --seed 3 --no-analytics" +
-                          " --assets " + (src ? std::string(src) : std::string(".")) + "/assets --data-dir " +
-                          data + " " + extra + " 2>/dev/null";
+  const std::string cmd = std::string(VORN_EXE) + " --headless --scene " + scene +
+                          " --no-analytics --assets " + AssetsDir() + " --data-dir " + data + " " + extra +
+                          " 2>/dev/null";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -48,6 +52,28 @@ TEST(AutoplayCommand, ThePlayerWinsAndTheSummaryCarriesItsFigures) {
   const std::string alone = Summary("--max-seconds 30");
   EXPECT_EQ(Field(alone, "autoplay"), "false") << alone;
   EXPECT_EQ(Field(alone, "builds"), "0") << alone;
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped level that has an end, from its opening message to the game-over screen: the
+// level helpers tune their levels so that the built-in player wins them.
+TEST(AutoplayCommand, EveryShippedLevelIsWonToItsGameOverScreen) {
+  int levels = 0;
+  for (int n = 1; n <= 99; ++n) {
+    const std::string scene = "level" + std::to_string(n);
+    if (!std::filesystem::is_regular_file(AssetsDir() + "/scenes/" + scene + ".json")) continue;
+    ++levels;
+    const std::string played = Summary("--autoplay --seed 1", scene);
+    ASSERT_FALSE(played.empty()) << scene;
+    if (Field(played, "endless") == "true") continue;
+    EXPECT_EQ(Field(played, "stop"), "\"finished\"") << played;
+    EXPECT_EQ(Field(played, "won"), "true") << played;
+    EXPECT_EQ(Field(played, "game_over_shown"), "true") << played;
+  }
+  EXPECT_GT(levels, 0);
 }
 
 }  // namespace
