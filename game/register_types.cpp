@@ -30,6 +30,8 @@
 #include "game/decor/texture_motion.h"
 #include "game/decor/ui_decor.h"
 #include "game/frontend/analytics_event_manager.h"
+#include "game/frontend/level1_training.h"
+#include "game/frontend/level3_training.h"
 #include "game/frontend/main_menu.h"
 #include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
@@ -87,6 +89,9 @@ constexpr int kRscManager = -80;
 // Bought perks are re-applied on the first frame before the spawn manager, the HUD and the
 // build bar read what they change (buildable towers, abilities, energy).
 constexpr int kPerkManager = -70;
+// The tutorials take over objects the interface sets up on its first frame (the cloned
+// ability and upgrade buttons), so they come after it.
+constexpr int kTraining = 100;
 }  // namespace priority
 
 void RegisterComponentTypes() {
@@ -148,6 +153,8 @@ void RegisterComponentTypes() {
   eng::RegisterType<MainMenuController>("MainMenuController");
   eng::RegisterType<Example_PerkMenu_LoadScene>("Example_PerkMenu_LoadScene");
   eng::RegisterType<AnalyticsEventManager>("AnalyticsEventManager");
+  eng::RegisterType<Level1Training>("Level1Training", priority::kTraining);
+  eng::RegisterType<Level3Training>("Level3Training", priority::kTraining);
   // decor
   eng::RegisterType<OscillateMove>("OscillateMove");
   eng::RegisterType<OscillateRotate>("OscillateRotate");

@@ -67,6 +67,7 @@ void Autoplay::OnEnableSpawn() {
 
 void Autoplay::Update() {
   CloseWindows();
+  if (FollowTutorial()) return;
   // Game time: a paused game (time scale 0) gets no decisions.
   const double now = eng::Time::time();
   if (now < nextThink_) return;
@@ -197,7 +198,7 @@ bool Autoplay::CastAbility(bool boughtThisThink) {
   const int n = static_cast<int>(AbilityManager::GetAbilityList()->size());
   for (int i = 0; i < n; ++i) {
     const Ability& a = *AbilityManager::GetAbility(i);
-    if (a.effectType != Ability::_EffectType::Default) continue;
+    if (a.effectType != Ability::_EffectType::Default || !AbilityButtonShown(i)) continue;
     if (AbilityManager::IsReady(i) != Ability::_Status::Ready) continue;
     if (paidWithStock) {
       const std::vector<float> cost = a.GetCostRsc();
@@ -447,6 +448,7 @@ std::vector<Autoplay::Option> Autoplay::BuildOptions() {
   std::vector<Option> ranked;
   if (kinds.empty()) return ranked;
   for (BuildPlatform* platform : eng::FindObjectsOfType<BuildPlatform>()) {
+    if (!PlatformOpen(platform)) continue;
     std::vector<NodeTD>& graph = platform->GetNodeGraph();
     for (const NodeTD& n : graph) {
       // What a person sees without asking: a tower already there, a marked or blocked cell.

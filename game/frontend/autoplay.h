@@ -35,6 +35,14 @@
 // Windows: it reads an open message window (the level's opening message) for a second and
 // presses its OK button; it opens no other window.
 //
+// Tutorials: while a tutorial points at something, it does what the arrow asks, at a person's
+// pace in real time (a step slows the game to a crawl): it presses the marked build spot, the
+// marked build button until it builds, the marked ability button, then the marked target
+// zone; it opens the marked tower's panel and presses its marked upgrade button. It decides
+// nothing else meanwhile. A prompt it cannot pay for is left, and it plays on. It never
+// presses a locked platform (one a tutorial took off the platform layer) nor an ability whose
+// button is hidden or held (autoplay_tutorial.cpp).
+//
 // Free-form levels (towers anywhere off the road) are played by dragging: see FreeFormOptions.
 //
 // Limits: it never sells, casts no custom abilities; towers it does
@@ -154,6 +162,14 @@ class Autoplay : public eng::Behaviour {
   bool CastAbility(bool boughtThisThink);
   // Buys one perk as above; false when it bought none.
   bool BuyPerk(float cheapestBuild);
+
+  // Follows the prompt a tutorial shows; true while there is one to follow.
+  bool FollowTutorial();
+  // What a person can press: a platform on the platform layer, an ability whose button shows.
+  static bool PlatformOpen(const BuildPlatform* platform);
+  static bool AbilityButtonShown(int idx);
+  static constexpr float kTutorialPace = 0.4f;  // real seconds between two presses
+  float tutorialWait_ = 0;
 
   void OnNewWave(int wave);
   void OnEnableSpawn();
