@@ -91,7 +91,8 @@ bool Autoplay::FollowTutorial() {
   eng::GameObject* abilityButton = nullptr;
   const int buildButton = MarkedBuildButton();
 
-  if (l1 && l1->abilityTargetArrow && l1->abilityTargetArrow->activeInHierarchy() && AbilityManager::IsEnabled()) {
+  if (l1 && l1->abilityTargetArrow && l1->abilityTargetArrow->activeInHierarchy() &&
+      AbilityManager::IsEnabled()) {
     press = Press::Target;
   } else if (eng::GameObject* b1 = l1 ? training::Child(l1->abilityButtons.get(), "Button1") : nullptr;
              b1 && b1->activeInHierarchy() && ArrowShown(b1)) {
@@ -99,7 +100,8 @@ bool Autoplay::FollowTutorial() {
     abilityButton = b1;
   } else if (buildButton >= 0) {
     press = Press::BuildButton;
-  } else if (l3 && l3->upgradeButton && l3->upgradeButton->activeInHierarchy() && ArrowShown(l3->upgradeButton.get())) {
+  } else if (l3 && l3->upgradeButton && l3->upgradeButton->activeInHierarchy() &&
+             ArrowShown(l3->upgradeButton.get())) {
     press = Press::Upgrade;
   } else if (l3 && l3->crossbowTower && ArrowShown(l3->crossbowTower->gameObject())) {
     press = Press::Tower;

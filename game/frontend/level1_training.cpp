@@ -118,9 +118,9 @@ void Level1Training::OnNewWave(int wave) {
                                   "Enemies are approaching! Let's build our defenses", crossbowSprite));
   } else if (wave == 2) {
     electricityTowerTrainingStarted = true;
-    StartRoutine(BuildStepRoutine(&electricityStep_, kElectricityDelay, "BUILD ANOTHER",
-                                  "Some enemies are weak against electricity. Let's build an Electricity Tower",
-                                  electricitySprite));
+    StartRoutine(BuildStepRoutine(
+        &electricityStep_, kElectricityDelay, "BUILD ANOTHER",
+        "Some enemies are weak against electricity. Let's build an Electricity Tower", electricitySprite));
   } else if (wave == 3) {
     abilityTrainingStarted = true;
     StartRoutine(AbilityStepRoutine());
@@ -135,8 +135,8 @@ Level1Training::BuildStep* Level1Training::RunningBuildStep() {
   return nullptr;
 }
 
-eng::Routine Level1Training::BuildStepRoutine(BuildStep* step, float delay, std::string title, std::string text,
-                                              std::string sprite) {
+eng::Routine Level1Training::BuildStepRoutine(BuildStep* step, float delay, std::string title,
+                                              std::string text, std::string sprite) {
   co_await eng::WaitSeconds(delay);
   // A step ended by a construction while it waited (an upgrade, a sale) asks for nothing.
   if (!*step->started) co_return;
@@ -156,7 +156,8 @@ void Level1Training::OnBuildMenuOpen(const std::vector<UIButton*>& buttons) {
   ShowPlatformArrow(step->platform, false);
   for (std::size_t i = 0; i < buildButtons.size(); ++i)
     if (buildButtons[i].button) buildButtons[i].button->interactable = static_cast<int>(i) == step->button;
-  if (UIButton* b = BuildButton(step->button)) training::ShowButtonHint(b->rootObj.get(), true, "Select Tower");
+  if (UIButton* b = BuildButton(step->button))
+    training::ShowButtonHint(b->rootObj.get(), true, "Select Tower");
 }
 
 void Level1Training::OnBuildMenuClose() {
@@ -194,7 +195,8 @@ void Level1Training::EndBuildStep(BuildStep& step, UnitTower* tower) {
 eng::Routine Level1Training::AbilityStepRoutine() {
   co_await eng::WaitSeconds(kAbilityDelay);
   if (!abilityTrainingStarted) co_return;
-  UIModal::ShowModal("!?", "Scorpions are running! Let's stop them using an ability", electricitySprite, false);
+  UIModal::ShowModal("!?", "Scorpions are running! Let's stop them using an ability", electricitySprite,
+                     false);
   slow_.Hold(kSlowSpeed);
   abilitySlowed_ = true;
 }

@@ -13,8 +13,8 @@
 namespace vorn {
 
 void Level3Training::VisitFields(eng::FieldVisitor& v) {
-  v("uimodal", uimodal)("platforms", platforms)("abilityButtons", abilityButtons)("crossbowTower", crossbowTower)(
-      "upgradeButton", upgradeButton)("pointers", pointers);
+  v("uimodal", uimodal)("platforms", platforms)("abilityButtons", abilityButtons)(
+      "crossbowTower", crossbowTower)("upgradeButton", upgradeButton)("pointers", pointers);
 }
 
 void Level3Training::Start() {

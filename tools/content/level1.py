@@ -54,8 +54,8 @@ def managers(fields):
 L1_ROAD = [(-15, 6), (-6, 6), (-6, -2), (3, -2), (3, 5), (13.5, 5)]
 
 # (name, id, x, z) in the tutorial's order: 0 the crossbow spot, 5 the electricity spot.
-L1_SPOTS = [("P0", "p0", -9, 3), ("P1", "p1", -3, 8.5), ("P2", "p2", -8.5, -5), ("P3", "p3", 0, 1.5),
-            ("P4", "p4", 6.5, 8), ("P5", "p5", 0, -5), ("P6", "p6", 6.5, 2), ("P7", "p7", 10.5, 8)]
+L1_SPOTS = [("P0", "p0", -8.5, 3.5), ("P1", "p1", -4, 7.5), ("P2", "p2", -8, -3.5), ("P3", "p3", 0.5, 1),
+            ("P4", "p4", 6.5, 7.5), ("P5", "p5", 0, -4), ("P6", "p6", 6, 2.5), ("P7", "p7", 10.5, 7.5)]
 
 # Where wave 3's scorpions run when the ability step begins: the road's first bend.
 ABILITY_ZONE = (-5.5, -0.5)
@@ -67,14 +67,14 @@ def W(subs, gold, energy=0, life=0):
 
 
 L1_WAVES = [
-    W([sub("grunt", 8, 1.8)], 30, energy=10),
+    W([sub("grunt", 6, 2)], 30, energy=10),
     # The golems come in after the first grunts: the electricity message finds them on the road.
-    W([sub("grunt", 4, 2), sub("iron_golem", 4, 2.5, delay=8)], 40, energy=10),
+    W([sub("grunt", 3, 2), sub("iron_golem", 3, 3, delay=8)], 40, energy=10),
     # The scorpions start late so that they are running at the bend when the ability is asked for.
-    W([sub("grunt", 5, 2), sub("scorpion", 8, 0.6, delay=13)], 40, energy=20),
-    W([sub("grunt", 6, 1.5, overrideType="Multiplier", HP=1.3), sub("bat", 5, 1.5, delay=4)], 50, life=1),
+    W([sub("grunt", 4, 2), sub("scorpion", 8, 0.6, delay=13)], 40, energy=20),
+    W([sub("grunt", 6, 1.5, overrideType="Multiplier", HP=1.2), sub("bat", 5, 1.5, delay=4)], 50, life=1),
     W([sub("iron_golem", 4, 2), sub("golden_beetle", 1, 1, delay=5),
-       sub("scorpion", 10, 0.5, delay=8, overrideType="Override", HP=20, speed=4.5)], 0),
+       sub("scorpion", 10, 0.5, delay=8, overrideType="Override", HP=18, speed=4.5)], 0),
 ]
 
 L1_TREES = [(-13, 11, 0, 1.1), (-9.5, 12, 40, 0.9), (-17, 1, 10, 1.0), (-14, -3, 80, 1.2), (-12, -9, 20, 1.0),
