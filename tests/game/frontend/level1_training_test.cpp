@@ -64,8 +64,8 @@ class Level1TrainingTest : public test::GameTest {
   // the pointer finds the spot; false when it does not (a locked spot).
   bool PressSpot(int i) {
     const NodeTD* n = Spot(i)->GetNode(0);
-    SelectInfoPtr info = TowerManager::GetSelectInfo(
-        eng::Ray{n->pos + eng::Vec3(0, 50, 0), eng::Vec3(0, -1, 0)}, -1, 1);
+    SelectInfoPtr info =
+        TowerManager::GetSelectInfo(eng::Ray{n->pos + eng::Vec3(0, 50, 0), eng::Vec3(0, -1, 0)}, -1, 1);
     if (!info || !info->HasValidPoint() || info->platform.get() != Spot(i)) return false;
     UIBuildButton::Show(info, false);
     w.StepFrames(1);
@@ -212,7 +212,8 @@ TEST_F(Level1TrainingTest, TheAbilityStepWaitsForTheSecondAbilityAtTheZoneThenTh
   // The zone answers the pointer although the terrain's collider is off.
   w.StepSeconds(0.3);  // past the guard against the selecting tap
   const eng::Vec3 zone = t->abilityParticle->transform()->position();
-  const TargetingInfo target = AbilityManager::OnCursorDown(eng::Ray{zone + eng::Vec3(0, 50, 0), eng::Vec3(0, -1, 0)});
+  const TargetingInfo target =
+      AbilityManager::OnCursorDown(eng::Ray{zone + eng::Vec3(0, 50, 0), eng::Vec3(0, -1, 0)});
   ASSERT_TRUE(target.valid);
   AbilityManager::ActivateAbility(-1, target.pos);
   EXPECT_FALSE(t->abilityTrainingStarted);
@@ -245,7 +246,8 @@ TEST_F(Level1TrainingTest, TheBuiltInPlayerFollowsEveryStepAndWins) {
   EXPECT_TRUE(GameControl::HasPlayerWon());
   EXPECT_TRUE(t->ClosingDone());
   EXPECT_GE(player->casts, 1) << "the ability step's cast";
-  EXPECT_FALSE(t->crossbowTowerTrainingStarted || t->electricityTowerTrainingStarted || t->abilityTrainingStarted);
+  EXPECT_FALSE(t->crossbowTowerTrainingStarted || t->electricityTowerTrainingStarted ||
+               t->abilityTrainingStarted);
   int tutorialTowers = 0;
   for (const eng::Ref<UnitTower>& tower : *TowerManager::GetActiveTowerList())
     tutorialTowers += tower->disableSelling;
@@ -262,8 +264,10 @@ TEST(SlowTimeTest, OverlappingHoldsGiveBackTheSpeedBeforeTheFirst) {
     int releases;
     float expected;
   };
-  const Case cases[] = {{"one step", 2, 1, 1, 2}, {"two steps, both ended", 1, 2, 2, 1},
-                        {"two steps, one ended", 1, 2, 1, 0.001f}, {"release without hold", 1.5f, 0, 1, 1.5f}};
+  const Case cases[] = {{"one step", 2, 1, 1, 2},
+                        {"two steps, both ended", 1, 2, 2, 1},
+                        {"two steps, one ended", 1, 2, 1, 0.001f},
+                        {"release without hold", 1.5f, 0, 1, 1.5f}};
   for (const Case& c : cases) {
     eng::Time::SetTimeScale(c.before);
     training::SlowTime slow;
