@@ -112,7 +112,9 @@ void RegisterComponentTypes() {
   // units
   eng::RegisterType<Unit>("Unit");
   eng::RegisterType<UnitTower>("UnitTower");
+  eng::OnePerObject<UnitTower>();
   eng::RegisterType<UnitCreep>("UnitCreep");
+  eng::OnePerObject<UnitCreep>();
   eng::RegisterType<CreepSpriteAnimation>("CreepSpriteAnimation");
   eng::RegisterType<RangeIndicator>("RangeIndicator");
   eng::RegisterType<ShootObject>("ShootObject");

@@ -100,6 +100,11 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // The template object this one is a copy of (a copy of a copy keeps the template object);
+  // nullptr for objects built from scratch or once the template is gone. The scene writer
+  // uses it to write a template instance as the template plus what differs.
+  const GameObject* templateOrigin() const { return origin_.get(); }
+
  private:
   friend class Scene;
   friend class Transform;
@@ -136,6 +141,7 @@ class GameObject final : public Object {
   Scene* scene_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  Ref<const GameObject> origin_;
   mutable Component* rect_ = nullptr;  // the first live RectTransform once looked up
   static inline std::uint64_t structureVersion_ = 0;
 };

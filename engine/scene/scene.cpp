@@ -338,6 +338,7 @@ GameObject* Scene::CopyTree(const GameObject& src, Transform* parent,
                             std::unordered_map<const Object*, Object*>& map, std::vector<GameObject*>& made) {
   GameObject* go = CreateObject(src.name(), parent);
   made.push_back(go);
+  go->origin_ = src.scene_ && src.scene_->templateStore_ ? Ref<const GameObject>(&src) : src.origin_;
   go->SetLayer(src.layer());
   go->activeSelf_ = src.activeSelf_;
   go->activeInHierarchy_ = go->activeSelf_ && (parent ? parent->gameObject()->activeInHierarchy_ : true);

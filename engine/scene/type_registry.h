@@ -18,6 +18,7 @@ struct TypeInfo {
   std::string name;
   int priority = 0;
   bool registered = false;
+  bool onePerObject = false;                           // files may give an object at most one of these
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   // The component classes from Component down to this one, this one last: what lets a lookup
   // ask "is this a T" with two compares (component.h fills it on first use).
@@ -57,6 +58,13 @@ void RegisterType(std::string name, int priority = 0) {
     t.registered = true;
     TypeRegistry::Add(&t);
   }
+}
+
+// Scene and template files may give an object at most one T: a second one would make lookups
+// of the first (layout, identity) ambiguous. Call after RegisterType<T>.
+template <class T>
+void OnePerObject() {
+  TypeOf<T>().onePerObject = true;
 }
 
 }  // namespace eng

@@ -10,7 +10,11 @@
 //                   "children": [<object>, ...]}
 //   instance:      {"template": "templates/...", "name"?, "id"?, "layer"?, "active"?,
 //                   "position"?, "rotation"?, "scale"?,
-//                   "overrides": {"<Type>": {<fields>}, "Child/Grandchild:<Type>": {...}}}
+//                   "overrides": {"<Type>": {<fields>}, "Child/Grandchild:<Type>": {...}},
+//                   "components": [<component>, ...]  added to the root, after the template's,
+//                   "children": [<object>, ...]}      added under the root, after the template's
+//                  An override names the first component of its type on a template object; the
+//                  extras are built after the overrides, so an override never reaches them.
 //
 // A Ref field holds "#id" (an object of the same file: the object itself, its transform or its
 // first component of the field's type; resolved after the whole file is built, so forward
@@ -18,7 +22,8 @@
 //
 // Objects are built in a scene that is not running, so no hook runs; the caller wakes it.
 // Faults are reported and the rest still loads: a bad field keeps its default, a bad
-// component or object is skipped. Objects nest at most kMaxObjectDepth levels, template
+// component or object is skipped (so is a second component of a type marked OnePerObject).
+// Objects nest at most kMaxObjectDepth levels, template
 // instances counted with their own depth: scene code walks hierarchies recursively.
 
 #include <functional>
@@ -54,7 +59,8 @@ class TemplateRefResolver : public RefResolver {
 
 // Writing back, for tools and round-trip tests. Referenced objects get ids ("#Turret"); a Ref
 // to a template root writes its path; other outside references are written as null and
-// reported. Template instances are written expanded.
+// reported. A copy of a template root is written as an instance (the template plus what
+// differs, and the extras) while an instance can say what it is; otherwise expanded.
 using WriteReport = std::function<void(const std::string& message)>;
 Json WriteSceneJson(const Scene& scene, const WriteReport& report = {});
 Json WriteObjectJson(const GameObject& root, const WriteReport& report = {});

@@ -14,7 +14,9 @@ namespace eng {
 
 void RegisterUiTypes() {
   RegisterType<RectTransform>("RectTransform");
+  OnePerObject<RectTransform>();
   RegisterType<Canvas>("Canvas");
+  OnePerObject<Canvas>();
   RegisterType<CanvasGroup>("CanvasGroup");
   RegisterType<Image>("Image");
   RegisterType<Text>("Text");

@@ -105,7 +105,9 @@ def part(name, mesh, material, pos=None, rot=None, scale=None, shadows=True, chi
     return node(name, pos, rot, scale, children, [r], id)
 
 
-def instance(template, name=None, pos=None, rot=None, scale=None, overrides=None, id=None):
+def instance(template, name=None, pos=None, rot=None, scale=None, overrides=None, id=None, components=None,
+             children=None):
+    """A copy of `template`; `components` and `children` are added after the template's own."""
     o = {"template": template}
     if name:
         o["name"] = name
@@ -114,6 +116,10 @@ def instance(template, name=None, pos=None, rot=None, scale=None, overrides=None
     xform(o, pos, rot, scale)
     if overrides:
         o["overrides"] = overrides
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
     return o
 
 

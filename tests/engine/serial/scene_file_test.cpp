@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
@@ -35,6 +37,40 @@ GameObject* Child(GameObject* go, const std::string& path) {
     s = e + 1;
   }
   return t ? t->gameObject() : nullptr;
+}
+
+// Path of names from the scene root, for messages and tree dumps.
+std::string PathOf(const GameObject* go) {
+  std::string path;
+  for (const Transform* t = go->transform(); t; t = t->parent()) path = "/" + t->gameObject()->name() + path;
+  return path;
+}
+
+// Everything a file can say about the tree below go, references as paths of names: two trees
+// with the same dump are the same to a reader.
+std::string Tree(const GameObject* go) {
+  const Transform* t = go->transform();
+  Json j = {
+      {"name", go->name()},
+      {"layer", go->layer()},
+      {"active", go->activeSelf()},
+      {"at", {t->localPosition().x, t->localPosition().y, t->localPosition().z}},
+      {"turn", {t->localRotation().w, t->localRotation().x, t->localRotation().y, t->localRotation().z}},
+      {"scale", {t->localScale().x, t->localScale().y, t->localScale().z}}};
+  const WriteContext paths{[](Object* o) {
+                             auto* g = dynamic_cast<GameObject*>(o);
+                             if (auto* c = dynamic_cast<Component*>(o)) g = c->gameObject();
+                             return g ? PathOf(g) : std::string("?");
+                           },
+                           {}};
+  std::string out = j.dump();
+  for (const auto& c : go->components()) {
+    Component* mc = c.get();
+    out += "\n" + c->Type().name + (c->enabled() ? "" : " off") + " " +
+           WriteFields([mc](FieldVisitor& v) { mc->VisitFields(v); }, paths, "").dump();
+  }
+  for (const Transform* k : t->children()) out += "\n{" + Tree(k->gameObject()) + "}";
+  return out;
 }
 
 int ComponentCount(const GameObject* go) {
@@ -94,8 +130,17 @@ TEST_F(SceneFile, BrokenEntriesAreReportedAndTheRestLoads) {
       {R"({"name": "A", "id": "g"})", {R"(/objects/1/id: id "g" is already used by "A")"}, 0},
       {R"(5)", {"/objects/0: GameObject expects an object, got 5"}, -1},
       {R"({"template": "templates/nope"})", {"/objects/0/template: " + missing}, -1},
-      {R"({"template": "templates/towers/cannon", "components": []})",
-       {R"(/objects/0: a template instance can't have "components"; change it with "overrides")"},
+      {R"({"template": "templates/towers/cannon", "children": [5, {"name": "Arrow"}],
+           "components": [{"type": "Turet"}, {"type": "Turret"}, {"type": "Spinner"}]})",
+       {R"(/objects/0/components/0: unknown component type "Turet")",
+        R"(/objects/0/components/1: "Cannon" already has a Turret; an object has at most one)",
+        "/objects/0/children/0: GameObject expects an object, got 5"},
+       2},
+      {R"({"template": "templates/towers/cannon", "children": {}, "components": 3,
+           "overrides": {"Arrow:Turret": {}}})",
+       {R"(/objects/0/overrides/Arrow:Turret: template "templates/towers/cannon" has no child "Arrow")",
+        "/objects/0/components: GameObject.components expects a list, got 3",
+        "/objects/0/children: GameObject.children expects a list, got an object"},
        1},
       {R"({"template": "templates/towers/cannon",
            "overrides": {"Pivot/Barrel:Spinner": {"speed": 1}, "Pivot:Turret": {}, "Turret": {"lif": 1}}})",
@@ -385,6 +430,122 @@ TEST_F(SceneFile, InstantiateOfLoadedTemplateRemapsItsReferences) {
   EXPECT_EQ(t->awakes, 1);
   EXPECT_EQ(tmpl->GetComponent<Turret>()->awakes, 0);
   EXPECT_EQ(tmpl->GetComponent<Turret>()->pivot.get(), Child(tmpl, "Pivot")->transform());
+}
+
+// A tower placed in a level with a hidden arrow child, a second tower nested under it and one
+// more component; "Watch" refers to the tower and its arrow.
+constexpr const char* kTowerWithExtras = R"({"name": "extras", "objects": [
+  {"template": "templates/towers/cannon", "name": "T", "id": "t",
+   "overrides": {"Pivot/Muzzle:Spinner": {"speed": 4}},
+   "components": [{"type": "Spinner", "speed": 7}],
+   "children": [
+     {"name": "Arrow", "id": "arrow", "active": false,
+      "components": [{"type": "Turret", "target": "#t", "pivot": "#arrow"}]},
+     {"template": "templates/towers/cannon", "name": "Inner", "position": [0, 2, 0]}]},
+  {"name": "Watch", "components": [{"type": "Turret", "buddy": "#t", "target": "#arrow"}]}]})";
+
+TEST_F(SceneFile, InstanceExtrasComeAfterTheTemplatesOwn) {
+  Loaded l = Read(kTowerWithExtras);
+  ASSERT_TRUE(l.errors.empty()) << l.errors.front();
+  GameObject* t = l.scene->roots()[0];
+  const auto& kids = t->transform()->children();
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_EQ(kids[0]->gameObject()->name(), "Pivot");
+  GameObject* arrow = kids[1]->gameObject();
+  GameObject* inner = kids[2]->gameObject();
+  EXPECT_EQ(arrow->name(), "Arrow");
+  EXPECT_FALSE(arrow->activeSelf());
+  EXPECT_EQ(arrow->GetComponent<Turret>()->target.get(), t);
+  EXPECT_EQ(arrow->GetComponent<Turret>()->pivot.get(), arrow->transform());
+  EXPECT_EQ(inner->transform()->localPosition(), Vec3(0, 2, 0));
+  EXPECT_EQ(Child(inner, "Pivot/Muzzle")->GetComponent<Spinner>()->speed, 10);
+  ASSERT_EQ(ComponentCount(t), 2);
+  EXPECT_EQ(t->GetComponent<Turret>()->life, 30);
+  EXPECT_EQ(t->GetComponent<Turret>()->pivot.get(), Child(t, "Pivot")->transform());
+  EXPECT_EQ(t->GetComponents<Spinner>().at(0)->speed, 7);
+  EXPECT_EQ(Child(t, "Pivot/Muzzle")->GetComponent<Spinner>()->speed, 4);
+  auto* watch = l.scene->roots()[1]->GetComponent<Turret>();
+  EXPECT_EQ(watch->buddy.get(), t->GetComponent<Turret>());
+  EXPECT_EQ(watch->target.get(), arrow);
+}
+
+// Written back, an instance stays the template plus what differs while an instance can say
+// so, and is written expanded once it can't; either way reading it back gives the same tree.
+TEST_F(SceneFile, InstancesAreWrittenShortWhileTheyCanBe) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject* t, Scene& s)> apply;
+    bool instance;  // objects[0] is still written as an instance
+  };
+  auto pivot = [](GameObject* t) { return Child(t, "Pivot"); };
+  const Case cases[] = {
+      {"nothing", [](GameObject*, Scene&) {}, true},
+      {"a template child's field",
+       [](GameObject* t, Scene&) { Child(t, "Pivot/Muzzle")->GetComponent<Spinner>()->speed = 9; }, true},
+      {"the root's header and a disabled component",
+       [](GameObject* t, Scene&) {
+         t->SetLayer(3);
+         t->SetActive(false);
+         t->GetComponent<Turret>()->SetEnabled(false);
+       },
+       true},
+      {"a reference moved to an extra child",
+       [](GameObject* t, Scene&) { t->GetComponent<Turret>()->target = Child(t, "Arrow"); }, true},
+      {"a template child renamed", [&](GameObject* t, Scene&) { pivot(t)->SetName("Swivel"); }, false},
+      {"a template child moved",
+       [&](GameObject* t, Scene&) { pivot(t)->transform()->SetLocalScale(Vec3(2)); }, false},
+      {"a template child after an extra one",
+       [&](GameObject* t, Scene&) { pivot(t)->transform()->SetAsLastSibling(); }, false},
+      {"a template child gone", [&](GameObject* t, Scene& s) { s.DestroyImmediate(pivot(t)); }, false},
+      {"an extra below a template child",
+       [&](GameObject* t, Scene& s) { s.CreateObject("Flag", pivot(t)->transform()); }, false},
+      {"an extra component below the root", [&](GameObject* t, Scene&) { pivot(t)->AddComponent<Spinner>(); },
+       false},
+      {"something refers to a template child",
+       [&](GameObject* t, Scene& s) { s.roots()[1]->GetComponent<Turret>()->pivot = pivot(t)->transform(); },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Loaded l = Read(kTowerWithExtras);
+    ASSERT_TRUE(l.errors.empty()) << l.errors.front();
+    c.apply(l.scene->roots()[0], *l.scene);
+    std::vector<std::string> reports;
+    const Json written = WriteSceneJson(*l.scene, [&reports](const std::string& m) { reports.push_back(m); });
+    EXPECT_TRUE(reports.empty()) << reports.front();
+    const Json& tower = written["objects"][0];
+    EXPECT_EQ(tower.contains("template"), c.instance) << tower.dump(1);
+    // The nested tower is an instance however the outer one is written.
+    int nested = 0;
+    for (const Json& k : tower["children"])
+      nested +=
+          k ==
+          Json::parse(R"({"template": "templates/towers/cannon", "name": "Inner", "position": [0, 2, 0]})");
+    EXPECT_EQ(nested, 1);
+    Loaded back = Read(written.dump());
+    ASSERT_TRUE(back.errors.empty()) << back.errors.front() << "\n" << written.dump(1);
+    ASSERT_EQ(back.scene->roots().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(Tree(back.scene->roots()[i]), Tree(l.scene->roots()[i]));
+    EXPECT_EQ(WriteSceneJson(*back.scene), written);
+  }
+}
+
+// What stays of an unchanged instance is what the file said: the extras, the overrides that
+// change something, the header keys that differ from the template.
+TEST_F(SceneFile, AnUnchangedInstanceIsWrittenAsItWasRead) {
+  Loaded l = Read(kTowerWithExtras);
+  const Json tower = WriteSceneJson(*l.scene)["objects"][0];
+  std::vector<std::string> keys;
+  for (auto it = tower.begin(); it != tower.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"template", "name", "id", "overrides", "components", "children"}));
+  EXPECT_EQ(tower["id"], "T");
+  EXPECT_EQ(tower["overrides"], Json::parse(R"({"Pivot/Muzzle:Spinner": {"speed": 4}})"));
+  EXPECT_EQ(tower["components"], Json::parse(R"([{"type": "Spinner", "speed": 7}])"));
+  ASSERT_EQ(tower["children"].size(), 2u);
+  EXPECT_EQ(tower["children"][0]["name"], "Arrow");
+  EXPECT_EQ(tower["children"][0]["active"], false);
+  EXPECT_EQ(tower["children"][0]["components"][0]["target"], "#T");
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ struct TestDB {
 
 inline void RegisterTestTypes() {
   RegisterType<Turret>("Turret");
+  OnePerObject<Turret>();
   RegisterType<Spinner>("Spinner");
   g_clipLoads = 0;
   Assets::RegisterLoader<Clip>([](const std::string& path, std::string* error) -> std::shared_ptr<Clip> {
