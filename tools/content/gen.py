@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import abilities  # noqa: E402
 import catalogues  # noqa: E402
 import creeps  # noqa: E402
+import diorama  # noqa: E402
 import fx  # noqa: E402
 import interface  # noqa: E402
 import level1  # noqa: E402
@@ -37,10 +38,10 @@ import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
 MODULES = [fx, catalogues, abilities, perks, creeps, shots, towers, scenes, interface, overlays, panel, screens,
-           perk_screen, levels, level1, level6, level7, menu]
+           perk_screen, levels, level1, level6, level7, diorama, menu]
 # Folders whose every file comes from here ("dir/*": the folder without its subfolders).
 OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "templates/abilities",
-         "templates/ui", "templates/level", "animators", "materials", "resources/DB", "scenes/*"]
+         "templates/ui", "templates/level", "templates/menu", "animators", "materials", "resources/DB", "scenes/*"]
 
 
 def main(argv):

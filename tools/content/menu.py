@@ -1,5 +1,5 @@
 """The main menu scene ("Map") and its banner templates (assets/templates/ui/map_*): the title
-screen, the level map (a winding road of level places with their stars, between trees and
+screen over its 3D backdrop (diorama.py), the level map (a winding road of level places with their stars, between trees and
 hills, up to the keep), the sound switch and the perk button in the corner, the exit
 confirmation and the loading screen. The menu code finds a map slot by its name ("Level1",
 "Level2", ...) and writes the level number into a banner's child "Text"; the other names are
@@ -8,9 +8,10 @@ for people reading the files.
 
 import math
 
+import diorama
 import interface
 import screens
-from interface import GOLD_TEXT, MUTED, PANEL, TEXT, WIRED, icon, image, label, rect, ui
+from interface import BUTTON, GOLD_TEXT, MUTED, PANEL, PANEL_EDGE, TEXT, WIRED, icon, image, label, rect, text, ui
 from lib import instance, node
 
 T = "templates/ui/"
@@ -137,21 +138,30 @@ def level_map():
               children=[buttons, top])
 
 
+def shadowed(name, s, rect_c, size, color, bold=False):
+    """A label over its own dark copy a few units down and right, so it reads over the sky."""
+    x, y = rect_c.get("anchoredPosition", [0, 0])
+    shadow_rect = dict(rect_c, anchoredPosition=[x + 3, y - 3])
+    return [label(name + "Shadow", s, shadow_rect, size=size, color=[0, 0, 0, 0.6], bold=bold),
+            label(name, s, rect_c, size=size, color=color, bold=bold)]
+
+
 def title_screen():
-    backdrop = ui("Backdrop", rect(fill=True), image([0.55, 0.6, 0.5, 1], "textures/tiles/map_ground"))
-    shade = ui("Shade", rect(fill=True), image([0.03, 0.05, 0.08, 0.55]))
-    towers = [ui("Tower", rect((80, 80), pos=((i - 2) * 110, 0)), image([1, 1, 1, 1], icon(n)))
-              for i, n in enumerate(["crossbow", "cannon", "sniper_nest", "electricity", "frost_slow3"])]
-    start = screens.button("ButtonStart", "Play", (280, 72), pos=(0, -190), id="startButton")
-    start["children"][0]["components"][1]["fontSize"] = 34
+    """Over the island: the name at the top, Play at the bottom. The whole screen is the start
+    button (a tap anywhere starts, as the flashing line says); the Play plate pulses in it."""
+    plate = ui("Plate", rect((280, 72)), image(BUTTON), {"type": "UI_AnimateScale", "magnitude": 0.05}, children=[
+        ui("Edge", rect((280, 3), anchor=(0.5, 1), pivot=(0.5, 1)), image(PANEL_EDGE)),
+        label("Text", "Play", rect(fill=True), size=34, bold=True)])
+    tap = ui("TapToStart", rect((400, 34), pos=(0, -262)), text("Tap to start", 22, TEXT),
+             {"type": "UI_Flashing", "min": 0.35, "max": 1, "frequency": 1})
+    start = ui("ButtonStart", rect(fill=True), image([0, 0, 0, 0], raycast=True), {"type": "Button"},
+               id="startButton", children=[ui("PlayAt", rect((280, 72), pos=(0, -200)), children=[plate]), tap])
     return ui("Title", rect(fill=True), children=[
-        backdrop, shade,
-        label("Name", "Vorn TD", rect((800, 110), pos=(0, 250)), size=84, color=GOLD_TEXT, bold=True),
-        label("Motto", "Hold the roads. Guard the keep.", rect((800, 40), pos=(0, 180)), size=26, color=TEXT),
-        ui("Keep", rect((180, 180), pos=(0, 50)), image([1, 1, 1, 1], icon("map_castle"))),
-        node("Towers", components=[rect((700, 100), pos=(0, -65))], children=towers),
+        ui("Shade", rect(fill=True), image([1, 1, 1, 1], "textures/tiles/menu_vignette")),
         start,
-        label("Hint", "Esc: quit", rect((300, 30), pos=(0, 24), anchor=(0.5, 0)), size=18, color=MUTED)])
+        *shadowed("Name", "Vorn TD", rect((800, 110), pos=(0, 285)), 84, GOLD_TEXT, bold=True),
+        *shadowed("Motto", "Hold the roads. Guard the keep.", rect((800, 40), pos=(0, 218)), 26, TEXT),
+        label("Hint", "Esc: quit", rect((300, 30), pos=(0, 20), anchor=(0.5, 0)), size=18, color=MUTED)])
 
 
 def corner():
@@ -181,8 +191,7 @@ def map_scene():
                   "exitModal": "#exitModal", "loadingScreenController": "#loadingController"}
     canvas = node("MenuUI", components=[{"type": "Canvas", "sortingOrder": 10}], children=[
         title_screen(), level_map(), corner(), instance(screens.EXIT_MODAL, name="ExitModal", id="exitModal")])
-    objs = [node("Camera", components=[{"type": "Camera", "backgroundColor": [0.1, 0.12, 0.1]}]),
-            instance(interface.EVENT_SYSTEM), canvas, loading_screen()]
+    objs = [diorama.scenery(), instance(interface.EVENT_SYSTEM), canvas, loading_screen()]
     if WIRED:
         objs.append(node("MainMenu", id="menuAudio", components=[{"type": "AudioSource"}, controller]))
         objs.append(node("ReloadKey", components=[{"type": "Example_PerkMenu_LoadScene", "sceneToLoad": "Map"}]))

@@ -656,6 +656,66 @@ Image MapGround() {
   return img;
 }
 
+// The title screen's backdrop ------------------------------------------------------------------
+
+// Raw pixels from a function of the pixel's centre in 0..1 (rows top first).
+template <class F>
+Image Pixels(int w, int h, F colour) {
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Col c = colour((x + 0.5f) / w, (y + 0.5f) / h);
+      unsigned char* p = &img.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      const float ch[4] = {c.r, c.g, c.b, c.a};
+      for (int k = 0; k < 4; ++k)
+        p[k] = static_cast<unsigned char>(std::lround(std::clamp(ch[k], 0.f, 1.f) * 255));
+    }
+  return img;
+}
+
+// Clouds: soft white puffs on nothing, seamless both ways (whole sine periods across the
+// tile), so a scrolling sea of them never shows a seam.
+Image CloudTile() {
+  return Pixels(128, 128, [](float u, float v) {
+    const float a = 2 * kPi * u, b = 2 * kPi * v;
+    const float n = 0.5f * std::sin(a + 0.8f * std::sin(b)) + 0.35f * std::sin(2 * b - a + 1.3f) +
+                    0.25f * std::sin(3 * a + 2 * b) + 0.15f * std::sin(5 * b - 2 * a);
+    const float puff = std::clamp((n + 0.15f) * 1.6f, 0.f, 1.f);
+    const float light = 0.9f + 0.1f * puff;
+    return Col{light, light, std::min(1.f, light + 0.04f), puff * puff * (3 - 2 * puff)};
+  });
+}
+
+// A waterfall's flip-book: 2 x 2 tiles, each the same falling streaks a quarter of their
+// length further on, read tile by tile along the rows. A tile's top row shows at the bottom of
+// a quad, so "further on" is up the picture. Each tile is seamless on its own: its edges bleed
+// into no other frame.
+Image WaterfallSheet() {
+  constexpr int kTile = 64;
+  return Pixels(2 * kTile, 2 * kTile, [](float u, float v) {
+    const int frame = (v < 0.5f ? 0 : 2) + (u < 0.5f ? 0 : 1);
+    const float x = 2 * kPi * std::fmod(u * 2, 1.f), y = 2 * kPi * (std::fmod(v * 2, 1.f) + frame * 0.25f);
+    const float streak =
+        0.5f + 0.3f * std::sin(3 * x + std::sin(y)) + 0.2f * std::sin(7 * x - 2 * std::sin(2 * y));
+    const float foam = std::clamp(0.5f + 0.5f * std::sin(y + 2 * std::sin(2 * x)), 0.f, 1.f) * 0.35f;
+    const float k = std::clamp(streak * 0.7f + foam, 0.f, 1.f);
+    return Col{0.55f + 0.45f * k, 0.75f + 0.25f * k, 0.95f + 0.05f * k, 0.55f + 0.4f * k};
+  });
+}
+
+// Shade behind the title and the buttons: dark at the top and the bottom of the screen, clear
+// in the middle where the scenery shows.
+Image MenuVignette() {
+  return Pixels(4, 64, [](float, float v) {
+    const float top = std::clamp(1 - v / 0.38f, 0.f, 1.f), bottom = std::clamp((v - 0.62f) / 0.38f, 0.f, 1.f);
+    const float k = std::max(top * top * (3 - 2 * top) * 0.75f, bottom * bottom * (3 - 2 * bottom) * 0.8f);
+    return Col{0.02f, 0.03f, 0.06f, k};
+  });
+}
+
 }  // namespace
 
 const std::vector<Recipe>& Recipes() {
@@ -736,6 +796,9 @@ const std::vector<Recipe>& Recipes() {
       {"icons/map_hill", MapHill},
       {"icons/map_castle", MapCastle},
       {"tiles/map_ground", MapGround},
+      {"tiles/clouds", CloudTile},
+      {"tiles/waterfall", WaterfallSheet},
+      {"tiles/menu_vignette", MenuVignette},
   };
   return all;
 }
