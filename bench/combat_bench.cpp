@@ -15,8 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -45,6 +43,7 @@
 #include "game/spawning/spawn_manager.h"
 #include "game/units/unit_creep.h"
 #include "game/units/unit_tower.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -239,13 +238,8 @@ class FightField {
     eng::Statics::ResetAll();
     bench::UseSourceAssets();
     app_.clock().fixedDeltaTime = kStep;
-    const std::string path = (std::filesystem::temp_directory_path() / "vorn_fight_bench.json").string();
-    {
-      std::ofstream f(path);
-      f << SceneJson(towers).dump();
-    }
-    auto scene = bench::LoadSceneOrFail(path);
-    std::filesystem::remove(path);
+    const eng::test::TempDir dir;
+    auto scene = bench::LoadSceneOrFail(dir.Write("fight.json", SceneJson(towers).dump()));
     eng::SceneManager::SetActiveScene(std::move(scene));
     eng::Scene* s = eng::SceneManager::Active();
     for (int i = 0; i < kLanes; ++i)

@@ -5,9 +5,10 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <regex>
 #include <string>
+
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ std::string AssetsDir() {
 }
 
 std::string Summary(const std::string& extra, const std::string& scene = "combat_demo --seed 3") {
-  char pattern[] = "/tmp/vorn_autoplay_XXXXXX";
-  const std::string data = mkdtemp(pattern);
+  const eng::test::TempDir dir;
+  const std::string& data = dir.Path();
   const std::string cmd = std::string(VORN_EXE) + " --headless --scene " + scene +
                           " --no-analytics --assets " + AssetsDir() + " --data-dir " + data + " " + extra +
                           " 2>/dev/null";
@@ -28,8 +29,6 @@ std::string Summary(const std::string& extra, const std::string& scene = "combat
     while (std::fgets(buf, sizeof buf, p)) out = buf;  // the summary is the last line
     pclose(p);
   }
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
   return out;
 }
 

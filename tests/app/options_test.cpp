@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include "tests/support/temp_dir.h"
 
 namespace vorn {
 namespace {
@@ -84,22 +85,9 @@ TEST(Options, SceneNamesAsTheShellCompletesThem) {
 
 // A folder under /tmp with an asset tree, removed at the end.
 struct TempTree {
-  TempTree() {
-    char pattern[] = "/tmp/vorn_options_XXXXXX";
-    root = mkdtemp(pattern);
-  }
-  ~TempTree() {
-    std::error_code ec;
-    std::filesystem::permissions(root, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(root, ec);
-  }
-  std::string Add(const std::string& rel, const std::string& text = "{}") {
-    const auto path = std::filesystem::path(root) / rel;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-    return path.string();
-  }
-  std::string root;
+  std::string Add(const std::string& rel, const std::string& text = "{}") { return dir.Write(rel, text); }
+  eng::test::TempDir dir;
+  const std::string root = dir.Path();
 };
 
 TEST(Options, AMissingSceneListsTheScenesThereAre) {

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,23 +26,15 @@ namespace fs = std::filesystem;
 // An asset folder of two scenes, one of which uses a template cut off mid-file.
 struct Fixture {
   Fixture() {
-    char pattern[] = "/tmp/vorn_command_XXXXXX";
-    root = mkdtemp(pattern);
     Write("assets/scenes/plain.json", R"({"name": "plain", "objects": [{"name": "a"}]})");
     Write("assets/scenes/broken.json", R"({"name": "broken", "objects": [{"template": "templates/bad"}]})");
     Write("assets/templates/bad.json", R"({"name": "bad", "compo)");
   }
-  ~Fixture() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  void Write(const std::string& rel, const std::string& text) {
-    fs::create_directories((fs::path(root) / rel).parent_path());
-    std::ofstream(fs::path(root) / rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { dir.Write(rel, text); }
   std::string Assets() const { return root + "/assets"; }
   std::string Data() const { return root + "/data"; }
-  std::string root;
+  eng::test::TempDir dir;
+  const std::string root = dir.Path();
 };
 
 struct Outcome {

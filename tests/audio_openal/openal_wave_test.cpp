@@ -16,26 +16,17 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
 #include "engine/backend/openal/openal_audio_device.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
 namespace eng {
 namespace {
 
-struct TempDir {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("vorn_openal_" + std::to_string(::getpid()));
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
 // OpenAL Soft reads its configuration once per process, so every test writes to this file.
 const std::filesystem::path& OutputFile() {
-  static TempDir temp;
+  static test::TempDir temp;
   static const std::filesystem::path file = [] {
-    const auto& dir = temp.path;
-    std::filesystem::create_directories(dir);
+    const std::filesystem::path dir = temp.Path();
     const auto conf = dir / "alsoft.conf";
     std::ofstream(conf)
         << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"

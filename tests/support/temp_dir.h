@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under /tmp, removed with everything in it when the test ends.
+// A fresh folder under /tmp, removed with everything in it when the test ends (also folders a
+// test made read-only: their owner's bits are restored first).
 
 #include <stdlib.h>
 
@@ -17,8 +18,14 @@ class TempDir {
     path_ = made ? made : "";
   }
   ~TempDir() {
+    if (path_.empty()) return;
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

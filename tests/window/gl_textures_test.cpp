@@ -12,6 +12,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/backend/gl/gl_textures.h"
+#include "tests/support/temp_dir.h"
 #include "tests/window/gl_window_fixture.h"
 
 namespace eng {
@@ -24,10 +25,8 @@ class GlTexturesTest : public GlWindowTest {
   void SetUp() override {
     GlWindowTest::SetUp();
     if (IsSkipped()) return;
-    char pattern[] = "/tmp/vorn_gltex_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    dir_ = made;
+    dir_ = temp_.Path();
+    ASSERT_FALSE(dir_.empty());
     Resources::SetRoot(dir_);
     std::vector<unsigned char> px(16 * 8 * 4, 200);
     ASSERT_TRUE(stbi_write_png((dir_ + "/ok.png").c_str(), 16, 8, 4, px.data(), 16 * 4));
@@ -47,11 +46,6 @@ class GlTexturesTest : public GlWindowTest {
     Write("huge.png",
           std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0\0\0\0\0", 33));
   }
-  void TearDown() override {
-    GlWindowTest::TearDown();
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
   }
@@ -61,6 +55,7 @@ class GlTexturesTest : public GlWindowTest {
       n += l.level == LogLevel::Error && l.text.find(what) != std::string::npos;
     return n;
   }
+  test::TempDir temp_;
   std::string dir_;
 };
 

@@ -5,8 +5,6 @@
 
 #include <stb/stb_image_write.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/support/temp_dir.h"
 #include "tests/window/gl_window_fixture.h"
 
 namespace eng {
@@ -31,8 +30,7 @@ class GlUiBatchTest : public GlWindowTest {
     GlWindowTest::SetUp();
     if (IsSkipped()) return;
     oldRoot_ = Resources::Root();
-    dir_ = std::filesystem::temp_directory_path() / ("vorn_ui_batch_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    dir_ = temp_.Path();
     Resources::SetRoot(dir_.string());
     BuildShapes();
     canvas_ = world_->scene().CreateObject("Canvas")->AddComponent<Canvas>();
@@ -40,7 +38,6 @@ class GlUiBatchTest : public GlWindowTest {
   void TearDown() override {
     if (!dir_.empty()) {
       Resources::SetRoot(oldRoot_);
-      std::filesystem::remove_all(dir_);
     }
     GlWindowTest::TearDown();
   }
@@ -92,6 +89,7 @@ class GlUiBatchTest : public GlWindowTest {
     return Pixel(static_cast<int>(x * k), static_cast<int>(y * k));
   }
 
+  test::TempDir temp_;
   std::filesystem::path dir_;
   std::string oldRoot_;
   Canvas* canvas_ = nullptr;

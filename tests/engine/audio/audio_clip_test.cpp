@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
 #include "tests/engine/audio/wav_bytes.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
 namespace eng {
@@ -163,24 +164,19 @@ class AudioClipFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAudioTypes();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("vorn_audio_clip_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = temp_.Path();
     std::filesystem::create_directories(dir_ / "root/sounds");
     std::filesystem::create_directories(dir_ / "gen/sounds");
     Resources::SetRoot((dir_ / "root").string());
     setenv("VORN_GENERATED_ASSETS", (dir_ / "gen").string().c_str(), 1);
   }
-  void TearDown() override {
-    unsetenv("VORN_GENERATED_ASSETS");
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { unsetenv("VORN_GENERATED_ASSETS"); }
   void Write(const std::filesystem::path& rel, const Bytes& bytes) {
     std::ofstream(dir_ / rel, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   TestWorld world_;  // resets the asset root and caches afterwards
+  test::TempDir temp_;
   std::filesystem::path dir_;
 };
 

@@ -24,6 +24,7 @@
 #include "engine/serial/json_fields.h"
 #include "engine/ui/register_ui_types.h"
 #include "tests/game/core/game_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorn {
 namespace {
@@ -172,17 +173,9 @@ class BrokenContentTest : public test::GameTest {
     eng::RegisterAudioTypes();
     eng::RegisterRenderTypes();
     eng::RegisterUiTypes();
-    char pattern[] = "/tmp/vorn_broken_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    dir_ = made ? made : "";
-    root_ = dir_ + "/assets";
+    root_ = temp_.Sub("assets");
     fs::copy(eng::TestWorld::SourceDir() + "/assets", root_, fs::copy_options::recursive);
   }
-  ~BrokenContentTest() override {
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-
   static std::string Read(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -199,7 +192,7 @@ class BrokenContentTest : public test::GameTest {
     return out;
   }
 
-  std::string dir_;
+  eng::test::TempDir temp_;
   std::string root_;
 };
 

@@ -1,11 +1,7 @@
 // The drawn route: which points it takes through the network, when it is redrawn after tower
 // changes, how it scrolls, and what it does without a path or a line.
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-
-#include <unistd.h>
 
 #include "engine/assets/scene_loader.h"
 #include "engine/render/line_renderer.h"
@@ -13,6 +9,7 @@
 #include "engine/time/clock.h"
 #include "game/paths/path_indicator.h"
 #include "tests/game/paths/paths_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace vorn::test {
 namespace {
@@ -240,22 +237,17 @@ TEST_F(PathIndicatorTest, WithoutAPathOrALineItWarnsAndDrawsNothing) {
 }
 
 TEST_F(PathIndicatorTest, AScenePicksItsPathAndLineByIdAndMendsABadSpeed) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("vorn_indicator_" + std::to_string(::getpid()) + ".json");
-  {
-    std::ofstream out(file);
-    out << R"({"objects": [
+  const eng::test::TempDir dir;
+  const std::string file = dir.Write("indicator.json", R"({"objects": [
       {"name": "TowerManager", "components": [{"type": "TowerManager", "gridSize": 1}]},
       {"name": "M0", "id": "m0", "position": [0, 0, 0]},
       {"name": "M1", "id": "m1", "position": [3, 0, 0]},
       {"name": "Route", "id": "route", "components": [{"type": "Path", "waypointTList": ["#m0", "#m1"]}]},
       {"name": "Line", "id": "line", "components": [{"type": "LineRenderer"}]},
       {"name": "Indicator", "components": [{"type": "PathIndicator", "path": "#route", "rend": "#line",
-        "scrollSpeed": 1e9, "heightOffset": 0.25}]}]})";
-  }
+        "scrollSpeed": 1e9, "heightOffset": 0.25}]}]})");
   std::vector<std::string> errors;
-  std::unique_ptr<eng::Scene> loaded = eng::LoadSceneFile(file.string(), &errors);
-  std::filesystem::remove(file);
+  std::unique_ptr<eng::Scene> loaded = eng::LoadSceneFile(file, &errors);
   ASSERT_TRUE(loaded);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("scrollSpeed"), std::string::npos) << errors[0];
