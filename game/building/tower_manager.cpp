@@ -20,6 +20,7 @@
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
+#include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/units/unit_tower.h"
 
@@ -61,7 +62,7 @@ SelectInfoPtr SelectAt(const ScreenRay& at, int ID, float towerSize) {
 
 void TowerManager::Awake() {
   instance = this;
-  CheckGridSize();
+  AdoptGridSize();
   buildableList.clear();
   for (const eng::Ref<UnitTower>& t : Tower_DB::GetList(true)) {
     if (!t || t->hideInInspector || Contains(unavailablePrefabIDList, t->prefabID)) continue;
@@ -130,32 +131,27 @@ void TowerManager::Update() {
 }
 
 void TowerManager::CheckFields(eng::FieldCheck& check) {
-  check.Within("gridSize", gridSize, kMinGridSize, kMaxGridSize, 1);
+  if (gridSize != 0) check.Within("gridSize", gridSize, AStar::kMinGridSize, AStar::kMaxGridSize, 1);
 }
 
-void TowerManager::CheckGridSize() {
-  if (gridSize >= kMinGridSize && gridSize <= kMaxGridSize) return;
-  eng::Log::Warning("TowerManager: gridSize must be " + eng::math::FormatGeneral(kMinGridSize) + ".." +
-                    eng::math::FormatGeneral(kMaxGridSize) + " (got " + eng::math::FormatGeneral(gridSize) +
-                    "); using 1");
-  gridSize = 1;
+void TowerManager::AdoptGridSize() {
+  if (gridSize == 0) return;
+  gridSize = AStar::ValidGridSize(gridSize, "TowerManager");
+  AStar::AdoptGridSize(gridSize, "TowerManager");
 }
 
 void TowerManager::Init() {
   if (!instance) {
     if (TowerManager* found = eng::FindObjectOfType<TowerManager>()) {
       instance = found;
-      found->CheckGridSize();
+      found->AdoptGridSize();
     }
   }
   for (BuildPlatform* p : eng::FindObjectsOfType<BuildPlatform>()) FormatPlatform(p);
 }
 
 float TowerManager::GetGridSize() {
-  TowerManager* m = instance.get();
-  if (!m) return 1;
-  // Also when changed at run time to something unusable.
-  return m->gridSize >= kMinGridSize && m->gridSize <= kMaxGridSize ? m->gridSize : 1;
+  return AStar::GetGridSize();
 }
 
 void TowerManager::FormatPlatform(BuildPlatform* platform) {

@@ -1,8 +1,8 @@
 #pragma once
 // The level's tower manager: the towers the player may build here (the buildable list), the
 // registry of towers standing in the level with per-type counters for build limits, building
-// a tower on a node, registering hand-placed towers, and the grid size shared by every build
-// platform (it formats the level's platforms at start).
+// a tower on a node, registering hand-placed towers; it formats the level's platforms at start
+// with the grid size of the grid settings (AStar).
 //
 // It also keeps an inert, hidden preview copy of every buildable tower (sampleList) and of
 // every tower reachable through their upgrades (upgradeTowersList), answers what may be built
@@ -29,10 +29,9 @@ class TowerManager : public eng::Behaviour {
   ENG_COMPONENT(TowerManager)
 
  public:
-  // Edge of one grid cell in world units. Outside the limits a level would need millions of
-  // nodes and path points; 1 is used instead.
-  float gridSize = 1;
-  static constexpr float kMinGridSize = 0.1f, kMaxGridSize = 100;
+  // The grid size as older scenes author it, 0 when not authored here: handed to the grid
+  // settings (AStar.gridSize) when the manager wakes.
+  float gridSize = 0;
   bool autoAdjustTextureToGrid = true;                 // one texture tile per cell on formatted platforms
   std::vector<int> unavailablePrefabIDList;            // catalogue towers this level does not offer
   std::vector<eng::Ref<UnitTower>> buildableList;      // tower templates, in catalogue order
@@ -82,7 +81,7 @@ class TowerManager : public eng::Behaviour {
   // From the level controller's creation: records the scene's manager if none is, then
   // formats every build platform of the scene.
   static void Init();
-  // The live manager's grid size; 1 without one.
+  // The level's grid size (AStar::GetGridSize): 1 without grid settings.
   static float GetGridSize();
   // Formats a platform with the grid size and texture switch (at most once per platform).
   static void FormatPlatform(BuildPlatform* platform);
@@ -173,8 +172,9 @@ class TowerManager : public eng::Behaviour {
   // The drop where the pointer was last: built and paid, or refused with a message.
   void DropTower();
   bool DropTowerOn(const SelectInfoPtr& info);
-  // A grid size outside the limits (set from code) is reported and replaced by 1.
-  void CheckGridSize();
+  // An authored gridSize goes to the grid settings (one outside the limits is reported and
+  // replaced by 1 first).
+  void AdoptGridSize();
 };
 
 }  // namespace vorn

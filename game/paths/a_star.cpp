@@ -8,8 +8,8 @@
 
 #include "engine/log/log.h"
 #include "engine/physics/physics.h"
+#include "engine/scene/field_check.h"
 #include "engine/scene/scene_manager.h"
-#include "game/building/tower_manager.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
 #include "game/paths/search_graph.h"
@@ -21,8 +21,45 @@ std::span<const char* const> EnumNames(AStar::_Smoothing*) {
   return names;
 }
 
+namespace {
+
+bool UsableGrid(float g) {
+  return g >= AStar::kMinGridSize && g <= AStar::kMaxGridSize;
+}
+
+}  // namespace
+
+void AStar::CheckFields(eng::FieldCheck& check) {
+  check.Within("gridSize", gridSize, kMinGridSize, kMaxGridSize, 1);
+}
+
+float AStar::ValidGridSize(float g, const std::string& where) {
+  if (UsableGrid(g)) return g;
+  eng::Log::Warning(where + ": gridSize must be " + eng::math::FormatGeneral(kMinGridSize) + ".." +
+                    eng::math::FormatGeneral(kMaxGridSize) + " (got " + eng::math::FormatGeneral(g) +
+                    "); using 1");
+  return 1;
+}
+
 void AStar::Awake() {
+  gridSize = ValidGridSize(gridSize, "AStar");
   if (!instance) instance = this;
+}
+
+float AStar::GetGridSize() {
+  return instance && UsableGrid(instance->gridSize) ? instance->gridSize : 1;
+}
+
+void AStar::AdoptGridSize(float g, const std::string& where) {
+  if (g == GetGridSize()) return;
+  Init();
+  if (!instance || g == instance->gridSize) return;
+  if (instance->gridSize == 1) {
+    instance->gridSize = g;
+    return;
+  }
+  eng::Log::Warning(where + ".gridSize is " + eng::math::FormatGeneral(g) + " but AStar.gridSize is " +
+                    eng::math::FormatGeneral(instance->gridSize) + "; the grid uses AStar's");
 }
 
 void AStar::OnDestroy() {
@@ -164,7 +201,7 @@ NodeTD* AStar::GetNearestNode(const eng::Vec3& point, std::span<NodeTD> graph, i
 
 bool AStar::IsDiagonallyBlocked(const NodeTD* s, const NodeTD* t) {
   if (!EnableDiagonal()) return false;
-  const float g = TowerManager::GetGridSize();
+  const float g = AStar::GetGridSize();
   if (!IsDiagonalStep(s->pos, t->pos, g)) return false;
   for (const NodeTD* n : s->neighbourNode) {
     if (n != t && LiesBeside(n->pos, t->pos, g) && n->IsBlocked()) return true;
@@ -195,7 +232,7 @@ std::vector<eng::Vec3> AStar::Search(NodeTD* startN, NodeTD* endN, std::span<Nod
     return result;
   }
 
-  const float g = TowerManager::GetGridSize();
+  const float g = AStar::GetGridSize();
   const bool diagonal = EnableDiagonal();
   SearchGraph* mirror = SearchGraph::For(graph, g);
   if (!mirror) return result;
@@ -247,7 +284,7 @@ std::vector<eng::Vec3> AStar::Search(NodeTD* startN, NodeTD* endN, std::span<Nod
 }
 
 std::vector<eng::Vec3> AStar::PathSmoothing(std::vector<NodeTD*> chain) {
-  const float g = TowerManager::GetGridSize();
+  const float g = AStar::GetGridSize();
   std::size_t i = 0, s = 2;
   while (chain.size() >= 2 && i < chain.size() - 2) {
     const std::size_t j = i + s;
@@ -322,7 +359,7 @@ std::vector<eng::Vec3> AStar::PathSmoothing(std::vector<NodeTD*> chain) {
 }
 
 std::vector<eng::Vec3> AStar::PathSmoothingFree(std::vector<eng::Vec3> points, bool reverse) {
-  const float g = TowerManager::GetGridSize();
+  const float g = AStar::GetGridSize();
   const int mask = (1 << VORN::GetLayerTower()) | (1 << VORN::GetLayerObstacle());
   const eng::Vec3 up(0, 1, 0);
   for (std::size_t i = 0; points.size() >= 2 && i < points.size() - 2; ++i) {
@@ -351,7 +388,7 @@ std::vector<eng::Vec3> AStar::PathSmoothingFree(std::vector<eng::Vec3> points, b
 }
 
 std::vector<eng::Vec3>& AStar::ResamplePath(std::vector<eng::Vec3>& points) {
-  float g = TowerManager::GetGridSize();
+  float g = AStar::GetGridSize();
   if (!(g > 0)) g = 1;  // a step of 0 would insert points forever
   const float step = 1.1f * g;
   for (std::size_t i = 1; i < points.size(); ++i) {

@@ -1,8 +1,8 @@
 #pragma once
 // The grid search that plans creep routes across walkable build platforms, and the level's
-// three grid switches (diagonal neighbours, flying bypass, smoothing mode) carried by one
-// settings component. Every operation is static; the switches read the recorded settings
-// object, or answer the no-settings defaults when there is none.
+// grid settings (the cell size and three switches: diagonal neighbours, flying bypass,
+// smoothing mode) carried by one settings component. Every operation is static; the settings
+// read the recorded settings object, or answer the no-settings defaults when there is none.
 //
 // Search is A* over a platform's nodes with Euclidean step costs and estimate, a penalty of
 // two cells for a diagonal step that squeezes past a blocked cell, and ties between open
@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -29,6 +30,11 @@ class AStar : public eng::Behaviour {
  public:
   enum class _Smoothing { None, Diagonal, Free };
 
+  // Edge of one grid cell in world units: every build platform is formatted with it, routes
+  // and placement snap to it. Outside the limits a level would need millions of nodes and path
+  // points; 1 is used instead.
+  float gridSize = 1;
+  static constexpr float kMinGridSize = 0.1f, kMaxGridSize = 100;
   bool flyingBypass = false;
   bool diagonalNeighbour = false;
   _Smoothing pSmoothing = _Smoothing::None;
@@ -36,10 +42,22 @@ class AStar : public eng::Behaviour {
   static inline eng::Ref<AStar> instance;
 
   void VisitFields(eng::FieldVisitor& v) override {
-    v("flyingBypass", flyingBypass)("diagonalNeighbour", diagonalNeighbour)("pSmoothing", pSmoothing);
+    v("gridSize", gridSize)("flyingBypass", flyingBypass)("diagonalNeighbour", diagonalNeighbour)(
+        "pSmoothing", pSmoothing);
   }
+  void CheckFields(eng::FieldCheck& check) override;
   void Awake() override;
   void OnDestroy() override;
+
+  // The recorded settings' cell size; 1 without settings or when set at run time to something
+  // unusable.
+  static float GetGridSize();
+  // A cell size authored where older scenes kept it (on the tower manager): it becomes the
+  // grid's unless the settings author another one, which wins with a warning. Makes sure
+  // settings are recorded.
+  static void AdoptGridSize(float g, const std::string& where);
+  // g when within the limits, else 1 with a warning naming `where`.
+  static float ValidGridSize(float g, const std::string& where);
 
   // True without a settings object.
   static bool EnableFlyingBypass();

@@ -47,15 +47,6 @@ eng::Quat BuildPlatform::GetRot() const {
 
 namespace {
 
-float ValidGrid(float gridSize, const char* where) {
-  if (gridSize >= TowerManager::kMinGridSize && gridSize <= TowerManager::kMaxGridSize) return gridSize;
-  eng::Log::Warning(std::string(where) + ": grid size must be " +
-                    eng::math::FormatGeneral(TowerManager::kMinGridSize) + ".." +
-                    eng::math::FormatGeneral(TowerManager::kMaxGridSize) + " (got " +
-                    eng::math::FormatGeneral(gridSize) + "); using 1");
-  return 1;
-}
-
 // Cells along one side, at least 1; a double so that a huge scale can't overflow an int.
 double CellsAlong(float extent, float g) {
   const float n = extent / g;
@@ -70,7 +61,7 @@ void BuildPlatform::Format(float gridSize, bool autoAdjustTextureToGrid) {
   if (formatted) return;
   formatted = true;
   if (!thisT) thisT = transform();
-  const float g = ValidGrid(gridSize, "BuildPlatform.Format");
+  const float g = AStar::ValidGridSize(gridSize, "BuildPlatform.Format");
 
   // Only the yaw of the authored rotation is kept: the platform lies flat.
   const eng::Vec3 euler = thisT->eulerAngles();
@@ -111,7 +102,7 @@ void BuildPlatform::Format(float gridSize, bool autoAdjustTextureToGrid) {
 }
 
 void BuildPlatform::GenerateGraph(float gridSize) {
-  const float g = ValidGrid(gridSize, "BuildPlatform.GenerateGraph");
+  const float g = AStar::ValidGridSize(gridSize, "BuildPlatform.GenerateGraph");
   const eng::Vec3 s = GetTransform()->localScale();
   if (!(static_cast<double>(s.x / g) * (s.y / g) <= kMaxNodes)) {
     eng::Log::Error("BuildPlatform '" + name() + "': a graph at grid size " + eng::math::FormatGeneral(g) +

@@ -5,7 +5,6 @@
 #include "engine/log/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
-#include "game/building/tower_manager.h"
 #include "game/paths/a_star.h"
 #include "game/paths/grid_tower.h"
 #include "game/paths/path_walker.h"
@@ -61,7 +60,7 @@ void NodeTD::SetNeighbour(std::vector<NodeTD*> nodes, std::vector<float> costs) 
 }
 
 void NodeTD::ProcessNeighbour(const eng::Vec3& target) {
-  const float g = TowerManager::GetGridSize();
+  const float g = AStar::GetGridSize();
   for (std::size_t i = 0; i < neighbourNode.size(); ++i) {
     NodeTD* n = neighbourNode[i];
     if (n->IsBlocked()) continue;

@@ -12,7 +12,6 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
-#include "game/building/tower_manager.h"
 #include "game/core/vorn.h"
 #include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
@@ -125,7 +124,7 @@ void Path::Init() {
 
 void Path::SetupPath() {
   creepOnPath.clear();
-  dynamicOffset = std::min(dynamicOffset, 0.45f * TowerManager::GetGridSize());
+  dynamicOffset = std::min(dynamicOffset, 0.45f * AStar::GetGridSize());
 
   // Missing next paths are dropped for every path; a looping path is only not linked.
   std::erase_if(nextPath, [](const eng::Ref<Path>& q) { return !q; });
@@ -603,7 +602,7 @@ float Path::CalculateDistToEnd(float dist) const {
 
 void Path::UpdatePlatformPath(BuildPlatform* platform, GridTower* tower) {
   if (!platform) return;
-  const float g = TowerManager::GetGridSize();
+  const float g = AStar::GetGridSize();
   const bool diagonalSteps = AStar::EnableDiagonal() || AStar::EnableSmoothing();
   const float tolerance = g * (AStar::EnableFreeSmoothing() ? 1.75f : 1.15f);
   // Free smoothing resamples routes at 1.1 cells, so on a straight stretch no point lands on

@@ -9,7 +9,6 @@
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
 #include "game/audio/audio_manager.h"
-#include "game/building/tower_manager.h"
 #include "game/content/content_check.h"
 #include "game/core/game_control.h"
 #include "game/core/object_pool_manager.h"
@@ -501,8 +500,7 @@ void UnitCreep::ForceAltPath() {
   subPath = altPath;
   if (subWpIdx > 1) {
     subWpIdx = 1;
-    if (subPath.size() < 2 ||
-        eng::math::Distance(subPath[1], GetT()->position()) > TowerManager::GetGridSize())
+    if (subPath.size() < 2 || eng::math::Distance(subPath[1], GetT()->position()) > AStar::GetGridSize())
       subWpIdx = 0;
   } else {
     subWpIdx = 0;

@@ -15,6 +15,7 @@
 #include "game/core/object_pool_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/core/vorn.h"
+#include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/units/attack_info.h"
 
@@ -180,8 +181,7 @@ void UnitTower::TowerFunctions() {
   }
 
   if (IsMine() && cooldownMine <= 0 && !removed_) {
-    const std::vector<Unit*> creeps =
-        CreepsWithinRange(GetPos(), TowerManager::GetGridSize() * 0.25f, targetGroup);
+    const std::vector<Unit*> creeps = CreepsWithinRange(GetPos(), AStar::GetGridSize() * 0.25f, targetGroup);
     if (creeps.empty()) {
       cooldownMine = kRetryNoTarget;
     } else {

@@ -57,8 +57,8 @@ def managers_template():
                                          "rscGainOnWin": [0, 0]}]),
         node("RscManager", components=[{"type": "RscManager", "rscList": [200, 0]}]),
         node("ObjectPoolManager", components=[{"type": "ObjectPoolManager"}]),
-        node("TowerManager", components=[{"type": "TowerManager", "gridSize": 1}]),
-        node("AStar", components=[{"type": "AStar"}]),
+        node("TowerManager", components=[{"type": "TowerManager"}]),
+        node("AStar", components=[{"type": "AStar", "gridSize": 1}]),
         node("SpawnManager", components=[{"type": "SpawnManager", "spawnCDType": "Spawned", "skippable": True}]),
         node("PerkManager", components=[{"type": "PerkManager"}]),
         node("AudioManager", components=[{

@@ -147,7 +147,8 @@ def shots_showcase():
             node("GameControl", components=[{"type": "GameControl", "levelID": 0, "life": 100, "mainMenuName": "Map",
                                               "rscGainOnWin": [0, 0]}]),
             node("RscManager", components=[{"type": "RscManager", "rscList": [0, 0]}]),
-            node("TowerManager", components=[{"type": "TowerManager", "gridSize": 1}]),
+            node("TowerManager", components=[{"type": "TowerManager"}]),
+            node("AStar", components=[{"type": "AStar", "gridSize": 1}]),
             node("ObjectPoolManager", components=[{"type": "ObjectPoolManager", "poolList": []}]),
             node("Road", id="road", components=[{"type": "Path", "waypointTList": ["#road_0", "#road_1"]}], children=[
                 node("wp0", id="road_0", pos=(-14, 0, 0)), node("wp1", id="road_1", pos=(14, 0, 0))])]

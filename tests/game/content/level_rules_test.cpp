@@ -19,6 +19,7 @@
 #include "engine/serial/json_fields.h"
 #include "game/building/tower_manager.h"
 #include "game/core/game_control.h"
+#include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/units/unit_creep.h"
@@ -74,12 +75,15 @@ SubWave& FirstSubWave(eng::Scene& s) {
 
 const std::vector<Rule>& Rules() {
   static const std::string gc = "/objects/4/components/0", tm = "/objects/6/components/0",
+                           grid = "/objects/7/components/0",
                            sw = "/objects/26/components/0/waveList/0/subWaveList/0";
   static const std::vector<Rule> rules = {
       {tm + "/gridSize", 0.001, tm + "/gridSize: TowerManager.gridSize is 0.001, allowed 0.1..100; using 1",
        [](eng::Scene& s) { return On<TowerManager>(s, "TowerManager")->gridSize == 1; }},
       {tm + "/gridSize", 250, tm + "/gridSize: TowerManager.gridSize is 250, allowed 0.1..100; using 1",
        [](eng::Scene& s) { return On<TowerManager>(s, "TowerManager")->gridSize == 1; }},
+      {grid + "/gridSize", 0.01, grid + "/gridSize: AStar.gridSize is 0.01, allowed 0.1..100; using 1",
+       [](eng::Scene& s) { return On<AStar>(s, "AStar")->gridSize == 1; }},
       {gc + "/life", -5, gc + "/life: GameControl.life is -5, allowed 1..1000000; using 10",
        [](eng::Scene& s) { return On<GameControl>(s, "GameControl")->life == 10; }},
       {gc + "/lifeRegen", "Infinity",
@@ -135,7 +139,7 @@ TEST_F(LevelRulesTest, EachBadValueIsNamedAndTheLevelRunsWithASafeOne) {
     w.StepFrames(90);  // the first wave is called after half a second
     EXPECT_TRUE(GameControl::IsGamePlaying());
     EXPECT_GT(SpawnManager::GetTotalCreepCount(), 0);
-    EXPECT_GE(TowerManager::GetGridSize(), TowerManager::kMinGridSize);
+    EXPECT_GE(TowerManager::GetGridSize(), AStar::kMinGridSize);
     for (BuildPlatform* p : eng::FindObjectsOfType<BuildPlatform>()) EXPECT_LE(p->nodeGraph.size(), 64u);
     (void)running;
   }

@@ -224,13 +224,13 @@ TEST_F(GridTest, SingleNodePlatformAndNearestNodeModes) {
 
 TEST_F(GridTest, AGridSizeNotAboveZeroIsReportedAndReplaced) {
   auto pending = std::make_unique<eng::Scene>("grid0");
-  auto* tm = pending->CreateObject("TowerManager")->AddComponent<TowerManager>();
-  tm->gridSize = 0;
+  auto* settings = pending->CreateObject("AStar")->AddComponent<AStar>();
+  settings->gridSize = 0;
   w.Use(std::move(pending));
-  EXPECT_TRUE(
-      w.log().Contains(eng::LogLevel::Warning, "TowerManager: gridSize must be 0.1..100 (got 0); using 1"));
-  EXPECT_EQ(TowerManager::GetGridSize(), 1);
-  tm->gridSize = -2;
+  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning, "AStar: gridSize must be 0.1..100 (got 0); using 1"));
+  EXPECT_EQ(AStar::GetGridSize(), 1);
+  settings->gridSize = -2;
+  EXPECT_EQ(AStar::GetGridSize(), 1);
   EXPECT_EQ(TowerManager::GetGridSize(), 1);
   // Formatting and resampling with it terminate.
   BuildPlatform* p = Platform(eng::Vec3(0), 2, 2, 0, false);
@@ -244,18 +244,52 @@ TEST_F(GridTest, TowerManagerInitFormatsEveryPlatformOfTheScene) {
   TowerManager::ResetStatics();
   BuildPlatform* a = Platform(eng::Vec3(0), 2, 2, 0, false);
   BuildPlatform* b = Platform(eng::Vec3(10, 0, 0), 3, 1, 0, false);
-  auto* tm = scene().CreateObject("TowerManager")->AddComponent<TowerManager>();
-  tm->gridSize = 0.5f;
+  auto* tm = MakeTowerManager(0.5f);
   TowerManager::instance.reset();
   TowerManager::Init();
   EXPECT_EQ(TowerManager::GetInstance(), tm);
   EXPECT_EQ(a->size, eng::Vec2(4, 4));
   EXPECT_EQ(b->size, eng::Vec2(6, 2));
-  // Without a manager the grid is 1.
-  eng::Destroy(tm->gameObject());
+  // Without grid settings the grid is 1.
+  eng::Destroy(GridSettings()->gameObject());
   w.StepFrames(1);
-  EXPECT_EQ(TowerManager::GetInstance(), nullptr);
   EXPECT_EQ(TowerManager::GetGridSize(), 1);
+}
+
+// Older scenes author the grid size on the tower manager: it still sizes the grid, unless the
+// grid settings author their own.
+TEST_F(GridTest, AGridSizeOnTheTowerManagerStillSizesTheGrid) {
+  struct Case {
+    const char* what;
+    float onTowers, onSettings;  // onSettings < 0: the scene has no grid settings
+    float grid;
+    const char* warning;
+  } cases[] = {
+      {"no settings", 0.5f, -1, 0.5f, nullptr},
+      {"settings left at 1", 0.5f, 1, 0.5f, nullptr},
+      {"only the settings", 0, 2, 2, nullptr},
+      {"both, the settings win", 0.5f, 2, 2,
+       "TowerManager.gridSize is 0.5 but AStar.gridSize is 2; the grid uses AStar's"},
+      {"unusable, set from code", 0.001f, -1, 1,
+       "TowerManager: gridSize must be 0.1..100 (got 0.001); using 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    auto pending = std::make_unique<eng::Scene>("legacy");
+    if (c.onSettings >= 0) pending->CreateObject("AStar")->AddComponent<AStar>()->gridSize = c.onSettings;
+    pending->CreateObject("TowerManager")->AddComponent<TowerManager>()->gridSize = c.onTowers;
+    w.Use(std::move(pending));
+    BuildPlatform* p = Platform(eng::Vec3(0), 2, 2, 0, false);
+    TowerManager::Init();
+    EXPECT_EQ(AStar::GetGridSize(), c.grid);
+    EXPECT_EQ(p->size, eng::Vec2(2 / c.grid, 2 / c.grid));
+    std::vector<std::string> warnings;
+    for (const auto& l : w.log().Lines())
+      if (l.level == eng::LogLevel::Warning && l.text.find("gridSize") != std::string::npos)
+        warnings.push_back(l.text);
+    EXPECT_EQ(warnings, c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -72,15 +72,20 @@ class PathsTest : public ::testing::Test {
     w.log().Clear();
   }
 
+  // The tower manager, with the level's grid size on the grid settings.
   TowerManager* MakeTowerManager(float gridSize = 1) {
-    auto* tm = scene().CreateObject("TowerManager")->AddComponent<TowerManager>();
-    tm->gridSize = gridSize;
-    return tm;
+    GridSettings()->gridSize = gridSize;
+    return scene().CreateObject("TowerManager")->AddComponent<TowerManager>();
+  }
+  // The scene's grid settings, made on first use.
+  AStar* GridSettings() {
+    if (!AStar::instance) scene().CreateObject("AStar")->AddComponent<AStar>();
+    return AStar::instance.get();
   }
 
   AStar* MakeSettings(bool diagonal, AStar::_Smoothing smoothing = AStar::_Smoothing::None,
                       bool bypass = false) {
-    auto* a = scene().CreateObject("AStar")->AddComponent<AStar>();
+    AStar* a = GridSettings();
     a->diagonalNeighbour = diagonal;
     a->pSmoothing = smoothing;
     a->flyingBypass = bypass;

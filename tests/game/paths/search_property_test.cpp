@@ -48,7 +48,7 @@ TEST_F(SearchPropertyTest, HeapSearchMatchesTheLinearScanOnRandomPlatforms) {
   const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
 
-  TowerManager* tm = MakeTowerManager(1);
+  MakeTowerManager(1);
   AStar* settings = MakeSettings(false);
   std::vector<TestTower*> guns, mines;
   for (int i = 0; i < 40; ++i) {
@@ -62,7 +62,7 @@ TEST_F(SearchPropertyTest, HeapSearchMatchesTheLinearScanOnRandomPlatforms) {
   for (int c = 0; c < kPlatforms; ++c) {
     const int W = uniform(1, 32), H = uniform(1, 32);
     const float g = std::vector<float>{1, 0.5f, 1.8f}[static_cast<std::size_t>(uniform(0, 2))];
-    tm->gridSize = g;
+    settings->gridSize = g;
     settings->diagonalNeighbour = c % 2 == 1;
     settings->pSmoothing = static_cast<AStar::_Smoothing>((c / 2) % 3);
     const bool free = settings->pSmoothing == AStar::_Smoothing::Free;

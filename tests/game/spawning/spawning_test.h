@@ -71,13 +71,19 @@ class SpawnWorld : public GameTest {
     r->rscList = std::move(stock);
     return r;
   }
+  // The tower manager, with the level's grid size on the grid settings.
   TowerManager* Towers(float grid = 1) {
-    auto* t = Building().CreateObject("TowerManager")->AddComponent<TowerManager>();
-    t->gridSize = grid;
-    return t;
+    GridSettings()->gridSize = grid;
+    return Building().CreateObject("TowerManager")->AddComponent<TowerManager>();
+  }
+  // The grid settings of the level being built, made on first use.
+  AStar* GridSettings() {
+    for (eng::GameObject* go : Building().roots())
+      if (auto* a = go->GetComponent<AStar>()) return a;
+    return Building().CreateObject("AStar")->AddComponent<AStar>();
   }
   AStar* Grid(bool diagonal, AStar::_Smoothing smoothing, bool bypass) {
-    auto* a = Building().CreateObject("AStar")->AddComponent<AStar>();
+    AStar* a = GridSettings();
     a->diagonalNeighbour = diagonal;
     a->pSmoothing = smoothing;
     a->flyingBypass = bypass;
