@@ -566,6 +566,8 @@ bool Autoplay::ReadyForNextWave() const {
       SpawnManager::GetCurrentWaveIndex() + 1 >= SpawnManager::GetTotalWaveCount())
     return false;
   if (!SpawnManager::GetActiveUnitList().empty()) return false;
+  // Endless waves only grow: one called early is building time lost, so the countdown runs.
+  if (SpawnManager::IsEndlessMode() && SpawnManager::GetTimeToNextWave() > 0) return false;
   // Towers still going up are not fighting yet.
   if (const auto* towers = TowerManager::GetActiveTowerList())
     for (const eng::Ref<UnitTower>& t : *towers)

@@ -13,8 +13,8 @@
 // flyers seen), with diminishing returns where towers already cover them, per unit of price. Builds come
 // first; upgrades are weighed when the stock would still pay for a build afterwards, or when no site is left.
 // The best option is bought when affordable, else a nearly as good affordable one, else the player saves. It
-// calls the next wave when nothing is alive, nothing is being built and it has nothing to buy; otherwise the
-// countdown runs.
+// calls the next wave when nothing is alive, nothing is being built and it has nothing to buy (in an endless
+// level only where no countdown runs); otherwise the countdown runs.
 //
 // The player draws no random numbers and breaks ties in scene order, so a run is decided by the
 // seed of the game alone.

@@ -98,12 +98,12 @@ OFF = att(0)
 def gen_item(key, min_wave, odds, odds_inc=0.0, enabled=True):
     return {"prefab": creeps.P(key), "enabled": enabled, "minWave": min_wave, "maxWave": 0,
             "attOdds": att(odds, odds_inc), "attInterval": att(1.2, -0.03, lo=0.5),
-            "attHP": att(1, 0.15), "attSH": att(1, 0.05), "attSpeed": att(1, 0.01, hi=1.3),
+            "attHP": att(1, 0.12), "attSH": att(1, 0.05), "attSpeed": att(1, 0.01, hi=1.3),
             "attRscGain": [att(1), OFF]}
 
 
 L7_GENERATOR = {
-    "attTotalUnitCount": att(6, 2.5, 0.15),
+    "attTotalUnitCount": att(6, 2, 0.15),
     "attSubWaveCount": att(1, 0.25, hi=3),
     "limitSubWaveCountToPath": False, "useAllPath": False, "similarSubWave": False,
     "waveIntervalMin": 6, "waveIntervalMax": 9,

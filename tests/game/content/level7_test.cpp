@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/ui/button.h"
 #include "game/building/select_info.h"
 #include "game/building/tower_manager.h"
@@ -155,8 +157,8 @@ TEST_F(Level7Test, TheWavesKeepComingGrowAndEndOnlyWithTheLastLife) {
         EXPECT_NE(s.prefab->unitName, "Dread Titan") << "wave " << i;
       }
     }
-    // Six and two and a half more a wave, spread by 15 %, give or take the split's rounding.
-    const float mean = 6 + 2.5f * static_cast<float>(i);
+    // Six and two more a wave, spread by 15 %, give or take the split's rounding.
+    const float mean = 6 + 2 * static_cast<float>(i);
     EXPECT_GE(n, std::floor(mean * 0.85f) - 2) << "wave " << i;
     EXPECT_LE(n, std::ceil(mean * 1.15f) + 2) << "wave " << i;
     counts.push_back(n);
@@ -187,17 +189,51 @@ TEST_F(Level7Test, TheWavesKeepComingGrowAndEndOnlyWithTheLastLife) {
   EXPECT_GT(kinds.size(), 3u);
 }
 
-TEST_F(Level7Test, TheBuiltInPlayerHoldsOutForSomeWavesThenLoses) {
-  Load();
+// What the built-in player reaches on the plateau before its last life goes.
+struct Reached {
+  int cleared = 0;
+  int builds = 0;
+  bool offPlateau = false;  // some tower stands elsewhere than on the grid
+};
+
+// One game from a fresh world; `weak` makes the player slow (a decision every half minute) and
+// keeps it from casting.
+Reached Play(std::uint64_t seed, bool weak) {
+  Reached run;
+  test::Registered registered;
+  eng::TestWorld w(seed);
+  eng::Resources::SetRoot(eng::TestWorld::SourceDir() + "/assets");
+  std::vector<std::string> errors;
+  auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/level7.json", &errors);
+  EXPECT_TRUE(scene && errors.empty());
+  if (!scene) return run;
+  w.Use(std::move(scene));
   Autoplay* player = w.scene().CreateObject("Autoplay")->AddComponent<Autoplay>();
+  if (weak) {
+    player->thinkInterval = 30;
+    player->castCrowd = player->castCluster = 1000;
+  }
   for (int f = 0; f < 60 * 3600 && !GameControl::IsGameOver(); ++f) w.StepFrames(1);
-  ASSERT_TRUE(GameControl::IsGameOver());
+  EXPECT_TRUE(GameControl::IsGameOver()) << "the level ends";
   EXPECT_FALSE(GameControl::HasPlayerWon());
-  EXPECT_GE(SpawnManager::GetClearedWaveCount(), 8);
-  EXPECT_GE(player->builds, 15);
-  // It built on the grid and never closed the road.
+  run.cleared = SpawnManager::GetClearedWaveCount();
+  run.builds = player->builds;
+  const auto platforms = w.scene().FindObjectsOfType<BuildPlatform>();
   for (const eng::Ref<UnitTower>& t : *TowerManager::GetActiveTowerList())
-    EXPECT_EQ(t->buildPlatform.get(), plateau) << t->unitName;
+    run.offPlateau = run.offPlateau || platforms.empty() || t->buildPlatform.get() != platforms[0];
+  return run;
+}
+
+TEST(Level7Play, TheBuiltInPlayerHoldsOutLongerThePlayerItIs) {
+  int strong = 0, weak = 0;
+  for (std::uint64_t seed : {1, 2}) {
+    const Reached good = Play(seed, false), poor = Play(seed, true);
+    EXPECT_GE(good.cleared, 8) << "seed " << seed;
+    EXPECT_FALSE(good.offPlateau);
+    strong += good.cleared;
+    weak += poor.cleared;
+  }
+  EXPECT_GT(strong, weak) << "waves cleared over both seeds";
 }
 
 }  // namespace
