@@ -105,7 +105,7 @@ def level6():
             "GameControl:GameControl": {"levelID": 6, "life": 20, "rscGainOnWin": [0, 3], "perkRscGainOnWin": 3,
                                         "nextLevelName": "level7"},
             "RscManager:RscManager": {"rscList": [200, 1], "carryOver": True},
-            "TowerManager:TowerManager": {"freeFormMode": True, "gridSize": 1, "unavailablePrefabIDList": [18, 21]},
+            "TowerManager:TowerManager": {"freeFormMode": True, "unavailablePrefabIDList": [18, 21]},
             "ObjectPoolManager:ObjectPoolManager": {"poolList": [
                 {"prefab": creeps.P(k)} for k in ("grunt", "scorpion", "bat", "spiderling")]},
             "SpawnManager:SpawnManager": {"waveList": L6_WAVES},

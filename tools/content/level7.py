@@ -147,8 +147,8 @@ def level7():
             "GameControl:GameControl": {"levelID": 7, "life": 20},
             "RscManager:RscManager": {"rscList": [250, 0], "carryOver": True, "regenerateRsc": True,
                                       "regenModList": [0.5, 0], "regenMulList": [1, 1], "sellValueMultiplier": 0.8},
-            "TowerManager:TowerManager": {"gridSize": GRID, "autoAdjustTextureToGrid": True},
-            "AStar:AStar": {"flyingBypass": False, "diagonalNeighbour": True, "pSmoothing": "None"},
+            "TowerManager:TowerManager": {"autoAdjustTextureToGrid": True},
+            "AStar:AStar": {"gridSize": GRID, "flyingBypass": False, "diagonalNeighbour": True, "pSmoothing": "None"},
             # The walkers that come in numbers have their pools from the start; any other
             # creep's first spawn makes its pool then, with a warning.
             "ObjectPoolManager:ObjectPoolManager": {"showUninitiatedPoolWarning": True, "poolList": [
