@@ -205,9 +205,11 @@ def build_button_template():
                   overlay("Hovered", [1, 1, 1, 0.18], texture=ICON_TEX),
                   overlay("Disabled", [0.1, 0.1, 0.1, 0.6], texture=ICON_TEX),
                   overlay("Highlight", [1, 0.8, 0.25, 0.45], texture=ICON_TEX, inset=-4),
-                  ui("TrainingArrow", rect((40, 40), pos=(0, 56)), image([1, 0.65, 0, 1], "builtin:particle"),
+                  ui("TrainingArrow", rect((40, 40), pos=(0, 56)), image([1, 0.65, 0, 1], icon("hint_arrow")),
                      active=False),
-                  label("TrainingText", "", rect((200, 30), pos=(0, 90)), size=20, color=[1, 1, 1, 1], bold=True,
+                  # Left of the arrow: the tower tooltip opens above the button.
+                  label("TrainingText", "", rect((220, 30), pos=(-140, 56)), size=20, color=[1, 1, 1, 1], bold=True,
+                        align="MiddleRight",
                         active=False)])
 
 
@@ -241,7 +243,7 @@ def ability_button_template():
                   overlay("ImageAlt", [0.05, 0.05, 0.1, 0.55], texture=ICON_TEX),
                   overlay("Hovered", [1, 1, 1, 0.18], texture=ICON_TEX),
                   overlay("Highlight", [1, 0.8, 0.25, 0.45], texture=ICON_TEX, inset=-4),
-                  ui("TrainingArrow", rect((40, 40), pos=(0, 60)), image([1, 0.65, 0, 1], "builtin:particle"),
+                  ui("TrainingArrow", rect((40, 40), pos=(0, 60)), image([1, 0.65, 0, 1], icon("hint_arrow")),
                      active=False)])
 
 

@@ -18,24 +18,25 @@ from levels import (CAMERA_RIG, GATE, KEEP, PINE, ROCK, ROUTE_LINE, SUN, TORCH, 
                     platform, river, road, scatter, sub, wave)
 
 TRAINING_ARROW = levels.T + "training_arrow"
-ARROW_COLOUR = (1, 0.62, 0.1)
+ARROW_COLOUR = (1, 0.5, 0.05)
 
 
 def training_arrow_template():
     """A bobbing arrow pointing down at what to press, upright in the world; hidden until a
     tutorial shows it. No collider: a collider beside a platform would block its cells."""
-    glow = mat("TrainingArrow", ARROW_COLOUR, lit=False, emission=(1, 0.55, 0.05))
-    head = part("Head", "Cone", glow, pos=(0, 0.35, 0), rot=(180, 0, 0), scale=(0.55, 0.45, 0.55), shadows=False)
-    shaft = part("Shaft", "Cylinder", glow, pos=(0, 0.95, 0), scale=(0.2, 0.4, 0.2), shadows=False)
+    # Lit, with a glow of its own: bright in shade, and the head reads apart from the shaft.
+    glow = mat("TrainingArrow", ARROW_COLOUR, 0.4, emission=(0.45, 0.18, 0))
+    head = part("Head", "Cone", glow, pos=(0, 0.5, 0), rot=(180, 0, 0), scale=(0.9, 0.7, 0.9), shadows=False)
+    shaft = part("Shaft", "Cylinder", glow, pos=(0, 1.45, 0), scale=(0.32, 0.6, 0.32), shadows=False)
     bob = node("Bob", children=[head, shaft],
-               components=[{"type": "OscillateMove", "axis": "Y", "speed": 4, "magnitude": 0.18}])
+               components=[{"type": "OscillateMove", "axis": "Y", "speed": 4, "magnitude": 0.25}])
     return node("TrainingArrow", active=False, children=[bob])
 
 
 def platform_arrow(w=1, h=1):
     """The arrow child of a w x h platform: its rotation and scale undo the platform's, as the
     banner's do."""
-    return instance(TRAINING_ARROW, name="TrainingArrow", pos=(0, 0, -1.1), rot=(-90, 0, 0), scale=(1 / w, 1, 1 / h))
+    return instance(TRAINING_ARROW, name="TrainingArrow", pos=(0, 0, -0.9), rot=(-90, 0, 0), scale=(1 / w, 1, 1 / h))
 
 
 def managers(fields):

@@ -40,16 +40,32 @@ def cost_line(name_text="0"):
                   color=GOLD_TEXT, bold=True, align="MiddleRight")]
 
 
+def training_hint():
+    """The tutorial's hidden "TrainingArrow" and "TrainingText", left of the button (the panel
+    stands at the screen's right edge), the text on a dark plate that comes with the arrow."""
+    # In the turned arrow's frame: (0, 139) is 139 to its left on screen.
+    plate = ui("Plate", rect((230, 34), pos=(0, 139)), image([0.05, 0.06, 0.09, 0.85]))
+    # The arrow icon points down; turned a quarter, it points at the button.
+    arrow = ui("TrainingArrow", rect((40, 40), pos=(-BUTTON_SIZE / 2 - 20, 0)), image([1, 0.65, 0, 1], icon("hint_arrow")),
+               active=False, children=[plate])
+    arrow["rotation"] = [0, 0, 90]
+    plate["rotation"] = [0, 0, -90]
+    return [arrow,
+            label("TrainingText", "Tap to upgrade", rect((220, 30), pos=(-BUTTON_SIZE / 2 - 40 - 139 + 20, 0)),
+                  size=20, bold=True, align="MiddleRight", active=False)]
+
+
 def upgrade_button_template():
     """One upgrade option: "Image" for another tower, "ImageAlt" for the next level (the code
-    shows one of them), "Text" the cost in the first currency, "Highlight" the first tap."""
+    shows one of them), "Text" the cost in the first currency, "Highlight" the first tap, and
+    the tutorial's hint."""
     return ui("UpgradeButton", rect((BUTTON_SIZE, BUTTON_SIZE)), image(BUTTON, raycast=True), {"type": "Button"},
               {"type": "CanvasGroup"}, children=[
                   caption_plate("Image", NEW_TOWER, "NEW"),
                   caption_plate("ImageAlt", NEXT_LEVEL, "LVL +", active=False),
                   *cost_line(),
                   overlay("Hovered", [1, 1, 1, 0.12]),
-                  overlay("Highlight", [1, 0.8, 0.25, 0.4], inset=-3)])
+                  overlay("Highlight", [1, 0.8, 0.25, 0.4], inset=-3), *training_hint()])
 
 
 def stat(name, y, id):

@@ -496,6 +496,13 @@ Image Skull() {
   return c.Done();
 }
 
+// The tutorials' arrow, pointing down at what to press; white, so that the image's colour tints it.
+Image HintArrow() {
+  Canvas c;
+  c.Draw(Union(Box({32, 20}, {8, 15}), Polygon({{8, 32}, {56, 32}, {32, 58}})), {1, 1, 1}, 3, false);
+  return c.Done();
+}
+
 // A creep's face: a body of its colour with eyes, and one feature of its kind.
 enum class Feature { None, Horns, Wings, Shell, Shield, Hood, Legs, Glow };
 Image CreepFace(Col body, Feature feature, float size = 1, Col eye = {1, 0.9f, 0.3f}) {
@@ -772,6 +779,7 @@ const std::vector<Recipe>& Recipes() {
       {"icons/perk_30", Perk30},
       {"icons/star", RatingStar},
       {"icons/skull", Skull},
+      {"icons/hint_arrow", HintArrow},
       {"icons/grunt", Grunt},
       {"icons/scorpion", Scorpion},
       {"icons/iron_golem", IronGolem},
