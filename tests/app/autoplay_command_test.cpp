@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
@@ -25,8 +27,9 @@ std::string Summary(const std::string& extra, const std::string& scene = "combat
                           " 2>/dev/null";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, p)) out = buf;  // the summary is the last line
+    // The summary is the last line; its per-wave record makes it long.
+    static char buf[1 << 16];
+    while (std::fgets(buf, sizeof buf, p)) out = buf;
     pclose(p);
   }
   return out;
@@ -65,7 +68,8 @@ TEST(AutoplayCommand, EveryShippedLevelIsWonToItsGameOverScreen) {
     const std::string scene = "level" + std::to_string(n);
     if (!std::filesystem::is_regular_file(AssetsDir() + "/scenes/" + scene + ".json")) continue;
     ++levels;
-    const std::string played = Summary("--autoplay --seed 1", scene);
+    // A level with an end is over well within the limit; the endless one is cut there.
+    const std::string played = Summary("--autoplay --seed 1 --max-seconds 900", scene);
     ASSERT_FALSE(played.empty()) << scene;
     if (Field(played, "endless") == "true") continue;
     EXPECT_EQ(Field(played, "stop"), "\"finished\"") << played;
@@ -73,6 +77,34 @@ TEST(AutoplayCommand, EveryShippedLevelIsWonToItsGameOverScreen) {
     EXPECT_EQ(Field(played, "game_over_shown"), "true") << played;
   }
   EXPECT_GT(levels, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The per-wave record of a played level: from the start to the end the summary reports, a
+// wave at a time, in game-time order.
+TEST(AutoplayCommand, ThePerWaveRecordRunsFromTheStartToTheSummarysEnd) {
+  for (const char* scene : {"level2 --seed 2", "combat_demo --seed 3"}) {
+    const nlohmann::json s = nlohmann::json::parse(Summary("--autoplay", scene), nullptr, false);
+    ASSERT_TRUE(s.is_object()) << scene;
+    const nlohmann::json& waves = s["per_wave"];
+    ASSERT_GE(waves.size(), 2u) << scene;
+    EXPECT_EQ(waves.front()["wave"], 0);
+    EXPECT_EQ(waves.front()["at"], 0);
+    EXPECT_EQ(waves.front()["lives"], s["life_total"]);
+    for (std::size_t i = 1; i < waves.size(); ++i) {
+      EXPECT_EQ(waves[i]["wave"], i) << scene;
+      EXPECT_GT(waves[i]["at"].get<double>(), waves[i - 1]["at"].get<double>()) << scene;
+    }
+    // Won: every wave cleared, and the last entry is the level's end.
+    ASSERT_EQ(s["won"], true) << scene;
+    EXPECT_EQ(waves.back()["wave"], s["waves_cleared"]) << scene;
+    EXPECT_EQ(waves.back()["lives"], s["life"]) << scene;
+    EXPECT_EQ(waves.back()["rsc"], s["rsc_left"]) << scene;
+    EXPECT_NEAR(waves.back()["at"].get<double>(), s["game_seconds"].get<double>(), 0.1) << scene;
+  }
 }
 
 }  // namespace
