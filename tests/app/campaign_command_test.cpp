@@ -3,6 +3,7 @@
 // a lost level restarted a bounded number of times.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -38,6 +39,25 @@ std::vector<int> Levels(const std::string& assets) {
 
 std::string Scene(int n) {
   return "level" + std::to_string(n);
+}
+
+// The stored int of `key` (-1: none), read from the store file without writing to it, as the
+// game goes on writing beside: the store's own opening may set a damaged file aside.
+int StoredInt(const std::string& dataDir, const std::string& key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2((dataDir + "/store.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?", -1, &q, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(q) == SQLITE_ROW) value = sqlite3_column_int(q, 0);
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  return value;
 }
 
 struct Played {
@@ -76,9 +96,8 @@ TEST(CampaignCommand, AFreshStorePlaysTheLevelsInMapOrderAndKeepsTheirStars) {
   std::map<std::string, int> storedWhenPrinted;
   const Played run = Campaign(assets, data.Path(), "--seed 1", [&](const json& line) {
     if (!line.is_object() || !line.value("won", false)) return;
-    eng::SqliteStore store(data.Path());  // read beside the running game
     const std::string key = line.value("scene", "");
-    storedWhenPrinted[key] = store.HasKey(key) ? store.GetInt(key) : -1;
+    storedWhenPrinted[key] = StoredInt(data.Path(), key);
   });
   ASSERT_FALSE(run.lines.empty()) << run.err;
   EXPECT_EQ(run.exitCode, 0) << run.err;
