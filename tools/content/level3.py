@@ -28,13 +28,18 @@ L3_PLATFORMS = [("P0", "p0", -8, 2.5, 2, 2), ("P1", "p1", -2, 0.5, 1, 1), ("P2",
 PEDESTAL = (-4, -3)
 PEDESTAL_TOP = 0.4
 
+def S(key, count, spacing, hp=1.0, **more):
+    """A sub-wave of tougher creeps than the catalogue's (hp times theirs)."""
+    return sub(key, count, spacing, overrideType="Multiplier", HP=hp, **more)
+
+
 L3_WAVES = [
-    wave([sub("grunt", 6, 1.5)], 30),
-    wave([sub("shield_bearer", 3, 2), sub("grunt", 4, 1.5, delay=4)], 40),
-    wave([sub("bat", 6, 1)], 40),
-    wave([sub("golden_beetle", 2, 3), sub("scorpion", 8, 0.6, delay=3)], 50),
-    wave([sub("iron_golem", 5, 2), sub("shaman", 1, 1, delay=2)], 60, crystal=1),
-    wave([sub("siege_ogre", 2, 5), sub("grunt", 10, 0.8, delay=2)], 0, perk=0),
+    wave([S("grunt", 8, 1.2, 1.1)], 25),
+    wave([S("shield_bearer", 4, 2, 1.2), S("grunt", 6, 1.2, 1.2, delay=4)], 30),
+    wave([S("bat", 10, 0.7, 1.3), S("grunt", 4, 1.5, 1.3, delay=3)], 35),
+    wave([S("golden_beetle", 2, 3, 1.3), S("scorpion", 14, 0.45, 1.4, delay=3)], 40),
+    wave([S("iron_golem", 7, 1.6, 1.4), S("shaman", 2, 3, 1.3, delay=2)], 50, crystal=1),
+    wave([S("siege_ogre", 3, 4, 1.3), S("grunt", 16, 0.6, 1.6, delay=2)], 0, perk=0),
 ]
 
 L3_TREES = [(-12, 5, 0, 1.1), (-10, 8.5, 40, 0.9), (-15, -5, 10, 1.0), (-11, -7, 80, 1.2), (-6, -8, 20, 1.0),
