@@ -714,12 +714,18 @@ Image WaterfallSheet() {
 }
 
 // Shade behind the title and the buttons: dark at the top and the bottom of the screen, clear
-// in the middle where the scenery shows.
+// in the middle where the scenery shows. The top stays dark down past the title's second line
+// (a quarter of the screen), which sits on the bright horizon; the bottom is darkest under
+// Play, where the flashing line is.
 Image MenuVignette() {
   return Pixels(4, 64, [](float, float v) {
-    const float top = std::clamp(1 - v / 0.38f, 0.f, 1.f), bottom = std::clamp((v - 0.62f) / 0.38f, 0.f, 1.f);
-    const float k = std::max(top * top * (3 - 2 * top) * 0.75f, bottom * bottom * (3 - 2 * bottom) * 0.8f);
-    return Col{0.02f, 0.03f, 0.06f, k};
+    auto smooth = [](float t) {
+      t = std::clamp(t, 0.f, 1.f);
+      return t * t * (3 - 2 * t);
+    };
+    const float top = smooth((0.44f - v) / 0.22f) * (0.88f - 0.4f * v),
+                bottom = smooth((v - 0.6f) / 0.28f) * 0.85f;
+    return Col{0.02f, 0.03f, 0.06f, std::max(top, bottom)};
   });
 }
 
