@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -35,7 +36,7 @@ struct State {
   // nullptr is cached too: a missing or broken file is not read again.
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> data;
   std::map<std::string, TemplateEntry> templates;  // node-based: entries stay put while loading nests
-  int templateNesting = 0;                         // templates being loaded, one inside another
+  std::vector<std::string> loadingTemplates;  // being loaded, each from the one before
   std::unique_ptr<Scene> store;
   std::vector<std::string> errors;
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> dataTypes;
@@ -145,15 +146,21 @@ Scene& Resources::TemplateStore() {
 
 GameObject* Resources::TemplateRoot(const std::string& path, std::string* why) {
   TemplateEntry& e = S().templates[path];
+  std::vector<std::string>& loading = S().loadingTemplates;
   if (e.loading) {
-    if (why) *why = "template \"" + path + "\" refers back to itself";
+    if (why) {
+      // The chain from the first load of `path` back to it.
+      std::string chain;
+      for (auto it = std::find(loading.begin(), loading.end(), path); it != loading.end(); ++it)
+        chain += "\"" + *it + "\" -> ";
+      *why = "template \"" + path + "\" refers back to itself: " + chain + "\"" + path + "\"";
+    }
     return nullptr;
   }
   if (!e.done) {
-    // A template's instances and references load their templates while it loads; a long
-    // chain of files must not run the stack out.
-    int& nesting = S().templateNesting;
-    if (nesting >= kMaxTemplateNesting) {
+    // A template's instances, references and the template it derives from load while it
+    // loads; a long chain of files must not run the stack out.
+    if (loading.size() >= static_cast<std::size_t>(kMaxTemplateNesting)) {
       if (why)
         *why = "template \"" + path + "\" is loaded from more than " + std::to_string(kMaxTemplateNesting) +
                " templates nested in one another";
@@ -161,15 +168,15 @@ GameObject* Resources::TemplateRoot(const std::string& path, std::string* why) {
     }
     struct Loading {
       TemplateEntry& e;
-      int& nesting;
+      std::vector<std::string>& loading;
       ~Loading() {  // whatever happens inside, the entry is not left "loading"
         e.loading = false;
         e.done = true;
-        --nesting;
+        loading.pop_back();
       }
-    } loading{e, nesting};
+    } guard{e, loading};
     e.loading = true;
-    ++nesting;
+    loading.push_back(path);
     const std::string file = FilePath(path + ".json");
     const ReadContext ctx{file, &Resources::Report};
     std::error_code ec;

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/validate.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/serial/scene_file.h"
 #include "tests/engine/serial/test_types.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
@@ -207,6 +209,67 @@ TEST_F(ResourcesTest, TemplatesNestedInOneAnotherStopAtALimit) {
   GameObject* t32 = Resources::LoadTemplate("templates/t32");
   ASSERT_NE(t32, nullptr);
   EXPECT_EQ(t32->transform()->childCount(), 1);
+}
+
+// A template whose root is an instance of another is that template with its overrides and
+// extras, to any depth; each level is written back as its own short form.
+TEST_F(ResourcesTest, TemplatesDeriveFromTemplates) {
+  TempRoot tmp;
+  tmp.Write("templates/base.json", R"({"name": "Base", "layer": 8,
+    "components": [{"type": "Turret", "life": 30, "pivot": "#pivot"}],
+    "children": [{"name": "Pivot", "id": "pivot", "components": [{"type": "Spinner", "speed": 10}]}]})");
+  tmp.Write("templates/mid.json", R"({"template": "templates/base", "name": "Mid",
+    "overrides": {"Turret": {"life": 40}}, "components": [{"type": "Spinner", "speed": 1}],
+    "children": [{"name": "Flag"}]})");
+  tmp.Write("templates/top.json", R"({"template": "templates/mid", "overrides": {"Pivot:Spinner": {"speed": 2}}})");
+  tmp.Write("templates/bad.json", R"({"template": "templates/mid", "overrides": {"Turret": {"life": "x"}}})");
+  Resources::SetRoot(tmp.Path());
+  GameObject* top = Resources::LoadTemplate("templates/top");
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(Resources::Errors().empty()) << Resources::Errors().front();
+  EXPECT_EQ(top->name(), "Mid");
+  EXPECT_EQ(top->layer(), 8);
+  EXPECT_EQ(top->GetComponent<Turret>()->life, 40);
+  ASSERT_EQ(top->GetComponents<Spinner>().size(), 1u);
+  ASSERT_EQ(top->transform()->childCount(), 2);
+  GameObject* pivot = top->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(pivot->GetComponent<Spinner>()->speed, 2);
+  EXPECT_EQ(top->GetComponent<Turret>()->pivot.get(), pivot->transform());  // its own, not the base's
+  EXPECT_EQ(top->transform()->GetChild(1)->gameObject()->name(), "Flag");
+  GameObject* base = Resources::LoadTemplate("templates/base");
+  EXPECT_EQ(base->GetComponent<Turret>()->life, 30);
+  EXPECT_EQ(base->transform()->GetChild(0)->gameObject()->GetComponent<Spinner>()->speed, 10);
+
+  EXPECT_EQ(WriteObjectJson(*top),
+            Json::parse(R"({"template": "templates/mid", "overrides": {"Pivot:Spinner": {"speed": 2.0}}})"));
+  EXPECT_EQ(WriteObjectJson(*Resources::LoadTemplate("templates/mid")),
+            Json::parse(R"({"template": "templates/base", "name": "Mid", "overrides": {"Turret": {"life": 40}},
+              "components": [{"type": "Spinner", "speed": 1.0}], "children": [{"name": "Flag"}]})"));
+
+  // A field of a derived template is checked like any other.
+  ASSERT_NE(Resources::LoadTemplate("templates/bad"), nullptr);
+  EXPECT_EQ(Resources::Errors(), std::vector<std::string>{tmp.Path() +
+                                                          "/templates/bad.json: /overrides/Turret/life: "
+                                                          "Turret.life expects int, got string \"x\""});
+}
+
+// Templates deriving from one another in a loop are refused, the loop named where it closes.
+TEST_F(ResourcesTest, TemplatesDerivingInALoopAreRefused) {
+  TempRoot tmp;
+  tmp.Write("templates/a.json", R"({"template": "templates/b"})");
+  tmp.Write("templates/b.json", R"({"template": "templates/c", "name": "B"})");
+  tmp.Write("templates/c.json", R"({"template": "templates/a"})");
+  Resources::SetRoot(tmp.Path());
+  EXPECT_EQ(Resources::LoadTemplate("templates/a"), nullptr);
+  const std::string t = tmp.Path() + "/templates/";
+  EXPECT_EQ(Resources::Errors(),
+            (std::vector<std::string>{
+                t + "c.json: /template: template \"templates/a\" refers back to itself: \"templates/a\" -> "
+                    "\"templates/b\" -> \"templates/c\" -> \"templates/a\"",
+                t + "b.json: /template: template \"templates/c\" couldn't be loaded",
+                t + "a.json: /template: template \"templates/b\" couldn't be loaded"}));
+  EXPECT_EQ(Resources::LoadTemplate("templates/b"), nullptr);
+  EXPECT_EQ(Resources::Errors().size(), 3u);  // reported once
 }
 
 TEST_F(ResourcesTest, ValidateListsEveryErrorOfTheFolder) {
