@@ -36,7 +36,7 @@ struct State {
   // nullptr is cached too: a missing or broken file is not read again.
   std::map<std::pair<std::string, std::type_index>, std::shared_ptr<void>> data;
   std::map<std::string, TemplateEntry> templates;  // node-based: entries stay put while loading nests
-  std::vector<std::string> loadingTemplates;  // being loaded, each from the one before
+  std::vector<std::string> loadingTemplates;       // being loaded, each from the one before
   std::unique_ptr<Scene> store;
   std::vector<std::string> errors;
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> dataTypes;

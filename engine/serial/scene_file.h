@@ -2,7 +2,8 @@
 // Scene and template files.
 //
 //   scene file:    {"name": "level1", "objects": [<object>, ...]}
-//   template file: <object>
+//   template file: <object>, or an <instance>: that template changed (to any depth; a
+//                  loop of templates deriving from one another is refused, the chain named)
 //   object:        {"name", "id"?, "layer", "active", "position", "rotation" (Euler degrees),
 //                   "scale", "components": [{"type": "TypeName", "enabled"?, <fields>}],
 //                   (a type with a field called "type" is named by "component": "TypeName";

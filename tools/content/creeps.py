@@ -7,11 +7,14 @@ Primitive sizes: cube 1, sphere 1 across, cylinder and capsule 2 high and 1 acro
 with its tip up. The model faces +z.
 """
 
+import derive
 import fx
 from lib import (LAYER_CREEP, UNIT_CONTROLLER, bob, clip, instance, mat, node, part, squash, track, unit_controller,
                  unit_controller_asset)
 
 SHADOW = "templates/fx/blob_shadow"
+# What every creep shares; each creep file is this plus its own fields and children.
+BASE = "templates/creeps/shared/creep_base"
 
 
 def P(prefix):
@@ -551,8 +554,10 @@ def write(w):
     w.put(UNIT_CONTROLLER + ".json", unit_controller_asset())
     w.put(SHADOW + ".json", shadow_template())
     entries = creeps()
+    base = derive.common("CreepBase", [t for _, t in entries])
+    w.put(BASE + ".json", base)
     for key, t in entries:
-        w.put("templates/creeps/%s.json" % key, t)
+        w.put("templates/creeps/%s.json" % key, derive.delta(BASE, base, t))
     ids = [t["components"][0]["prefabID"] for _, t in entries]
     assert len(set(ids)) == len(ids), "creep prefabIDs must be unique"
     paths = [P(key) for key, _ in entries]

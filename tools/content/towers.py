@@ -6,11 +6,14 @@ tower layer with its unit, the shared animator and a box collider, and the child
 
 import math
 
+import derive
 import fx
 import shots
 from lib import LAYER_TOWER, TRANSPARENT_PREFIX, clip, instance, mat, node, part, track, unit_controller
 
 PLINTH = "templates/towers/plinth"
+# What every tower shares; each tower file is this plus its own fields and children.
+BASE = "templates/towers/shared/tower_base"
 
 
 def P(key):
@@ -86,6 +89,7 @@ def tower(obj_name, key, unit, model, height, plinth=None, shoot_points=(), turr
     if shoot_points:
         u["shootPoint"] = ["#" + s for s in shoot_points]
     u["hp"] = u["statsList"][0]["hp"]
+    u.setdefault("isTurret", True)  # said outright: the shared base is no turret
     u.setdefault("effectBuilding", {"obj": fx.BUILD_DUST, "duration": 1.2})
     u.setdefault("effectBuilt", {"obj": fx.BUILD_DONE, "duration": 1.0})
     u.setdefault("effectSold", {"obj": fx.SELL_POOF, "duration": 1.0})
@@ -498,8 +502,11 @@ def write(w):
     materials_of(plinth_template(), mats)
     for name, m in sorted(mats.items()):
         w.put("materials/%s%s.json" % (TRANSPARENT_PREFIX, name), transparent(m))
+    # A block needs no shot: the base on its own is a sound (if useless) tower.
+    base = derive.common("TowerBase", [t for _, t in entries], fill={"UnitTower": {"towerType": "Block", "isTurret": False}})
+    w.put(BASE + ".json", base)
     for key, t in entries:
-        w.put("templates/towers/%s.json" % key, t)
+        w.put("templates/towers/%s.json" % key, derive.delta(BASE, base, t))
     ids = [t["components"][0]["prefabID"] for _, t in entries]
     assert len(set(ids)) == len(ids), "tower prefabIDs must be unique"
     for key, t in entries:

@@ -221,7 +221,8 @@ TEST_F(ResourcesTest, TemplatesDeriveFromTemplates) {
   tmp.Write("templates/mid.json", R"({"template": "templates/base", "name": "Mid",
     "overrides": {"Turret": {"life": 40}}, "components": [{"type": "Spinner", "speed": 1}],
     "children": [{"name": "Flag"}]})");
-  tmp.Write("templates/top.json", R"({"template": "templates/mid", "overrides": {"Pivot:Spinner": {"speed": 2}}})");
+  tmp.Write("templates/top.json",
+            R"({"template": "templates/mid", "overrides": {"Pivot:Spinner": {"speed": 2}}})");
   tmp.Write("templates/bad.json", R"({"template": "templates/mid", "overrides": {"Turret": {"life": "x"}}})");
   Resources::SetRoot(tmp.Path());
   GameObject* top = Resources::LoadTemplate("templates/top");
@@ -242,15 +243,16 @@ TEST_F(ResourcesTest, TemplatesDeriveFromTemplates) {
 
   EXPECT_EQ(WriteObjectJson(*top),
             Json::parse(R"({"template": "templates/mid", "overrides": {"Pivot:Spinner": {"speed": 2.0}}})"));
-  EXPECT_EQ(WriteObjectJson(*Resources::LoadTemplate("templates/mid")),
-            Json::parse(R"({"template": "templates/base", "name": "Mid", "overrides": {"Turret": {"life": 40}},
+  EXPECT_EQ(
+      WriteObjectJson(*Resources::LoadTemplate("templates/mid")),
+      Json::parse(R"({"template": "templates/base", "name": "Mid", "overrides": {"Turret": {"life": 40}},
               "components": [{"type": "Spinner", "speed": 1.0}], "children": [{"name": "Flag"}]})"));
 
   // A field of a derived template is checked like any other.
   ASSERT_NE(Resources::LoadTemplate("templates/bad"), nullptr);
-  EXPECT_EQ(Resources::Errors(), std::vector<std::string>{tmp.Path() +
-                                                          "/templates/bad.json: /overrides/Turret/life: "
-                                                          "Turret.life expects int, got string \"x\""});
+  EXPECT_EQ(Resources::Errors(),
+            std::vector<std::string>{tmp.Path() + "/templates/bad.json: /overrides/Turret/life: "
+                                                  "Turret.life expects int, got string \"x\""});
 }
 
 // Templates deriving from one another in a loop are refused, the loop named where it closes.

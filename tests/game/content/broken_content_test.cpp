@@ -42,8 +42,10 @@ Json& Component(Json& file, const std::string& type) {
       if (j->contains("type") && (*j)["type"] == type) return *j;
       for (auto it = j->begin(); it != j->end(); ++it) {
         const std::string& key = it.key();
-        const bool names = key.size() > type.size() &&
-                           key.compare(key.size() - type.size() - 1, std::string::npos, ":" + type) == 0;
+        // An override of the root's component ("UnitTower") or of a child's ("Model:MeshRenderer").
+        const bool names =
+            key == type || (key.size() > type.size() &&
+                            key.compare(key.size() - type.size() - 1, std::string::npos, ":" + type) == 0);
         if (names && it->is_object()) return *it;
       }
     }
@@ -220,8 +222,9 @@ TEST_F(BrokenContentTest, APulseAtEveryStepIsAllowedWithAWarning) {
   Component(j, "UnitTower")["statsList"][0]["cooldown_AOE"] = 0;
   std::ofstream(file) << j.dump(1);
   EXPECT_EQ(eng::ValidateAssets(root_), std::vector<std::string>{});
-  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning, file + ": /components/0/statsList/0/cooldown_AOE: "
-                                                              "UnitTower.statsList[0].cooldown_AOE is 0"));
+  EXPECT_TRUE(w.log().Contains(eng::LogLevel::Warning, file +
+                                                           ": /overrides/UnitTower/statsList/0/cooldown_AOE: "
+                                                           "UnitTower.statsList[0].cooldown_AOE is 0"));
 }
 
 TEST_F(BrokenContentTest, AMaterialCutInHalfIsNamed) {
