@@ -112,7 +112,7 @@ def ability_zone():
 
 
 def level1():
-    g = ground((0, 0, 1), (60, 46))
+    g = ground((0, 0, 1), (84, 64))
     g["id"] = "ground"
     objs = [
         instance(SUN),

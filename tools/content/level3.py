@@ -107,7 +107,7 @@ def level3():
             # Sharpened Bolts, bought already.
             "PerkManager:PerkManager": {"carryOver": False, "rsc": 2, "purchasedPrefabIDList": [5]},
         }),
-        ground((0, 0, 0), (60, 46)),
+        ground((0, 0, 0), (84, 64)),
         river(L3_RIVER, width=2.2),
         road("Road", L3_ROAD),
         bridge(),
@@ -131,7 +131,8 @@ def level3():
     objs.append(node("Platforms", children=plats))
     # The crossbow of the last battle, with the arrow the tutorial shows over it.
     objs.append(instance(towers.P("crossbow"), name="OldCrossbow", id="oldCrossbow",
-                         pos=(PEDESTAL[0], PEDESTAL_TOP, PEDESTAL[1]), overrides={"UnitTower": {"prebuilt": True}}))
+                         pos=(PEDESTAL[0], PEDESTAL_TOP, PEDESTAL[1]), overrides={"UnitTower": {"prebuilt": True}},
+                         children=[instance(TRAINING_ARROW, name="TrainingArrow", pos=(0, 2.2, 0))]))
     objs.append(node("Tutorial", components=[{
         "type": "Level3Training", "platforms": ["#" + p[1] for p in L3_PLATFORMS], "crossbowTower": "#oldCrossbow",
         "pointers": "#pointers"}]))

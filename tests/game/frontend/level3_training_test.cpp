@@ -72,13 +72,18 @@ TEST_F(Level3TrainingTest, TheOpeningMessageStartsTheStepAndOnlyTheUpgradeEndsIt
   EXPECT_FALSE(Shown(t->pointers.get()));
   EXPECT_FALSE(t->upgradeTrainingStarted);
 
+  const eng::GameObject* towerArrow = training::Child(t->crossbowTower->gameObject(), training::kArrow);
+  ASSERT_NE(towerArrow, nullptr) << "the old crossbow carries its arrow";
+  EXPECT_FALSE(Shown(towerArrow));
   CloseModal();
   EXPECT_TRUE(t->upgradeTrainingStarted);
   EXPECT_FLOAT_EQ(eng::Time::timeScale(), Level3Training::kSlowSpeed);
+  EXPECT_TRUE(Shown(towerArrow));
   EXPECT_FALSE(Hint());
 
   UITowerSelect::Show(t->crossbowTower.get());
   w.StepFrames(1);
+  EXPECT_FALSE(Shown(towerArrow)) << "the arrow moves to the panel";
   ASSERT_TRUE(Hint()) << "the panel's upgrade button shows the hint";
   EXPECT_EQ(Hint()->text, "Tap to upgrade");
   TapUpgrade();
