@@ -56,8 +56,9 @@ def waterfall():
 
 
 def clouds():
-    """The sea of cloud under the island, drifting. One layer: on a machine without a graphics
-    card each screen-wide see-through layer costs the first frame about 60 ms."""
+    """The sea of cloud under the island, drifting. One layer: drawn in software (a machine
+    without a graphics card) each screen-wide see-through layer adds tens of milliseconds to
+    the menu's first frame."""
     sea = part("Clouds", "Plane", CLOUDS, pos=(0, -7, 0), scale=(14, 1, 14), shadows=False)
     sea["components"].append({"type": "ScrollingUVs", "uvAnimationRate": [0.006, 0.002], "ScrollBump": False})
     return sea
@@ -134,7 +135,8 @@ def camera():
 
 
 def blocker():
-    """A wall of air at the waterfall's lip (marked in the editor, drawn by nothing)."""
+    """An invisible blocker at the waterfall's lip: a collider that draws nothing, marked by
+    GizmoCollider for people editing the scene."""
     x, z = STREAM[-1]
     return node("EdgeBlocker", pos=(x, 0.5, z), rot=(0, levels.yaw_of(x, z), 0), components=[
         {"type": "BoxCollider", "size": [2, 1, 0.2]}, {"type": "GizmoCollider"}])
