@@ -1,8 +1,8 @@
 """level6 "Open Field": no build platforms; towers go anywhere on the grass off the road. The
 road carries a collider on the path layer, so a point on it is refused, and the rocks and trees
 are obstacles (refused points, and in the way of a beam's line of sight). The road forks at a
-plain waypoint into two arms of equal length round a low rise to the keep in the east; the
-first arm listed wins the tie, so walkers keep to the north arm.
+plain waypoint into two arms of equal length to the keep in the east; the first arm listed wins
+the tie, so walkers keep to the north arm.
 """
 
 import abilities
