@@ -1,8 +1,8 @@
 // "level6" (Open Field) from the real assets: towers stand anywhere clear of the road, the rocks
-// and the trees (the placement query refuses a point on any of them and takes one on the grass),
-// the point-and-build mode it is authored with is switched to dragging with its warning, walkers
-// take the first arm at the fork, and the built-in player wins it with towers that all stand
-// clear.
+// and the trees (the placement query refuses a point on any of them and takes one on the grass;
+// trees block a beam's line of sight), the point-and-build mode it is authored with is switched
+// to dragging with its warning, walkers take the first arm at the fork, and the built-in player
+// wins it with towers that all stand clear.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,14 @@ TEST_F(Level6Test, ThePlacementQueryRefusesTheRoadRocksAndTreesAndTakesGrass) {
       EXPECT_EQ(info->invalidText, "Invalid build-point!") << c.what;
     }
   }
+
+  // A tree stands between a beam and its target; over open grass nothing does.
+  const int sight = eng::kAllLayers & ~(1 << VORN::GetLayerTower()) & ~(1 << VORN::GetLayerCreep());
+  for (const eng::Vec2 tree : {eng::Vec2(-6, 3.2f), eng::Vec2(2, 0.5f), eng::Vec2(14, 0)})
+    EXPECT_TRUE(eng::Physics::Linecast(eng::Vec3(tree.x - 2, 0.9f, tree.y),
+                                       eng::Vec3(tree.x + 2, 0.5f, tree.y), sight))
+        << tree.x << ", " << tree.y;
+  EXPECT_FALSE(eng::Physics::Linecast(eng::Vec3(-8, 0.9f, -1.8f), eng::Vec3(-4, 0.5f, -1.8f), sight));
 
   // Dropped on grass it is built and paid; the point is taken then, the next one along is not.
   const int gold = RscManager::GetResourceList()[0];
