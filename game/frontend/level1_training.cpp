@@ -42,9 +42,7 @@ void Level1Training::Start() {
   // interface's first frame, so the ability buttons exist).
   if (!uimodal) uimodal = UIModal::instance;
   if (!uiAbilityButton) uiAbilityButton = UIAbilityButton::instance;
-  if (!abilityButtons && uiAbilityButton && uiAbilityButton->buttonPrefab)
-    if (eng::Transform* row = uiAbilityButton->buttonPrefab->transform()->parent())
-      abilityButtons = row->gameObject();
+  if (!abilityButtons) abilityButtons = training::AbilityButtonRow(uiAbilityButton.get());
   if (UIEnemyInfo* info = UIEnemyInfo::instance.get()) {
     if (!enemyInfo) enemyInfo = info->gameObject();
     if (!enemyInfoModal && info->enemyModal) enemyInfoModal = info->enemyModal->gameObject();

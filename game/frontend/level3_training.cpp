@@ -21,9 +21,7 @@ void Level3Training::Start() {
   // The interface's own objects, where the scene could not name them (this runs after the
   // interface's first frame: the ability buttons and the panel's buttons exist).
   if (!uimodal) uimodal = UIModal::instance;
-  if (!abilityButtons)
-    if (UIAbilityButton* bar = UIAbilityButton::instance.get(); bar && bar->buttonPrefab)
-      if (eng::Transform* row = bar->buttonPrefab->transform()->parent()) abilityButtons = row->gameObject();
+  if (!abilityButtons) abilityButtons = training::AbilityButtonRow(UIAbilityButton::instance.get());
   if (!upgradeButton)
     if (UITowerSelect* panel = UITowerSelect::instance.get(); panel && !panel->upgradeButtons.empty())
       upgradeButton = panel->upgradeButtons[0].rootObj;

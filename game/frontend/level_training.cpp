@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/core/vorn.h"
 #include "game/paths/build_platform.h"
+#include "game/ui/ui_ability_button.h"
 
 namespace vorn::training {
 
@@ -32,6 +33,12 @@ void ShowButtonHint(const eng::GameObject* button, bool on, const std::string& t
   }
   if (arrow) arrow->SetActive(on);
   if (label) label->SetActive(on);
+}
+
+eng::GameObject* AbilityButtonRow(const UIAbilityButton* bar) {
+  if (!bar || !bar->buttonPrefab) return nullptr;
+  eng::Transform* row = bar->buttonPrefab->transform()->parent();
+  return row ? row->gameObject() : nullptr;
 }
 
 void LockPlatform(BuildPlatform* platform, bool locked) {

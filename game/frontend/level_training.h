@@ -15,6 +15,7 @@
 namespace vorn {
 
 class BuildPlatform;
+class UIAbilityButton;
 
 namespace training {
 
@@ -31,6 +32,9 @@ void ShowChild(const eng::GameObject* parent, std::string_view name, bool on);
 // The arrow and text of a button: shown or hidden; when shown, with this text and colour.
 void ShowButtonHint(const eng::GameObject* button, bool on, const std::string& text = "",
                     eng::Color color = kWhite);
+// The parent of the bar's ability buttons ("Button0", "Button1", ...), once the bar has made
+// them; nullptr without a bar.
+eng::GameObject* AbilityButtonRow(const UIAbilityButton* bar);
 // Locked platforms leave the platform layer, so no press or pointer query finds them.
 void LockPlatform(BuildPlatform* platform, bool locked);
 void LockPlatforms(const std::vector<eng::Ref<BuildPlatform>>& platforms, bool locked);

@@ -11,6 +11,7 @@ import abilities
 import creeps
 import interface
 import levels
+from interface import icon, image, label, rect, ui
 import overlays
 import screens
 from lib import LAYER_TERRAIN, instance, mat, node, part
@@ -37,6 +38,20 @@ def platform_arrow(w=1, h=1):
     """The arrow child of a w x h platform: its rotation and scale undo the platform's, as the
     banner's do."""
     return instance(TRAINING_ARROW, name="TrainingArrow", pos=(0, 0, -0.9), rot=(-90, 0, 0), scale=(1 / w, 1, 1 / h))
+
+
+def spawn_pointer(caption):
+    """A flashing arrow over the spawn button (the HUD's bottom-right corner) with a caption, on
+    a canvas of its own above the interface."""
+    x = -12 - 230 / 2  # the button's centre, from the right edge
+    right = -12 - 300 / 2  # the caption ends where the button does
+    plate = ui("Plate", rect((300, 34), pos=(right, 160), anchor=(1, 0)), image([0.05, 0.06, 0.09, 0.85]))
+    return node("SpawnPointer", components=[{"type": "Canvas", "sortingOrder": 11}, {"type": "CanvasGroup"},
+                                            {"type": "UI_Flashing", "min": 0.45, "max": 1, "frequency": 1}],
+                children=[plate, label("Caption", caption, rect((290, 30), pos=(right, 160), anchor=(1, 0)), size=22,
+                                       bold=True, color=[1, 0.65, 0, 1]),
+                          ui("Arrow", rect((52, 52), pos=(x, 112), anchor=(1, 0)),
+                             image([1, 0.6, 0.1, 1], icon("hint_arrow")))])
 
 
 def managers(fields):
@@ -150,6 +165,8 @@ def level1():
         plats += [terrace, quad]
     objs.append(node("Platforms", children=plats))
     objs += ability_zone()
+    # Hidden by the level adapter when the first wave starts.
+    objs.append(node("Pointers", children=[spawn_pointer("Start the first wave")]))
     objs.append(node("Tutorial", components=[{
         "type": "Level1Training", "platforms": ["#" + pid for _, pid, _, _ in L1_SPOTS],
         "crossbowSprite": "textures/icons/crossbow", "electricitySprite": "textures/icons/electricity",

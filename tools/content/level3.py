@@ -13,7 +13,7 @@ import interface
 import overlays
 import screens
 import towers
-from level1 import TRAINING_ARROW
+from level1 import TRAINING_ARROW, spawn_pointer
 from lib import instance, mat, node, part
 from levels import (CAMERA_RIG, DARK_STONE, GATE, KEEP, MANAGERS, PINE, ROCK, ROUTE_LINE, STONE, SUN, TORCH, TREE, WOOD,
                     gate_at, ground, path, platform, river, road, scatter, sub, wave, yaw_of)
@@ -76,14 +76,14 @@ def pedestal():
 
 
 def pointers():
-    """The hints shown once the upgrade is under way: arrows over the nearest terraces (hidden
-    again at the next wave)."""
+    """The hints shown once the upgrade is under way: arrows over the nearest terraces and at
+    the spawn button (hidden again at the next wave)."""
     arrows = []
     for name, _, x, z, w, h in L3_PLATFORMS[:2]:
         a = instance(TRAINING_ARROW, name="Arrow" + name, pos=(x, 0.9, z))
         a["active"] = True
         arrows.append(a)
-    return node("Pointers", id="pointers", active=False, children=arrows)
+    return node("Pointers", id="pointers", active=False, children=arrows + [spawn_pointer("Then call the wave")])
 
 
 L3_OPENING = "Your crossbow survived the last battle. Tap it and upgrade it before the next attack."
