@@ -172,6 +172,26 @@ TEST_F(Level1TrainingTest, TheElectricityStepAsksForButtonOneOnSpotFive) {
   EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
 }
 
+// The sale of a tower is announced as a construction: it ends the running build step too.
+TEST_F(Level1TrainingTest, ASaleDuringABuildStepEndsItAsABuildWould) {
+  IntoCrossbowStep(1);
+  ASSERT_TRUE(PressSpot(0));
+  Tap(MenuButton(Level1Training::kCrossbowButton));
+  Tap(MenuButton(Level1Training::kCrossbowButton));
+  w.StepSeconds(3);
+  UnitTower* crossbow = TowerManager::GetActiveTowerList()->front().get();
+  crossbow->disableSelling = false;  // a tower that may be sold
+
+  VORN::OnNewWave(2);
+  w.StepSeconds(11.1);
+  ExpectAndCloseMessage("BUILD ANOTHER");
+  ASSERT_FLOAT_EQ(eng::Time::timeScale(), Level1Training::kSlowSpeed);
+  ASSERT_TRUE(crossbow->Sell());
+  EXPECT_FALSE(t->electricityTowerTrainingStarted);
+  EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
+  EXPECT_FALSE(ArrowOn(Spot(5)->gameObject()));
+}
+
 TEST_F(Level1TrainingTest, TheAbilityStepWaitsForTheSecondAbilityAtTheZoneThenTheClosingOpensAll) {
   VORN::OnNewWave(3);
   w.StepSeconds(18.1);
