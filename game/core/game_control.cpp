@@ -115,7 +115,8 @@ void GameControl::EndGame() {
 }
 
 void GameControl::_GainLife(int value) {
-  if (value == 0) return;
+  // A lost level stays lost: a kill or a cleared wave behind the game-over screen gives none.
+  if (value == 0 || gameState == _GameState::Over) return;
   if (capLife) {
     if (life >= lifeCap) return;
     value = std::min(value, lifeCap - life);

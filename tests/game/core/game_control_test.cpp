@@ -155,7 +155,7 @@ TEST_F(GameControlTest, RegenerationCreditsOnlyAboveOne) {
   }
 }
 
-TEST_F(GameControlTest, RegenerationStopsAtTheCapAndAfterTheEnd) {
+TEST_F(GameControlTest, RegenerationStopsAtTheCapAndNoLifeComesAfterTheEnd) {
   w.clock().fixedDeltaTime = 0.5;
   GameControl* gc = MakeLevel(9, true, 10);
   gc->regenLife = true;
@@ -170,6 +170,9 @@ TEST_F(GameControlTest, RegenerationStopsAtTheCapAndAfterTheEnd) {
   ASSERT_TRUE(GameControl::IsGameOver());
   for (int i = 0; i < 5; ++i) gc->FixedUpdate();
   EXPECT_EQ(gc->life, 0) << "no life comes back behind the game-over screen";
+  GameControl::GainLife(3);  // a creep killed, a wave cleared after the loss
+  EXPECT_EQ(gc->life, 0) << "nor from a kill";
+  EXPECT_FALSE(GameControl::HasPlayerWon());
 }
 
 TEST_F(GameControlTest, RegenerationRunsInTheFixedStep) {
