@@ -114,7 +114,7 @@ L7_GENERATOR = {
     "genItemList": [
         gen_item("grunt", 0, 3), gen_item("scorpion", 1, 2), gen_item("iron_golem", 2, 1.5), gen_item("bat", 2, 1.5),
         gen_item("shield_bearer", 3, 1), gen_item("shaman", 4, 0.8), gen_item("golden_beetle", 3, 0.3),
-        gen_item("brood_mother", 5, 0.8), gen_item("spiderling", 0, 0, enabled=False),
+        gen_item("brood_mother", 6, 0.5), gen_item("spiderling", 0, 0, enabled=False),
         gen_item("siege_ogre", 4, 0.8), gen_item("wisp", 2, 0.8), gen_item("dread_titan", 10, 0.2, 0.05)],
 }
 
