@@ -76,7 +76,7 @@ void SwarmCenter::Update() {
 }
 
 void Director::VisitFields(eng::FieldVisitor& v) {
-  v("offsetX", offsetX)("offsetY", offsetY)("offsetZ", offsetZ);
+  v("offsetX", offsetX)("offsetY", offsetY)("offsetZ", offsetZ)("started", started);
 }
 void Director::Update() {
   if (eng::Input::GetKeyDown(eng::KeyCode::F9)) started = true;

@@ -1,5 +1,6 @@
 #include "game/decor/ui_decor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/game_object.h"
@@ -31,9 +32,11 @@ void UI_Flashing::Awake() {
 }
 void UI_Flashing::Update() {
   if (!group_ || frequency <= 0) return;
-  // The factor runs from 0 to 1 / frequency, so above 1 Hz the fade stops short of the far end.
+  // The factor runs from 0 to 1 / frequency, so above 1 Hz the fade stops short of the far end;
+  // below 1 Hz it holds at the far end for the rest of the cycle instead of passing it.
   counter = std::fmod(counter + eng::Time::deltaTime(), 1.0f / frequency);
-  group_->alpha = inverse ? min + (max - min) * counter : max + (min - max) * counter;
+  const float t = std::clamp(counter, 0.0f, 1.0f);
+  group_->alpha = inverse ? min + (max - min) * t : max + (min - max) * t;
 }
 
 }  // namespace vorn

@@ -84,19 +84,31 @@ TEST_F(DecorTest, ATiledTextureFlipsThroughItsTilesAndZeroTilesPlayOne) {
   EXPECT_EQ(broken->index, 0) << "one tile, no division by zero";
 }
 
-TEST_F(DecorTest, FlashingAtTwoHertzReachesOnlyHalfwayAndZeroHertzDoesNotFlash) {
+TEST_F(DecorTest, FlashingStaysBetweenItsLimitsAtAnyFrequency) {
   auto* f = Make<UI_Flashing>();
   f->frequency = 2;
+  // Below 1 Hz the fade reaches its far end early and holds there, never past it.
+  auto* slow = Make<UI_Flashing>("Slow");
+  slow->frequency = 0.5f;
+  slow->min = 0.3f;
   auto* still = Make<UI_Flashing>("Still");
   still->frequency = 0;
   Wake();
-  float lowest = 1;
-  for (int i = 0; i < 40; ++i) {
+  float lowest = 1, slowLowest = 1, slowHighest = 0;
+  int slowAtMin = 0;
+  for (int i = 0; i < 200; ++i) {
     Step(1, 0.02);
     lowest = std::min(lowest, f->GetComponent<eng::CanvasGroup>()->alpha);
+    const float a = slow->GetComponent<eng::CanvasGroup>()->alpha;
+    slowLowest = std::min(slowLowest, a);
+    slowHighest = std::max(slowHighest, a);
+    slowAtMin += a == 0.3f;
   }
   EXPECT_NEAR(lowest, 0.52f, 0.03f);
   EXPECT_GT(lowest, 0.5f - 1e-4f);
+  EXPECT_FLOAT_EQ(slowLowest, 0.3f);
+  EXPECT_GT(slowHighest, 0.95f);
+  EXPECT_NEAR(slowAtMin, 100, 3) << "the second half of each 2 s cycle holds at the minimum";
   EXPECT_FLOAT_EQ(still->GetComponent<eng::CanvasGroup>()->alpha, 1);
 }
 
