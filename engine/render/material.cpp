@@ -97,6 +97,12 @@ const FieldType& FieldTraits<std::shared_ptr<Material>>::Get() {
       if (!m) m = std::make_shared<Material>();
       m->VisitFields(v);
     };
+    // A copy of a template shares the template's material (as renderers do); an override
+    // in a file must not repaint the template and its other copies.
+    f.unshare = [](void* p) {
+      auto& m = *static_cast<std::shared_ptr<Material>*>(p);
+      if (m) m = std::make_shared<Material>(*m);
+    };
     return f;
   }();
   return t;

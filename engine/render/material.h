@@ -86,7 +86,7 @@ class Material {
 };
 
 // Materials in component fields: authored inline as an object; a missing material is made on
-// first write so files can give only the fields they change.
+// first write so files can give only the fields they change, and a shared one is copied first.
 template <>
 struct FieldTraits<std::shared_ptr<Material>> {
   static const FieldType& Get();

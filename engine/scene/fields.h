@@ -69,6 +69,9 @@ struct FieldType {
   void* (*at)(void*, std::size_t) = nullptr;
   // Struct (and an asset written in place).
   void (*visit)(void*, FieldVisitor&) = nullptr;
+  // Struct held through a shared pointer: gives the field a private copy of its value before it
+  // is read into, so that reading an instance's override leaves the template's value alone.
+  void (*unshare)(void*) = nullptr;
 };
 
 struct FieldRef {

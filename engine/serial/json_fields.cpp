@@ -343,6 +343,7 @@ Got Read(const Json& j, const FieldType& t, void* p, const ReadContext& ctx, con
     }
     case FieldKind::kStruct: {
       if (!j.is_object()) return bad();
+      if (t.unshare) t.unshare(p);
       Got g = Got::kOk;
       ReadRecord(
           j, [&t, p](FieldVisitor& v) { t.visit(p, v); }, ctx, pointer, label, {}, &g);

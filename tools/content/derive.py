@@ -7,15 +7,13 @@ base at `path`: the overrides that differ, the rest of the root's components and
 children as extras. The engine builds the same object from either form; `expand` is that build
 in Python, and `delta` checks its own result with it.
 
-The engine reads a record field of an override into the template's value (keys left out keep
-it) and every other field whole; RECORD_TYPES names the components whose object-valued fields
-are all records (an inline material, for one, is not a record).
+The engine reads an object-valued field of an override (a record, an inline material) into the
+template's value, so keys left out keep it; every other field, lists included, is read whole.
 """
 
 import copy
 import json
 
-RECORD_TYPES = {"UnitTower", "UnitCreep"}
 HEADER = ("name", "layer", "active", "position", "rotation", "scale")
 HEADER_DEFAULTS = {"name": "GameObject", "layer": 0, "active": True, "position": [0, 0, 0], "rotation": [0, 0, 0],
                    "scale": [1, 1, 1]}
@@ -46,11 +44,11 @@ def _canon(v, ids):
     return v
 
 
-def _is_record(comp_type, value):
-    return comp_type in RECORD_TYPES and isinstance(value, dict)
+def _is_record(value):
+    return isinstance(value, dict)
 
 
-def _common_fields(comp_type, values, idss):
+def _common_fields(values, idss):
     """The keys of dicts `values` with one meaning in all (records narrowed to their common part)."""
     out = {}
     for key, first in values[0].items():
@@ -61,8 +59,8 @@ def _common_fields(comp_type, values, idss):
             # A reference is kept only when it names the root, the one object a base has.
             if not _refers_below_root(canon[0]):
                 out[key] = copy.deepcopy(first)
-        elif all(_is_record(comp_type, v[key]) for v in values):
-            sub = _common_fields(comp_type, [v[key] for v in values], idss)
+        elif all(_is_record(v[key]) for v in values):
+            sub = _common_fields([v[key] for v in values], idss)
             if sub:
                 out[key] = sub
     return out
@@ -107,7 +105,7 @@ def common(name, roots, fill=None, root_id="base"):
         if not all(c.get(_type_key(c)) == t for c in cs):
             break
         c = {tk: t}
-        c.update(_rename_root_refs(_common_fields(t, cs, idss), idss[0], root_id))
+        c.update(_rename_root_refs(_common_fields(cs, idss), idss[0], root_id))
         for key, value in (fill or {}).get(t, {}).items():
             c.setdefault(key, value)
         comps.append(c)
@@ -117,7 +115,7 @@ def common(name, roots, fill=None, root_id="base"):
     return base
 
 
-def _field_delta(comp_type, base, full, bids, fids, where):
+def _field_delta(base, full, bids, fids, where):
     out = {}
     for key in base:
         if key not in ("type", "component") and key not in full:
@@ -128,8 +126,8 @@ def _field_delta(comp_type, base, full, bids, fids, where):
         if key not in base:
             out[key] = value
         elif _canon(base[key], bids) != _canon(value, fids):
-            if _is_record(comp_type, value) and isinstance(base[key], dict):
-                out[key] = _field_delta(comp_type, base[key], value, bids, fids, where + "." + key)
+            if _is_record(value) and _is_record(base[key]):
+                out[key] = _field_delta(base[key], value, bids, fids, where + "." + key)
             else:
                 out[key] = value
     return out
@@ -156,7 +154,7 @@ def delta(path, base, full):
         t = b[_type_key(b)]
         if f.get(_type_key(f)) != t:
             raise ValueError("%s: component %s where the base has %s" % (where, f.get(_type_key(f)), t))
-        d = _field_delta(t, b, f, bids, fids, where + ":" + t)
+        d = _field_delta(b, f, bids, fids, where + ":" + t)
         if d:
             overrides[t] = d
     if overrides:
@@ -181,10 +179,10 @@ def _normal(obj):
     return o
 
 
-def _merge(comp_type, into, values):
+def _merge(into, values):
     for key, value in values.items():
-        if _is_record(comp_type, value) and isinstance(into.get(key), dict):
-            _merge(comp_type, into[key], value)
+        if _is_record(value) and _is_record(into.get(key)):
+            _merge(into[key], value)
         else:
             into[key] = copy.deepcopy(value)
 
@@ -204,7 +202,7 @@ def expand(inst, base):
         o["components"] = _rename_root_refs(o["components"], {base["id"]: ()}, inst.get("id", "?root"))
     for t, values in inst.get("overrides", {}).items():
         comp = next(c for c in o["components"] if c[_type_key(c)] == t)
-        _merge(t, comp, values)
+        _merge(comp, values)
     o["components"] = o["components"] + copy.deepcopy(inst.get("components", []))
     if not o["components"]:
         del o["components"]

@@ -2,8 +2,14 @@
 // and scales, and equal materials compare equal (the device batches on it).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/resources.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/serial/scene_file.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_world.h"
 
 namespace eng {
@@ -100,6 +106,34 @@ TEST(Renderer, ActiveListFollowsEnableAndActivation) {
   EXPECT_TRUE(has());
   w.scene().DestroyImmediate(r->gameObject());
   EXPECT_TRUE(Renderer::Active().empty());
+}
+
+// A template instance that changes its renderer's material changes its own copy: the template
+// and its other instances keep theirs, though a copy shares the template's material until then.
+TEST(Material, AnInstanceOverridingItsMaterialLeavesTheTemplatesAlone) {
+  TestWorld w;
+  RegisterRenderTypes();
+  test::TempDir tmp;
+  tmp.Write("templates/post.json", R"({"name": "Post", "components": [{"type": "MeshRenderer",
+      "material": {"name": "Stone", "color": [1, 0, 0]}}]})");
+  Resources::SetRoot(tmp.Path());
+  std::vector<std::string> errors;
+  ReadContext ctx{"level.json", [&errors](const std::string& line) { errors.push_back(line); }};
+  Scene& s = w.scene();
+  ReadSceneJson(Json::parse(R"({"objects": [
+      {"template": "templates/post", "overrides": {"MeshRenderer": {"material": {"color": [0, 1, 0]}}}},
+      {"template": "templates/post"}]})"),
+                s, ctx);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  const Material* green = s.roots()[0]->GetComponent<MeshRenderer>()->sharedMaterial();
+  const Material* plain = s.roots()[1]->GetComponent<MeshRenderer>()->sharedMaterial();
+  const Material* tmpl =
+      Resources::LoadTemplate("templates/post")->GetComponent<MeshRenderer>()->sharedMaterial();
+  ASSERT_TRUE(green && plain && tmpl);
+  EXPECT_EQ(green->color, Color(0, 1, 0, 1));
+  EXPECT_EQ(green->name, "Stone");  // what the override leaves out stays the template's
+  EXPECT_EQ(tmpl->color, Color(1, 0, 0, 1));
+  EXPECT_EQ(plain, tmpl);
 }
 
 }  // namespace
