@@ -1,6 +1,8 @@
 #include "game/ui/ui_overlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
@@ -189,7 +191,18 @@ bool UITextOverlayItem::IsActive() const {
 }
 
 void UITextOverlayItem::Place(const OverlayView& view) {
-  if (view.valid()) vorn::Place(thisObj.get(), view.Local(targetPos));
+  if (view.valid()) vorn::Place(thisObj.get(), view.Local(targetPos) + eng::Vec3(0, stackLift, 0));
+}
+
+eng::Vec2 UITextOverlayItem::Extent() const {
+  const eng::Text* lb = label.get();
+  if (!lb) return eng::Vec2(0);
+  const float em = static_cast<float>(lb->fontSize);
+  // Without a font to measure with, digits are about 0.6 em wide.
+  const float width = lb->preferredWidth();
+  const float height = lb->preferredHeight();
+  return eng::Vec2(width > 0 ? width : 0.6f * em * static_cast<float>(lb->text.size()),
+                   height > 0 ? height : em);
 }
 
 void UITextOverlayItem::Step(const OverlayView& view, float dt) {
@@ -279,8 +292,33 @@ void UIOverlayText::Show(const std::string& text, eng::Vec3 pos, int attackType)
     }
   }
   SetAlpha(item->canvasG.get(), 1);
-  item->Place(OverlayView::Current());
+  const OverlayView view = OverlayView::Current();
+  Stack(*item, view);
+  item->Place(view);
   item->thisObj->SetActive(true);
+}
+
+void UIOverlayText::Stack(UITextOverlayItem& item, const OverlayView& view) const {
+  item.stackLift = 0;
+  if (!view.valid()) return;
+  struct Shown {
+    eng::Vec3 at;
+    eng::Vec2 extent;
+  };
+  std::vector<Shown> shown;
+  for (const UITextOverlayItem& o : overlayItemList)
+    if (&o != &item && o.IsActive())
+      shown.push_back({view.Local(o.targetPos) + eng::Vec3(0, o.stackLift, 0), o.Extent()});
+  // Lowest first: one sweep then finds the lowest free line, since the lift only grows.
+  std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.at.y < b.at.y; });
+  const eng::Vec3 base = view.Local(item.targetPos);
+  const eng::Vec2 extent = item.Extent();
+  for (const Shown& s : shown) {
+    const float line = std::max(extent.y, s.extent.y);
+    const bool side = std::fabs(s.at.x - base.x) >= 0.5f * (extent.x + s.extent.x);
+    if (!side && std::fabs(s.at.y - (base.y + item.stackLift)) < line)
+      item.stackLift = s.at.y - base.y + line;
+  }
 }
 
 void UIOverlayText::LateUpdate() {

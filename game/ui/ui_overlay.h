@@ -97,6 +97,8 @@ class UIOverlayHP : public eng::Behaviour {
 class UITextOverlayItem {
  public:
   eng::Vec3 targetPos{0};
+  // Interface units up from its point: where it would cover a text already shown.
+  float stackLift = 0;
   float duration = 0;  // seconds left
   eng::Ref<eng::Text> label;
   eng::Ref<eng::Text> shadow;  // optional
@@ -111,6 +113,8 @@ class UITextOverlayItem {
   // Rises, fades over the last quarter second and frees itself at opacity 0.
   void Step(const OverlayView& view, float dt);
   void Place(const OverlayView& view);
+  // Its label's extent in interface units (width, line height).
+  eng::Vec2 Extent() const;
 };
 
 class UIOverlayText : public eng::Behaviour {
@@ -131,12 +135,15 @@ class UIOverlayText : public eng::Behaviour {
   void Start() override;
   void LateUpdate() override;
 
+  // A new text that would overlap texts still shown (several hits on one creep, creeps side by
+  // side) is lifted above them, a line at a time, so every number stays readable.
   void Show(const std::string& text, eng::Vec3 pos, int attackType);
   static float GetDuration() { return 0.75f; }
   int ActiveCount() const;
 
  private:
   void MakePool();
+  void Stack(UITextOverlayItem& item, const OverlayView& view) const;
   bool ready_ = false;
 };
 

@@ -282,6 +282,41 @@ TEST_F(UIOverlayTest, AFloatingTextRisesFadesAndTakesTheColourOfItsAttack) {
   EXPECT_EQ(texts->overlayItemList.size(), 31u);
 }
 
+TEST_F(UIOverlayTest, TextsShownTogetherOverOneCreepStackALineApart) {
+  Build();
+  control->showTextOverlay = true;
+  AddText();
+  Start();
+  // Hits on one creep a frame or two apart, then one on a creep far to the side.
+  const eng::Vec3 creep(0, 0, 1);
+  std::vector<const UITextOverlayItem*> hits;
+  for (const char* damage : {"12", "7", "130", "9"}) {
+    VORN::TextOverlay(damage, creep, 0);
+    for (const UITextOverlayItem& it : texts->overlayItemList)
+      if (it.IsActive() && it.label->text == damage) hits.push_back(&it);
+    Step(2);
+  }
+  ASSERT_EQ(hits.size(), 4u);
+  for (std::size_t i = 0; i < hits.size(); ++i)
+    for (std::size_t j = i + 1; j < hits.size(); ++j) {
+      const float line = std::max(hits[i]->Extent().y, hits[j]->Extent().y);
+      EXPECT_GE(std::fabs(Local(hits[i]->thisObj.get()).y - Local(hits[j]->thisObj.get()).y), line - 0.01f)
+          << hits[i]->label->text << " and " << hits[j]->label->text;
+    }
+  EXPECT_GT(hits[0]->Extent().y, 20) << "a line is about a font size";
+  VORN::TextOverlay("55", eng::Vec3(4, 0, 1), 0);
+  const UITextOverlayItem& aside =
+      *std::find_if(texts->overlayItemList.begin(), texts->overlayItemList.end(),
+                    [](const UITextOverlayItem& it) { return it.label->text == "55"; });
+  EXPECT_EQ(aside.stackLift, 0) << "nothing to clear beside it";
+  ExpectNear(Local(aside.thisObj.get()), Expected(aside.targetPos), "at its own point");
+  // Once the stack has faded, the next number starts at the creep again.
+  Seconds(1);
+  VORN::TextOverlay("3", creep, 0);
+  EXPECT_EQ(texts->ActiveCount(), 1);
+  EXPECT_EQ(texts->overlayItemList[0].stackLift, 0);
+}
+
 TEST_F(UIOverlayTest, FloatingTextsAreOffUnlessTheLevelShowsThem) {
   Build();
   AddText();
