@@ -9,6 +9,7 @@
 #include "engine/scene/transform.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -22,6 +23,7 @@
 #include "game/paths/build_platform.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui_control.h"
+#include "game/ui/ui_placement.h"
 #include "game/ui/ui_tooltip.h"
 #include "game/units/unit_tower.h"
 
@@ -278,13 +280,16 @@ void UIBuildButton::OnHoverBuildButton(eng::GameObject* butObj) {
   UnitTower* tower = TowerAt(idx);
   if (!tower) return;
   const bool pointNBuild = PointNBuild();
-  if (UIControl::hooks.showTowerTooltip) {
-    if (pointNBuild && UIControl::UsePieMenuForBuild()) {
-      UIControl::hooks.showTowerTooltip(tower, GetPieMenuTooltipPos(), 1, eng::Vec3(0));
-    } else {
-      eng::RectTransform* r = buildButtons[static_cast<std::size_t>(idx)].rectT.get();
-      UIControl::hooks.showTowerTooltip(tower, UI::GetCorner(r, 1), 0, eng::Vec3(0, 0.25f, 0));
+  if (pointNBuild && UIControl::UsePieMenuForBuild()) {
+    // Beside the ring, where it hides neither the HUD nor the terrace the tower would stand on.
+    if (UIControl::hooks.showTowerTooltipBeside) {
+      std::vector<eng::Rect> avoid = UIPlacement::HudRects();
+      if (const eng::Rect terrace = SpotTerraceRect(); terrace.width > 0) avoid.push_back(terrace);
+      UIControl::hooks.showTowerTooltipBeside(tower, RingRect(), avoid);
     }
+  } else if (UIControl::hooks.showTowerTooltip) {
+    eng::RectTransform* r = buildButtons[static_cast<std::size_t>(idx)].rectT.get();
+    UIControl::hooks.showTowerTooltip(tower, UI::GetCorner(r, 1), 0, eng::Vec3(0, 0.25f, 0));
   }
   if (pointNBuild && sInfo) {
     if (eng::GameObject* banner = SpotBanner()) banner->SetActive(false);
@@ -326,6 +331,45 @@ void UIBuildButton::Update() {
   const std::vector<eng::Vec3> pos = GetPieMenuPos(n, centre, kPieCutoff, kPieSize);
   for (std::size_t i = 0; i < pos.size() && i < buildButtons.size(); ++i)
     if (eng::Transform* t = buildButtons[i].rootT.get()) t->SetLocalPosition(pos[i]);
+  // A spot near the screen's edge or under the HUD moves the whole ring, off the edge and the HUD.
+  const eng::Rect ring = RingRect();
+  if (ring.width <= 0) return;
+  const std::vector<eng::Rect> hud = UIPlacement::HudRects();
+  const eng::Vec2 shift = UIPlacement::Nudge(ring, hud, UIPlacement::ScreenRect(gameObject()));
+  if (shift.x == 0 && shift.y == 0) return;
+  for (std::size_t i = 0; i < pos.size() && i < buildButtons.size(); ++i)
+    if (eng::Transform* t = buildButtons[i].rootT.get()) t->SetPosition(t->position() + eng::Vec3(shift, 0));
+}
+
+eng::Rect UIBuildButton::RingRect() const {
+  eng::Rect out;
+  bool any = false;
+  for (const UIButton& b : buildButtons) {
+    if (!b.rootObj || !b.rootObj->activeSelf() || !b.rectT) continue;
+    const eng::Rect r = UIPlacement::WorldRect(b.rectT.get());
+    out = any ? UIPlacement::Union(out, r) : r;
+    any = true;
+  }
+  return out;
+}
+
+eng::Rect UIBuildButton::SpotTerraceRect() const {
+  eng::Camera* cam = CameraControl::GetMainCam();
+  eng::Canvas* canvas = eng::Canvas::RootCanvasOf(gameObject());
+  if (!sInfo || !sInfo->platform || !cam || !canvas) return {};
+  const float half = 0.5f * TowerManager::GetGridSize();
+  eng::Rect out;
+  bool any = false;
+  for (const NodeTD& n : sInfo->platform->nodeGraph)
+    for (const float dx : {-half, half})
+      for (const float dz : {-half, half}) {
+        const eng::Vec3 s = cam->WorldToScreenPoint(n.pos + eng::Vec3(dx, 0, dz));
+        const eng::Vec3 w = canvas->ScreenToWorldPoint(eng::Vec2(s.x, s.y));
+        const eng::Rect p{w.x, w.y, 0, 0};
+        out = any ? UIPlacement::Union(out, p) : p;
+        any = true;
+      }
+  return out;
 }
 
 std::vector<eng::Vec3> UIBuildButton::GetPieMenuPos(int n, eng::Vec3 centre, float cutoff, float size) {
@@ -356,24 +400,6 @@ std::vector<eng::Vec3> UIBuildButton::GetPieMenuPos(int n, eng::Vec3 centre, flo
     d->SetLocalRotation(d->localRotation() * eng::math::Euler(eng::Vec3(0, 0, step)));
   }
   return out;
-}
-
-eng::Vec3 UIBuildButton::GetPieMenuTooltipPos() {
-  if (buildButtons.empty()) return eng::Vec3(0);
-  const float a =
-      static_cast<float>(eng::Input::screenWidth()) / static_cast<float>(eng::Input::screenHeight());
-  const eng::Vec3 c = UI::GetCorner(buildButtons[0].rectT.get(), 1);
-  if (c.x < -4) {
-    eng::Log::Info("Sağa gelsin");
-    return UI::GetCorner(buildButtons[0].rectT.get(), 2) + eng::Vec3(0.17f * a, 1.41f * a, 0);
-  }
-  eng::Log::Info("Sola gelsin");
-  // Button 3 where the spot offers four towers or more, else the last one shown.
-  std::size_t shown =
-      sInfo ? std::min(sInfo->GetBuildableList().size(), buildButtons.size()) : buildButtons.size();
-  if (shown == 0) shown = 1;
-  const std::size_t i = std::min<std::size_t>(3, shown - 1);
-  return UI::GetCorner(buildButtons[i].rectT.get(), 1) + eng::Vec3(-4.3f * a, 1.41f * a, 0);
 }
 
 }  // namespace vorn

@@ -16,6 +16,7 @@
 
 #include "engine/math/math.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "game/building/select_info.h"
 #include "game/ui/ui_object.h"
 #include "game/ui/ui_screen.h"
@@ -79,7 +80,10 @@ class UIBuildButton : public UIScreen {
 
   // Local positions of n ring buttons around the screen point centre (interface units).
   std::vector<eng::Vec3> GetPieMenuPos(int n, eng::Vec3 centre, float cutoff, float size);
-  eng::Vec3 GetPieMenuTooltipPos();
+  // The ring's buttons shown, together (canvas world space).
+  eng::Rect RingRect() const;
+  // The spot's terrace on the screen (canvas world space); empty without a spot or camera.
+  eng::Rect SpotTerraceRect() const;
 
   // The first currency of the tower's cost, rounded to a whole number.
   static std::string CostText(const UnitTower& tower);

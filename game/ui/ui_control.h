@@ -17,6 +17,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/time/routine.h"
+#include "engine/ui/rect_transform.h"
 
 namespace vorn {
 
@@ -30,6 +31,9 @@ struct UIHooks {
   void (*hideTowerPanel)() = nullptr;
   // Tower tooltip: at pos + offset with its pivot at that corner (0 bottom-left, 1 top-left).
   void (*showTowerTooltip)(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) = nullptr;
+  // Beside `around`, clear of `avoid` (canvas world space; UIPlacement::Beside).
+  void (*showTowerTooltipBeside)(UnitTower* tower, const eng::Rect& around,
+                                 std::span<const eng::Rect> avoid) = nullptr;
   void (*hideTowerTooltip)() = nullptr;
   // Ability bar.
   void (*clearAbilityButtons)() = nullptr;

@@ -12,6 +12,7 @@
 #include "game/building/tower_manager.h"
 #include "game/core/rsc_manager.h"
 #include "game/ui/ui_control.h"
+#include "game/ui/ui_placement.h"
 #include "game/units/damage_table.h"
 #include "game/units/unit_tower.h"
 
@@ -43,6 +44,9 @@ void ShowTooltipHook(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3
   UITowerInfoTooltip::Show(tower, pos, pivotCorner, offset);
 }
 
+// Away from the box beside which it stands, in canvas units.
+constexpr float kBesideGap = 12;
+
 }  // namespace
 
 void UITowerInfoTooltip::VisitFields(eng::FieldVisitor& v) {
@@ -54,6 +58,7 @@ void UITowerInfoTooltip::Awake() {
   UIScreen::Awake();
   instance = this;
   UIControl::hooks.showTowerTooltip = &ShowTooltipHook;
+  UIControl::hooks.showTowerTooltipBeside = &UITowerInfoTooltip::ShowBeside;
   UIControl::hooks.hideTowerTooltip = &UITowerInfoTooltip::Hide;
 }
 
@@ -61,6 +66,8 @@ void UITowerInfoTooltip::OnDestroy() {
   if (instance.get() != this) return;
   instance = nullptr;
   if (UIControl::hooks.showTowerTooltip == &ShowTooltipHook) UIControl::hooks.showTowerTooltip = nullptr;
+  if (UIControl::hooks.showTowerTooltipBeside == &UITowerInfoTooltip::ShowBeside)
+    UIControl::hooks.showTowerTooltipBeside = nullptr;
   if (UIControl::hooks.hideTowerTooltip == &UITowerInfoTooltip::Hide)
     UIControl::hooks.hideTowerTooltip = nullptr;
 }
@@ -72,13 +79,28 @@ void UITowerInfoTooltip::Start() {
 }
 
 void UITowerInfoTooltip::Update() {
+  FitHeight();
+  if (canvasGroup->alpha <= 0) return;
+  if (beside_) PlaceBeside();
+  KeepOnScreen();
+}
+
+void UITowerInfoTooltip::FitHeight() {
   const float nameH = labelName ? labelName->preferredHeight() : 0;
   // The compact variants hide the description: it adds nothing then.
   const bool despShown = labelDesp && labelDesp->gameObject()->activeSelf();
   const float despH = despShown ? labelDesp->preferredHeight() : 0;
   const float content = nameH + 43 + despH;
   rectT->SetHeight(minHeight <= 0 ? content : std::max(minHeight, content));
-  if (canvasGroup->alpha > 0) KeepOnScreen();
+}
+
+void UITowerInfoTooltip::PlaceBeside() {
+  const eng::Rect box = UIPlacement::WorldRect(rectT.get());
+  const float gap = kBesideGap * (box.width / std::max(1.0f, rectT->rect().width));
+  const eng::Vec2 at = UIPlacement::Beside(box.size(), besideAround_, besideAvoid_,
+                                           UIPlacement::ScreenRect(gameObject()), gap);
+  SetPivot(0);
+  rectT->SetPosition(eng::Vec3(at.x, at.y, rectT->position().z));
 }
 
 // A button near the screen edge would put the box partly off the screen; it is moved back
@@ -108,6 +130,18 @@ void UITowerInfoTooltip::Show(UnitTower* tower) {
 
 void UITowerInfoTooltip::Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
   if (UITowerInfoTooltip* t = instance.get()) t->_Show(tower, pos, pivotCorner, offset);
+}
+
+void UITowerInfoTooltip::ShowBeside(UnitTower* tower, const eng::Rect& around,
+                                    std::span<const eng::Rect> avoid) {
+  UITowerInfoTooltip* t = instance.get();
+  if (!t || !tower) return;
+  t->_Show(tower, eng::Vec3(0), 0, eng::Vec3(0));
+  t->beside_ = true;
+  t->besideAround_ = around;
+  t->besideAvoid_.assign(avoid.begin(), avoid.end());
+  t->FitHeight();
+  t->PlaceBeside();
 }
 
 void UITowerInfoTooltip::ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {
@@ -171,6 +205,7 @@ void UITowerInfoTooltip::SetPivot(int pivotCorner) {
 }
 
 void UITowerInfoTooltip::Place(eng::Vec3 pos, eng::Vec3 offset) {
+  beside_ = false;
   rectT->SetPosition(pos + offset);
   canvasGroup->alpha = 1;
   thisObj->SetActive(true);

@@ -10,10 +10,13 @@
 // target) reads the tower it was given. A copy or tower named with "slow" shows a fixed slow
 // rate instead of its damage.
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/math/math.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ui/ui_screen.h"
 
 namespace eng {
@@ -49,6 +52,9 @@ class UITowerInfoTooltip : public UIScreen {
   // At local position (10, 10, 0), pivot corner 0.
   static void Show(UnitTower* tower);
   static void Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
+  // As Show, beside `around` and clear of `avoid` (canvas world space): placed again every
+  // frame as the box takes its height (UIPlacement::Beside).
+  static void ShowBeside(UnitTower* tower, const eng::Rect& around, std::span<const eng::Rect> avoid);
   // "Sell <name>"; the stat lines keep what they showed last.
   static void ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   // "Upgrade to <name>" with that tower's stats, or "Upgrade" for the next level.
@@ -78,6 +84,12 @@ class UITowerInfoTooltip : public UIScreen {
  private:
   void SetPivot(int pivotCorner);
   void Place(eng::Vec3 pos, eng::Vec3 offset);
+  void FitHeight();
+  void PlaceBeside();
+
+  bool beside_ = false;
+  eng::Rect besideAround_;
+  std::vector<eng::Rect> besideAvoid_;
   void SetDespShown(bool shown);
   void KeepOnScreen();
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "game/building/select_info.h"
 #include "game/paths/build_platform.h"
+#include "game/ui/ui_placement.h"
 #include "tests/game/ui/ui_level_test.h"
 
 namespace vorn::test {
@@ -265,7 +266,7 @@ TEST_F(UIBuildButtonTest, RingPositionsAroundTheSpot) {
   EXPECT_EQ(menu->piePosDummyT->gameObject()->name(), "PiePosDummy");
 }
 
-TEST_F(UIBuildButtonTest, TheRingFollowsTheSpotAndItsTooltipNeedsNoFourthButton) {
+TEST_F(UIBuildButtonTest, TheRingFollowsTheSpotAndItsTooltipGoesBesideItClearOfTheTerrace) {
   Build({.pie = true});
   platform->unavailablePrefabIDList = {kArcher, kSolo};  // two towers per spot
   Start();
@@ -278,12 +279,18 @@ TEST_F(UIBuildButtonTest, TheRingFollowsTheSpotAndItsTooltipNeedsNoFourthButton)
 
   MoveTo(ButtonScreen(0));
   ASSERT_EQ(panels.tooltipShown.size(), 1u);
-  EXPECT_EQ(panels.tooltipPivot[0], 1);
-  EXPECT_TRUE(w.log().Contains("Sola gelsin"));
-  const float a = 1366.f / 768.f;
-  const eng::Vec3 expect =
-      UI::GetCorner(menu->buildButtons[1].rectT.get(), 1) + eng::Vec3(-4.3f * a, 1.41f * a, 0);
-  EXPECT_NEAR(eng::math::Distance(panels.tooltipPos[0], expect), 0, 1e-3) << "the last button shown";
+  ASSERT_EQ(panels.tooltipAround.size(), 1u);
+  EXPECT_EQ(panels.tooltipAround[0],
+            UIPlacement::Union(UIPlacement::WorldRect(menu->buildButtons[0].rectT.get()),
+                               UIPlacement::WorldRect(menu->buildButtons[1].rectT.get())))
+      << "beside the two buttons shown";
+  // The terrace is to be kept clear: its rectangle holds every cell's centre on the screen.
+  ASSERT_FALSE(panels.tooltipAvoid[0].empty());
+  const eng::Rect terrace = panels.tooltipAvoid[0].back();
+  for (int node : {0, 12, static_cast<int>(platform->nodeGraph.size()) - 1}) {
+    const eng::Vec3 p = canvas->ScreenToWorldPoint(NodeScreen(node));
+    EXPECT_TRUE(terrace.Contains(eng::Vec2(p.x, p.y))) << "node " << node;
+  }
 }
 
 }  // namespace

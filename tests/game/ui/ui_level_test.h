@@ -39,6 +39,8 @@ struct PanelLog {
   std::vector<UnitTower*> tooltipShown;
   std::vector<eng::Vec3> tooltipPos;
   std::vector<int> tooltipPivot;
+  std::vector<eng::Rect> tooltipAround;  // beside the ring: next to what, clear of what
+  std::vector<std::vector<eng::Rect>> tooltipAvoid;
   int abilityButtonsCleared = 0;
   std::vector<bool> gameOver;
   // A fake ability manager: which points are valid targets, and what was fired where.
@@ -57,6 +59,11 @@ struct PanelLog {
       current->tooltipShown.push_back(t);
       current->tooltipPos.push_back(pos + offset);
       current->tooltipPivot.push_back(pivot);
+    };
+    h.showTowerTooltipBeside = [](UnitTower* t, const eng::Rect& around, std::span<const eng::Rect> avoid) {
+      current->tooltipShown.push_back(t);
+      current->tooltipAround.push_back(around);
+      current->tooltipAvoid.emplace_back(avoid.begin(), avoid.end());
     };
     h.clearAbilityButtons = [] { ++current->abilityButtonsCleared; };
     h.showGameOver = [](bool won) { current->gameOver.push_back(won); };

@@ -1,12 +1,15 @@
 // level2's build ring as a player meets it, under the real renderer: a click on each terrace
-// opens the ring there, and every button of it lies wholly on the screen, clear of the others
-// and of every plate and button of the HUD. Set VORN_SHOT_DIR to a folder to keep a PNG of each
-// terrace's open ring (level2_build_menu_<terrace>.png) for looking at. Skips without a display.
+// opens the ring there, and every button of it lies wholly on the screen, clear of the others,
+// of every plate and button of the HUD and of the cell being built on; hovering each button shows
+// the tower's tooltip wholly on the screen, clear of the HUD and of the whole terrace. Set
+// VORN_SHOT_DIR to a folder to keep a PNG of each terrace's open ring with the first button's
+// tooltip (level2_build_menu_<terrace>.png) for looking at. Skips without a display.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,14 +24,17 @@
 #include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/register_types.h"
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_control.h"
 #include "game/ui/ui_hud.h"
+#include "game/ui/ui_tower_info_tooltip.h"
 #include "tests/support/game_window_fixture.h"
 #include "tests/support/test_world.h"
 
@@ -38,7 +44,15 @@ namespace {
 struct ScreenRect {
   float x0, y0, x1, y1;
   bool Overlaps(const ScreenRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool OnScreen(float w, float h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h; }
+  void Add(eng::Vec2 p) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
 };
+
+std::ostream& operator<<(std::ostream& o, const ScreenRect& r) {
+  return o << "(" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1 << ")";
+}
 
 ScreenRect OnScreen(eng::RectTransform* r) {
   eng::Canvas::ForceUpdateCanvases();
@@ -51,6 +65,17 @@ ScreenRect OnScreen(eng::RectTransform* r) {
 class Level2MenuLayoutTest : public test::GameWindowTest {
  protected:
   Level2MenuLayoutTest() : GameWindowTest("level2 menu layout") {}
+
+  // The screen rectangle of cells of the terrace: all of them, or only `node`'s.
+  static ScreenRect Cells(BuildPlatform* terrace, int node = -1) {
+    const float half = 0.5f * AStar::GetGridSize();
+    ScreenRect r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const NodeTD& n : terrace->nodeGraph)
+      if (node < 0 || n.ID == node)
+        for (float dx : {-half, half})
+          for (float dz : {-half, half}) r.Add(Screen(n.pos + eng::Vec3(dx, 0, dz)));
+    return r;
+  }
 };
 
 TEST_F(Level2MenuLayoutTest, TheRingOnEveryTerraceStaysOnScreenAndClearOfTheHud) {
@@ -61,6 +86,11 @@ TEST_F(Level2MenuLayoutTest, TheRingOnEveryTerraceStaysOnScreenAndClearOfTheHud)
   ASSERT_TRUE(UIHUD::instance);
   const char* shotDir = std::getenv("VORN_SHOT_DIR");
 
+  ASSERT_TRUE(UITowerInfoTooltip::instance);
+  eng::GameObject* tipObj = UITowerInfoTooltip::instance->gameObject();
+  eng::CanvasGroup* tipShown = tipObj->GetComponent<eng::CanvasGroup>();
+  ASSERT_TRUE(tipShown);
+
   // Every plate and button the HUD shows (the top bar, the spawn button, the right-hand buttons).
   std::vector<ScreenRect> hud;
   std::vector<std::string> hudNames;
@@ -69,6 +99,10 @@ TEST_F(Level2MenuLayoutTest, TheRingOnEveryTerraceStaysOnScreenAndClearOfTheHud)
     hudNames.push_back(img->gameObject()->name());
   }
   ASSERT_GT(hud.size(), 5u) << "the HUD shows its plates";
+  auto expectClearOfHud = [&](const ScreenRect& r, const std::string& what) {
+    for (std::size_t h = 0; h < hud.size(); ++h)
+      EXPECT_FALSE(r.Overlaps(hud[h])) << what << " at " << r << " covers the HUD's " << hudNames[h];
+  };
 
   const std::vector<BuildPlatform*> terraces = s.FindObjectsOfType<BuildPlatform>();
   ASSERT_FALSE(terraces.empty());
@@ -80,23 +114,38 @@ TEST_F(Level2MenuLayoutTest, TheRingOnEveryTerraceStaysOnScreenAndClearOfTheHud)
     ASSERT_TRUE(UIBuildButton::IsActive()) << "a click on the terrace opens the ring";
     world_->StepSeconds(0.5);  // the fade in
     std::vector<ScreenRect> shown;
+    std::vector<UIButton*> buttons;
     for (UIButton& b : UIBuildButton::instance->buildButtons)
-      if (b.rootObj && b.rootObj->activeInHierarchy()) shown.push_back(OnScreen(b.rectT.get()));
+      if (b.rootObj && b.rootObj->activeInHierarchy()) {
+        shown.push_back(OnScreen(b.rectT.get()));
+        buttons.push_back(&b);
+      }
     EXPECT_FALSE(shown.empty());
+    const ScreenRect cell = Cells(terrace, 0), whole = Cells(terrace);
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const ScreenRect& r = shown[i];
-      EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= kWidth && r.y1 <= kHeight)
-          << "button " << i << " at (" << r.x0 << ", " << r.y0 << ")-(" << r.x1 << ", " << r.y1
-          << ") leaves the screen";
-      for (std::size_t h = 0; h < hud.size(); ++h)
-        EXPECT_FALSE(r.Overlaps(hud[h])) << "button " << i << " at (" << r.x0 << ", " << r.y0 << ")-(" << r.x1
-                                         << ", " << r.y1 << ") covers the HUD's " << hudNames[h];
+      const std::string what = "button " + std::to_string(i);
+      EXPECT_TRUE(r.OnScreen(kWidth, kHeight)) << what << " at " << r << " leaves the screen";
+      expectClearOfHud(r, what);
+      EXPECT_FALSE(r.Overlaps(cell)) << what << " at " << r << " covers the cell built on, " << cell;
       for (std::size_t j = i + 1; j < shown.size(); ++j)
         EXPECT_FALSE(r.Overlaps(shown[j])) << "buttons " << i << " and " << j << " overlap";
     }
-    if (shotDir) {
-      device_->Render(s, window_->framebufferWidth(), window_->framebufferHeight());
-      EXPECT_TRUE(device_->SaveScreenshot(std::string(shotDir) + "/level2_build_menu_" + name + ".png"));
+    // The tooltip of each button, as the pointer rests on it.
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      eng::Input::InjectMousePosition(Centre(buttons[i]->rectT.get()));
+      world_->StepFrames(2);
+      ASSERT_GT(tipShown->alpha, 0) << "hovering button " << i << " shows its tooltip";
+      const ScreenRect tip = OnScreen(eng::RectTransform::Of(tipObj));
+      const std::string what = "the tooltip of button " + std::to_string(i);
+      EXPECT_TRUE(tip.OnScreen(kWidth, kHeight)) << what << " at " << tip << " leaves the screen";
+      expectClearOfHud(tip, what);
+      EXPECT_FALSE(tip.Overlaps(whole)) << what << " at " << tip << " covers the terrace, " << whole;
+      EXPECT_FALSE(tip.Overlaps(shown[i])) << what << " at " << tip << " covers its button";
+      if (i == 0 && shotDir) {
+        device_->Render(s, window_->framebufferWidth(), window_->framebufferHeight());
+        EXPECT_TRUE(device_->SaveScreenshot(std::string(shotDir) + "/level2_build_menu_" + name + ".png"));
+      }
     }
     UIBuildButton::Hide(true);
     world_->StepFrames(2);
