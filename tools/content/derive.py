@@ -1,8 +1,8 @@
 """Templates written as deltas over a shared base template.
 
-`common(roots)` is the part every one of a family of templates shares: the leading components
-of the root that have one type in all of them, with the fields (and, in records, the sub-fields)
-that have one value in all of them. `delta(path, base, full)` writes `full` as an instance of the
+`common(roots)` is the part a family of templates shares: the leading components of the root
+that have one type in all of them, with the fields (and, in objects, the sub-fields) that have
+one value in most of them. `delta(path, base, full)` writes `full` as an instance of the
 base at `path`: the overrides that differ, the rest of the root's components and all of its
 children as extras. The engine builds the same object from either form; `expand` is that build
 in Python, and `delta` checks its own result with it.
@@ -49,20 +49,23 @@ def _is_record(value):
 
 
 def _common_fields(values, idss):
-    """The keys of dicts `values` with one meaning in all (records narrowed to their common part)."""
+    """The keys of dicts `values` with one meaning in most of them (more than half), objects
+    narrowed to such keys of their own; the others override them."""
     out = {}
     for key, first in values[0].items():
         if key in ("type", "component") or not all(key in v for v in values):
             continue
-        canon = [_canon(v[key], ids) for v, ids in zip(values, idss)]
-        if all(c == canon[0] for c in canon):
-            # A reference is kept only when it names the root, the one object a base has.
-            if not _refers_below_root(canon[0]):
-                out[key] = copy.deepcopy(first)
-        elif all(_is_record(v[key]) for v in values):
+        if all(_is_record(v[key]) for v in values):
             sub = _common_fields([v[key] for v in values], idss)
             if sub:
                 out[key] = sub
+            continue
+        canon = [json.dumps(_canon(v[key], ids), sort_keys=True) for v, ids in zip(values, idss)]
+        best = max(canon, key=canon.count)
+        # A reference is kept only when it names the root, the one object a base has.
+        i = canon.index(best)
+        if 2 * canon.count(best) > len(values) and not _refers_below_root(_canon(values[i][key], idss[i])):
+            out[key] = copy.deepcopy(values[i][key])
     return out
 
 
@@ -88,7 +91,7 @@ def _rename_root_refs(v, old_ids, new_id):
 
 def common(name, roots, fill=None, root_id="base"):
     """The base shared by `roots`: root components only (children differ from template to template).
-    `fill` ({type: {field: value}}) sets fields the roots do not share, so that the base is a
+    `fill` ({type: {field: value}}) sets fields whatever the roots share, so that the base is a
     sound template of its own; every root must then give those fields itself."""
     idss = [_ids(r) for r in roots]
     base = {"name": name}
@@ -107,7 +110,7 @@ def common(name, roots, fill=None, root_id="base"):
         c = {tk: t}
         c.update(_rename_root_refs(_common_fields(cs, idss), idss[0], root_id))
         for key, value in (fill or {}).get(t, {}).items():
-            c.setdefault(key, value)
+            c[key] = value
         comps.append(c)
     if '"#%s"' % root_id in json.dumps(comps):
         base["id"] = root_id
