@@ -202,12 +202,21 @@ def yaw_of(dx, dz):
     return math.degrees(math.atan2(dx, dz))
 
 
-def path(name, pid, points):
-    """A path of plain waypoints (children "wp0", "wp1", ...)."""
-    ids = ["%s_%d" % (pid, i) for i in range(len(points))]
-    return node(name, id=pid, components=[{"type": "Path", "waypointTList": ["#" + i for i in ids], "nextPath": [],
-                                           "dynamicOffset": 0.35}],
-                children=[node("wp%d" % i, pos=(x, 0, z), id=ids[i]) for i, (x, z) in enumerate(points)])
+def path(name, pid, points, next_paths=(), **fields):
+    """A path of plain waypoints (children "wp0", "wp1", ...); a point given as a platform's
+    "#id" instead of (x, z) makes that platform a waypoint (a section creeps cross on its grid).
+    next_paths are path ids; fields are more Path fields ("loop", "dynamicOffset", ...)."""
+    refs, kids = [], []
+    for i, pt in enumerate(points):
+        if isinstance(pt, str):
+            refs.append(pt)
+            continue
+        wid = "%s_%d" % (pid, i)
+        refs.append("#" + wid)
+        kids.append(node("wp%d" % i, pos=(pt[0], 0, pt[1]), id=wid))
+    c = {"type": "Path", "waypointTList": refs, "nextPath": ["#" + n for n in next_paths], "dynamicOffset": 0.35}
+    c.update(fields)
+    return node(name, id=pid, components=[c], children=kids)
 
 
 def road(name, points, width=ROAD_WIDTH):
@@ -223,11 +232,12 @@ def road(name, points, width=ROAD_WIDTH):
     return node(name, children=kids)
 
 
-def platform(name, pid, x, z, w, h, unavailable=None, top=0.3):
-    """A build platform of w x h cells (grid 1) on a stone terrace, with its "Banner" at the
-    back-left corner. The quad lies flat by +90 degrees about x and is scaled to its cells, so
-    the banner's scale undoes that."""
-    bp = {"type": "BuildPlatform", "walkable": False}
+def platform(name, pid, x, z, w, h, unavailable=None, top=0.3, walkable=False):
+    """A build platform of w x h cells (grid 1) on a stone terrace. A plain one has its
+    "Banner" at the back-left corner; a walkable one (creeps cross it, towers make a maze on
+    it) has none, as creeps would walk through the pole. The quad lies flat by +90 degrees
+    about x and is scaled to its cells, so the banner's scale undoes that."""
+    bp = {"type": "BuildPlatform", "walkable": walkable}
     if unavailable:
         bp["unavailablePrefabIDList"] = list(unavailable)
     # Under the parent's (w, h, 1) scale and +90 about x, a child turned -90 about x has its
@@ -238,7 +248,7 @@ def platform(name, pid, x, z, w, h, unavailable=None, top=0.3):
     quad = node(name, id=pid, pos=(x, top, z), rot=(90, 0, 0), scale=(w, h, 1), components=[
         {"type": "MeshRenderer", "mesh": "Quad", "material": TERRACE_TOP, "castShadows": False},
         {"type": "BoxCollider", "size": [1, 1, 0.02]}, bp],
-        children=[banner])
+        children=None if walkable else [banner])
     quad["layer"] = LAYER_PLATFORM
     terrace = instance(TERRACE, name=name + "Terrace", pos=(x, 0, z), scale=(w + 0.3, top / 0.3, h + 0.3))
     return [terrace, quad]

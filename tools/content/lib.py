@@ -40,6 +40,8 @@ LAYER_CREEP = shared_name("kLayerCreep")
 LAYER_TOWER = shared_name("kLayerTower")
 LAYER_PLATFORM = shared_name("kLayerPlatform")
 LAYER_TERRAIN = shared_name("kLayerTerrain")
+LAYER_OBSTACLE = shared_name("kLayerObstacle")
+LAYER_NO_BUILD = shared_name("kLayerNoBuild")
 TRANSPARENT_PREFIX = shared_name("kTransparentPrefix")
 
 
