@@ -174,14 +174,7 @@ bool Autoplay::CastAbility(bool boughtThisThink) {
   // The stock goes to towers first.
   if (paidWithStock && (boughtThisThink || !RscManager::instance)) return false;
   std::vector<Unit*> towers = TowerManager::GetActiveUnitList();
-  // The price of the cheapest tower on the build list, which a paid cast must leave.
-  float cheapestBuild = 0;
-  if (paidWithStock)
-    for (const eng::Ref<UnitTower>& t : TowerManager::GetBuildableList()) {
-      const std::vector<float> cost = t ? t->GetCost(-1) : std::vector<float>{};
-      const float first = cost.empty() ? 0.0f : cost[0];
-      if (t && (cheapestBuild == 0 || first < cheapestBuild)) cheapestBuild = first;
-    }
+  const float cheapestBuild = paidWithStock ? StockReserve() : 0.0f;
 
   // The live creep with the most others within r of it (itself included), first on ties.
   auto densest = [&](float r, int* count) -> Unit* {
@@ -259,7 +252,7 @@ void Autoplay::ObserveCreeps() {
     const Path* p = c->path.get();
     now[c->instanceID] = p;
     auto it = creepPath_.find(c->instanceID);
-    if (it == creepPath_.end() || it->second != p) ++traffic_[p];
+    if (it == creepPath_.end() || it->second != p || NewLap(*c)) ++traffic_[p];
     if (seen_.insert(c->instanceID).second) {
       const float hp = c->GetFullHP() + c->GetFullSH();
       armourHP_[c->GetArmorType()] += hp;
@@ -267,6 +260,17 @@ void Autoplay::ObserveCreeps() {
     }
   }
   creepPath_ = std::move(now);
+  for (auto it = creepSection_.begin(); it != creepSection_.end();)
+    it = creepPath_.count(it->first) ? std::next(it) : creepSection_.erase(it);
+}
+
+bool Autoplay::NewLap(const UnitCreep& c) {
+  // A creep on a looping path starts it again: its section number falls back. Every lap costs
+  // a life, so a lap counts as much traffic as a creep entering the path.
+  auto [it, added] = creepSection_.try_emplace(c.instanceID, c.GetWPIdx());
+  const bool lap = !added && c.path && c.path->loop && c.GetWPIdx() < it->second;
+  it->second = c.GetWPIdx();
+  return lap;
 }
 
 void Autoplay::SampleRoutes() {
@@ -573,6 +577,23 @@ bool Autoplay::ReadyForNextWave() const {
     for (const eng::Ref<UnitTower>& t : *towers)
       if (t && !t->IsRemoved() && t->InConstruction()) return false;
   return true;
+}
+
+// --- paying abilities from the stock -------------------------------------------------------------
+
+float Autoplay::StockReserve() const {
+  // Walls and mines are cheap but never built by this player: they set no floor, or casts
+  // would spend the stock down to a wall's price.
+  float cheapest = 0;
+  for (const eng::Ref<UnitTower>& r : TowerManager::GetBuildableList()) {
+    const UnitTower* t = r.get();
+    const Stats* s = t ? LevelStats(*t, t->level) : nullptr;
+    if (!s || ProfileOf(*t, *s).dps <= 0) continue;
+    const std::vector<float> cost = t->GetCost(-1);
+    const float first = cost.empty() ? 0.0f : cost[0];
+    if (cheapest == 0 || first < cheapest) cheapest = first;
+  }
+  return cheapest;
 }
 
 }  // namespace vorn

@@ -7,7 +7,8 @@
 //
 // Strategy, re-thought every `thinkInterval` seconds of game time (at most one action each):
 // the creeps' walking lines are sampled every half unit; each sample weighs more where more
-// routes run through it, where creeps were actually seen, and toward the end of the route. A
+// routes run through it, where creeps were actually seen (a lap of a looping path counts as a
+// creep seen again), and toward the end of the route. A
 // build is valued by the damage per second it would bring to those samples (through the damage
 // table, against the armour of the creeps seen so far; less for a tower that cannot hit the
 // flyers seen), with diminishing returns where towers already cover them, per unit of price. Builds come
@@ -25,7 +26,7 @@
 // the creep with the most hit points, a repair on the most damaged tower (below half), a
 // strike on both sides only where no tower of its own stands in the radius. Abilities paid
 // with the level's resources are cast only on a think that bought nothing, and when the stock
-// would still pay for the cheapest tower of the build list. It fires them with the ability manager's
+// would still pay for the cheapest tower of the build list that it builds. It fires them with the ability manager's
 // operation the input controller uses for a picked point.
 //
 // Perks: on a think that bought nothing it buys the cheapest perk that is available and paid
@@ -64,6 +65,7 @@ class BuildPlatform;
 class Path;
 class Stats;
 class Unit;
+class UnitCreep;
 class UnitTower;
 
 class Autoplay : public eng::Behaviour {
@@ -162,6 +164,8 @@ class Autoplay : public eng::Behaviour {
   bool CastAbility(bool boughtThisThink);
   // Buys one perk as above; false when it bought none.
   bool BuyPerk(float cheapestBuild);
+  // Gold a cast paid from the stock must leave: the price of the cheapest tower it would build.
+  float StockReserve() const;
 
   // Follows the prompt a tutorial shows; true while there is one to follow.
   bool FollowTutorial();
@@ -184,6 +188,8 @@ class Autoplay : public eng::Behaviour {
   std::vector<float> defence_;            // dps of the standing towers on each sample
   std::map<const Path*, int> traffic_;    // creeps seen entering each path
   std::map<int, const Path*> creepPath_;  // each live creep's path at the last look
+  std::map<int, int> creepSection_;       // each live creep's section at the last look
+  bool NewLap(const UnitCreep& c);
   std::set<int> seen_;                    // creeps seen, by instance number
   std::map<int, float> armourHP_;         // hit points seen per armour type
   float flyingHP_ = 0, walkingHP_ = 0;

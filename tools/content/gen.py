@@ -25,6 +25,7 @@ import interface  # noqa: E402
 import level1  # noqa: E402
 import level3  # noqa: E402
 import level4  # noqa: E402
+import level5  # noqa: E402
 import level6  # noqa: E402
 import level7  # noqa: E402
 import levels  # noqa: E402
@@ -40,7 +41,7 @@ import towers  # noqa: E402
 from lib import Writer  # noqa: E402
 
 MODULES = [fx, catalogues, abilities, perks, creeps, shots, towers, scenes, interface, overlays, panel, screens,
-           perk_screen, levels, level1, level3, level4, level6, level7, diorama, menu]
+           perk_screen, levels, level1, level3, level4, level5, level6, level7, diorama, menu]
 # Folders whose every file comes from here ("dir/*": the folder without its subfolders).
 OWNED = ["templates/creeps", "templates/towers", "templates/shots", "templates/fx", "templates/abilities",
          "templates/ui", "templates/level", "templates/menu", "animators", "materials", "resources/DB", "scenes/*"]

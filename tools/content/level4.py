@@ -34,21 +34,30 @@ def att(start, inc=0.0, deviation=0.0, lo=-1, hi=-1):
 
 OFF = att(0)
 
-# Catalogue order; (key, first wave index, odds) - the Spiderling only hatches from mothers.
+# Catalogue order; (key, first wave index, odds; None: not generated). The Spiderling only
+# hatches from mothers; the Dread Titan is left out: a wave of up to 26 of them, however
+# weakened, would crush every tower with their stomps.
 GEN_ITEMS = [("grunt", 0, 3), ("scorpion", 1, 2), ("iron_golem", 2, 1.5), ("bat", 2, 1.5), ("shield_bearer", 3, 1),
-             ("shaman", 4, 0.8), ("golden_beetle", 3, 0.3), ("brood_mother", 5, 0.8), ("spiderling", 0, None),
-             ("siege_ogre", 4, 0.8), ("wisp", 2, 0.8), ("dread_titan", 9, 5)]
+             ("shaman", 4, 0.8), ("golden_beetle", 3, 0.3), ("brood_mother", 5, 0.5), ("spiderling", 0, None),
+             ("siege_ogre", 4, 0.8), ("wisp", 2, 0.8), ("dread_titan", 9, None)]
 
 
 def creep_ids():
     return {key: t["components"][0]["prefabID"] for key, t in creeps.creeps()}
 
 
+# A generated wave is one creep kind on both roads (similar halves), up to 26 of them by the
+# last wave: the heavy kinds come lighter, or a wave of them would be a wall of bosses.
+# (key: hit point and shield factor at the start, bounty factor)
+HEAVY = {"brood_mother": (0.5, 0.5), "siege_ogre": (0.6, 0.6)}
+
+
 def gen_item(ids, key, min_wave, odds):
+    hp, gold = HEAVY.get(key, (1, 1))
     item = {"unitPrefabID": ids[key], "prefab": creeps.P(key), "enabled": odds is not None,
             "minWave": min_wave, "maxWave": 0, "attOdds": att(odds or 0), "attInterval": att(1.2, -0.03, lo=0.5),
-            "attHP": att(1, 0.12), "attSH": att(1, 0.05), "attSpeed": att(1, 0.01, hi=1.3),
-            "attRscGain": [att(1), OFF]}
+            "attHP": att(hp, 0.12 * hp), "attSH": att(hp, 0.05 * hp), "attSpeed": att(1, 0.01, hi=1.3),
+            "attRscGain": [att(gold), OFF]}
     return item
 
 
