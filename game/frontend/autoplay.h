@@ -26,8 +26,8 @@
 // the creep with the most hit points, a repair on the most damaged tower (below half), a
 // strike on both sides only where no tower of its own stands in the radius. Abilities paid
 // with the level's resources are cast only on a think that bought nothing, and when the stock
-// would still pay for the cheapest tower of the build list that it builds. It fires them with the ability manager's
-// operation the input controller uses for a picked point.
+// would still pay for the cheapest tower of the build list that it builds. It fires them with the ability
+// manager's operation the input controller uses for a picked point.
 //
 // Perks: on a think that bought nothing it buys the cheapest perk that is available and paid
 // for (list order breaks ties), through the perk screen's purchase; perks paid with the level's
@@ -190,8 +190,8 @@ class Autoplay : public eng::Behaviour {
   std::map<int, const Path*> creepPath_;  // each live creep's path at the last look
   std::map<int, int> creepSection_;       // each live creep's section at the last look
   bool NewLap(const UnitCreep& c);
-  std::set<int> seen_;                    // creeps seen, by instance number
-  std::map<int, float> armourHP_;         // hit points seen per armour type
+  std::set<int> seen_;             // creeps seen, by instance number
+  std::map<int, float> armourHP_;  // hit points seen per armour type
   float flyingHP_ = 0, walkingHP_ = 0;
   std::vector<eng::Vec3> spots_;   // free-form build points
   std::vector<double> spotRetry_;  // game time before which a refused spot is not asked again

@@ -54,8 +54,11 @@ WAVES = [
     wave([sub("dread_titan", 1, 1, "pathin", overrideType="Multiplier", HP=0.8),
           sub("grunt", 8, 1, "pathin2"), sub("bat", 6, 1, "pathin2", delay=0.5)], 0, perk=0),
 ]
+# The waves cannot be called early and a creep left alive costs a life a lap: 16 s between
+# waves and 220 gold at the start (with the skipped wave's 50) let a player stand before the
+# laps add up.
 for w in WAVES:
-    w["timeToNextWave"] = 14
+    w["timeToNextWave"] = 16
 
 OPENING = "The road coils around the shrine. Every lap costs a life — end it fast."
 
@@ -131,7 +134,7 @@ def level5():
         instance(MANAGERS, overrides={
             "GameControl:GameControl": {"levelID": 5, "life": 40, "rscGainOnWin": [0, 3], "perkRscGainOnWin": 3,
                                         "nextLevelName": "level6"},
-            "RscManager:RscManager": {"rscList": [180, 0], "carryOver": True},
+            "RscManager:RscManager": {"rscList": [220, 0], "carryOver": True},
             "TowerManager:TowerManager": {"unavailablePrefabIDList": [], "raycastForTerrain": False},
             "AStar:AStar": {"flyingBypass": True, "diagonalNeighbour": False, "pSmoothing": "Diagonal"},
             "ObjectPoolManager:ObjectPoolManager": {"poolList": [

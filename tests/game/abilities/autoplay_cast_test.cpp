@@ -62,9 +62,18 @@ TEST_F(AutoplayCastTest, AbilitiesPaidWithTheStockLeaveEnoughForATower) {
   Options o;
   o.payWithRsc = true;
   o.stock = {100, 0};
-  Tower_DB::instance->unitList.emplace_back(TowerTemplate("Cheap", 40, {10}, 1, {50, 0}));
+  // The floor is the cheapest tower the player would build, one that shoots; a wall for 10
+  // sets none, or casts would spend the stock down to a wall's price.
+  UnitTower* turret = TowerTemplate("Cheap", 40, {10}, 1, {50, 0});
+  turret->isTurret = true;
+  turret->statsList[0].damageMin = turret->statsList[0].damageMax = 5;
+  turret->statsList[0].cooldown = 1;
+  turret->statsList[0].attackRange = 3;
+  turret->statsList[0].hit = 1;
+  Tower_DB::instance->unitList.emplace_back(turret);
+  Tower_DB::instance->unitList.emplace_back(TowerTemplate("Wall", 41, {10}, 1, {10, 0}));
   AbilityLevel(o);
-  ASSERT_EQ(TowerManager::GetBuildableList().size(), 1u);
+  ASSERT_EQ(TowerManager::GetBuildableList().size(), 2u);
   Autoplay* player = Player();
   player->castCrowd = 1;
   Creep(eng::Vec3(0, 0, 9));

@@ -39,7 +39,7 @@ class Level5Test : public ShippedLevel {
 
 TEST_F(Level5Test, StartsFromTheSecondWaveWithAbilitiesPaidFromTheBank) {
   EXPECT_EQ(GameControl::GetLife(), 40);
-  EXPECT_EQ(RscManager::GetResourceList()[0], 180 + 10 * 5) << "the skipped wave's bounties are paid";
+  EXPECT_EQ(RscManager::GetResourceList()[0], 220 + 10 * 5) << "the skipped wave's bounties are paid";
   EXPECT_EQ(SpawnManager::GetCurrentWaveIndex(), 0);
   EXPECT_TRUE(AbilityManager::UseRscManagerForCost());
   const auto* list = AbilityManager::GetAbilityList();
