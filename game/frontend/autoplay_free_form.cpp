@@ -37,8 +37,9 @@ void Autoplay::PlaceSpots(const std::vector<Kind>& kinds) {
     lo = glm::min(lo, s.pos);
     hi = glm::max(hi, s.pos);
   }
-  // Whole steps from the origin, so that a point sits where a person would tap, not on a
-  // road sample's fraction.
+  // On whole steps of the world, so the points do not move with the routes' ends. Laid once,
+  // for the longest reach on the build list then (a tower a perk grants later may reach
+  // further than the lattice does).
   const float x0 = std::floor((lo.x - reach) / kSpotStep) * kSpotStep;
   const float z0 = std::floor((lo.z - reach) / kSpotStep) * kSpotStep;
   for (float x = x0; x <= hi.x + reach; x += kSpotStep) {
