@@ -446,6 +446,15 @@ std::vector<Autoplay::Kind> Autoplay::BuildKinds() const {
   return kinds;
 }
 
+Autoplay::Option Autoplay::Offer(const Kind& k, float worth) {
+  Option o;
+  o.value = worth / k.price;
+  o.price = k.price;
+  o.cost = k.cost;
+  o.tmpl = k.tmpl;
+  return o;
+}
+
 std::vector<Autoplay::Option> Autoplay::BuildOptions() {
   // Worth of every buildable kind on every free node, before asking what the node offers.
   const std::vector<Kind> kinds = BuildKinds();
@@ -460,11 +469,7 @@ std::vector<Autoplay::Option> Autoplay::BuildOptions() {
       for (const Kind& k : kinds) {
         const float worth = Worth(n.pos, k.profile, nullptr);
         if (worth <= 0) continue;
-        Option o;
-        o.value = worth / k.price;
-        o.price = k.price;
-        o.cost = k.cost;
-        o.tmpl = k.tmpl;
+        Option o = Offer(k, worth);
         o.platform = platform;
         o.nodeID = n.ID;
         ranked.push_back(std::move(o));

@@ -147,6 +147,8 @@ class Autoplay : public eng::Behaviour {
   // query made it (false where something else lies over the node).
   SelectInfoPtr Select(BuildPlatform* platform, int nodeID, bool& pointed);
   std::vector<Kind> BuildKinds() const;
+  // A build of the kind worth `worth` where it would stand (the caller says where).
+  static Option Offer(const Kind& k, float worth);
   std::vector<Option> BuildOptions();
   // Free-form levels (autoplay_free_form.cpp): points on a lattice round the routes, ranked as
   // nodes are; a build drags a tower there and drops it where the placement query, asked for

@@ -74,11 +74,7 @@ std::vector<Autoplay::Option> Autoplay::FreeFormOptions() {
     for (const Kind& k : kinds) {
       const float worth = Worth(p, k.profile, nullptr);
       if (worth <= 0) continue;
-      Option o;
-      o.value = worth / k.price;
-      o.price = k.price;
-      o.cost = k.cost;
-      o.tmpl = k.tmpl;
+      Option o = Offer(k, worth);
       o.spot = static_cast<int>(i);
       ranked.push_back(std::move(o));
     }

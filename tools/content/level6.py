@@ -11,6 +11,7 @@ import interface
 import levels
 import overlays
 import screens
+from level4 import ABILITIES_ABOVE_BUILD_ROW
 from levels import (CAMERA_RIG, KEEP, MANAGERS, PINE, ROUTE_LINE, SUN, TORCH, TREE, WINDMILL, gate_at, ground,
                     instance, node, path, road, scatter, sub, wave)
 from lib import shared_name
@@ -85,11 +86,6 @@ L6_WAVES = [
     wave([sub("dread_titan", 1, 1, "pathmain"), sub("bat", 10, 0.6, "pathmain", delay=3)], 0, perk=0),
 ]
 
-# Eight towers and five abilities do not fit one row along the bottom: the abilities go on a row
-# of their own above the towers (and the clear-target button above them).
-ABOVE_BUILD_ROW = {"AbilityBar/Row:RectTransform": {"anchoredPosition": [16, 104]},
-                   "AbilityBar/ButtonClearSelect:RectTransform": {"anchoredPosition": [16, 184]}}
-
 L6_OPENING = "Open ground: place towers anywhere off the road."
 
 
@@ -134,7 +130,8 @@ def level6():
     # (with a warning) from the point-and-build it is given here.
     objs += interface.input_control(touchMode=False, buildMode="PointNBuild", targetMode="DragNDrop",
                                     showTextOverlay=True)
-    objs += interface.level_interface(ABOVE_BUILD_ROW)
+    # Eight towers and five abilities do not fit one row along the bottom.
+    objs += interface.level_interface(ABILITIES_ABOVE_BUILD_ROW)
     objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(L6_OPENING))
     return {"name": "level6", "objects": objs}
