@@ -105,7 +105,8 @@ bool Autoplay::FollowTutorial() {
     press = Press::Upgrade;
   } else if (l3 && l3->crossbowTower && ArrowShown(l3->crossbowTower->gameObject())) {
     press = Press::Tower;
-  } else if (l1) {
+  } else if (l1 && (l1->crossbowTowerTrainingStarted || l1->electricityTowerTrainingStarted)) {
+    // The closing's arrows over the other spots only say where towers may go: no step waits.
     for (const eng::Ref<BuildPlatform>& p : l1->platforms)
       if (p && PlatformOpen(p.get()) && ArrowShown(p->gameObject())) {
         spot = p.get();
