@@ -53,6 +53,7 @@
 #include "game/ui/ui_item_callback.h"
 #include "game/ui/ui_message.h"
 #include "game/ui/ui_modal.h"
+#include "game/ui/ui_next_wave.h"
 #include "game/ui/ui_overlay.h"
 #include "game/ui/ui_pause_screen.h"
 #include "game/ui/ui_perk_screen.h"
@@ -133,6 +134,7 @@ void RegisterComponentTypes() {
   eng::RegisterType<UIControl>("UIControl");
   eng::RegisterType<UIHUD>("UIHUD");
   eng::RegisterType<UIHUDButton>("UIHUDButton");
+  eng::RegisterType<UINextWave>("UINextWave");
   eng::RegisterType<UIBuildButton>("UIBuildButton");
   eng::RegisterType<UIAbilityButton>("UIAbilityButton");
   eng::RegisterType<UITowerSelect>("UITowerSelect");

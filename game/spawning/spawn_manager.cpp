@@ -149,6 +149,18 @@ int SpawnManager::GetCurrentWaveIndex() {
   return Live() ? instance->currentWaveIdx : 0;
 }
 
+const Wave* SpawnManager::GetNextWave() {
+  SpawnManager* m = Live();
+  if (!m) return nullptr;
+  const int next = m->currentWaveIdx + 1;
+  if (!m->endlessMode)
+    return next < static_cast<int>(m->waveList.size()) ? &m->waveList[static_cast<std::size_t>(next)]
+                                                       : nullptr;
+  for (const Wave& w : m->waveList)
+    if (w.waveIdx == next) return &w;
+  return nullptr;
+}
+
 float SpawnManager::GetTimeToNextWave() {
   return Live() ? instance->timeToNextWave : -1;
 }

@@ -61,6 +61,9 @@ class SpawnManager : public eng::Behaviour {
   static int GetTotalWaveCount();
   // Index of the last wave called (-1 before the first); 0 without a manager.
   static int GetCurrentWaveIndex();
+  // The wave the next call starts (in endless mode already generated, since waves are made
+  // ahead of their call); nullptr when none is left or without a manager.
+  static const Wave* GetNextWave();
   static float GetTimeToNextWave();
   // Remaining over full countdown; 0 when no countdown runs.
   static float GetTimeToNextWaveRatio();

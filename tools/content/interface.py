@@ -150,7 +150,8 @@ def bar(name, fill_color, size, id=None, fill_id=None, interactable=False, value
 def hud_template():
     """The bar along the top: wave, life, currency 0 (the others are cloned after it), ability
     energy and perk currency, each section followed by its spacer (hidden with it); the spawn
-    button with its countdown bar in the middle; fast forward, pause and perk at the right."""
+    button with its countdown bar at the bottom right, the next wave's creeps above it; fast
+    forward, pause and perk at the right."""
     energy = ui("Energy", rect((200, BAR_H)), image(PANEL), {"type": "Slider", "interactable": False, "value": 1,
                                                              "fillRect": "#energyFill"}, id="energy", children=[
         ui("Image", rect((32, 32), pos=(20, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], icon("energy")),
@@ -173,12 +174,21 @@ def hud_template():
         hud_button("ButtonSpawn", "Spawn", id="spawnButton", rect_c=rect((230, 52), anchor=(0.5, 1), pivot=(0.5, 1))),
         bar("SpawnTimer", [1, 0.8, 0.3, 1], None, id="spawnTimer",
             rect_c=rect((230, 10), anchor=(0.5, 0), pivot=(0.5, 0)), value=0.6)])
+    # Above the spawn button: the next wave's creeps, one plate per kind (icon and count).
+    next_wave = ui("NextWave", rect((320, 36), pos=(-12, 86), anchor=(1, 0), pivot=(1, 0)),
+                   {"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": "MiddleRight"}, id="nextWave",
+                   children=[
+                       label("Caption", "Next", rect((56, 36)), size=18, bold=True, align="MiddleRight"),
+                       ui("Item", rect((80, 36)), image(PANEL), id="nextWaveItem", children=[
+                           ui("Image", rect((32, 32), pos=(20, 0), anchor=(0, 0.5)), image([1, 1, 1, 1], ICON_TEX)),
+                           label("Text", "x1", rect((40, 32), pos=(-4, 0), anchor=(1, 0.5), pivot=(1, 0.5)), size=18,
+                                 align="MiddleLeft", bold=True, horizontalOverflow="Overflow")])])
     right = ui("Buttons", rect((260, BAR_H), pos=(-10, -BAR_TOP), anchor=(1, 1), pivot=(1, 1)),
                {"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": "MiddleRight"}, children=[
                    hud_button("ButtonPerk", "Perks", 112, id="perkButton", icon_sprite=icon("perk"), height=BAR_H),
                    hud_button("ButtonFF", ">", 56, id="ffButton", height=BAR_H),
                    hud_button("ButtonPause", "II", 56, id="pauseButton", height=BAR_H)])
-    hud = ui("HUD", rect(fill=True), children=[bar_row, spawn, right])
+    hud = ui("HUD", rect(fill=True), children=[bar_row, spawn, next_wave, right])
     if WIRED:
         # The perk, fast-forward and pause buttons belong to UIHUDButton alone: two components
         # on one button would both answer a press.
@@ -188,7 +198,8 @@ def hud_template():
              "sliderAbilityRsc": "#energy", "lbAbilityRsc": "#energyLabel", "imgAbilityRsc": "#energyIcon",
              "spaceObjAbility": "#spaceAbility", "perkRscItem": "#perk"},
             {"type": "UIHUDButton", "buttonSpawn": "#spawnButton", "sliderSpawnTimer": "#spawnTimer",
-             "buttonPerk": "#perkButton", "buttonFF": "#ffButton", "buttonPause": "#pauseButton"}]
+             "buttonPerk": "#perkButton", "buttonFF": "#ffButton", "buttonPause": "#pauseButton"},
+            {"type": "UINextWave", "row": "#nextWave", "item": "#nextWaveItem"}]
     return hud
 
 

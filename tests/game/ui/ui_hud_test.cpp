@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/time/clock.h"
 #include "engine/ui/slider.h"
 #include "game/abilities/ability_manager.h"
 #include "game/content/rsc_db.h"
 #include "game/ui/ui_hud.h"
 #include "game/ui/ui_hud_button.h"
+#include "game/ui/ui_next_wave.h"
 #include "tests/game/ui/ui_level_test.h"
 
 namespace vorn::test {
@@ -82,6 +87,24 @@ class UIHUDTest : public UILevel {
                        WaveOf({Sub(grunt, 2, 0.2f, road)}, 5)});
   }
 
+  // The next wave's row: an "Item" (icon and count) under "NextWave".
+  UINextWave* AddNextWave() {
+    nextRow = Box("NextWave", {900, 150}, {400, 40}, canvasObj, false);
+    eng::GameObject* item = Item("Item", nextRow);
+    auto* n = canvasObj->AddComponent<UINextWave>();
+    n->row = nextRow;
+    n->item = item;
+    return n;
+  }
+  // What the row shows: the text of each shown item, with "+icon" when its image is shown.
+  std::vector<std::string> NextShown(const UINextWave& n) const {
+    std::vector<std::string> out;
+    if (!nextRow->activeSelf()) return out;
+    for (const UIObject& it : n.items)
+      if (it.rootObj->activeSelf()) out.push_back(it.lbMain->text + (it.imgMain->enabled() ? " +icon" : ""));
+    return out;
+  }
+
   static std::string Label(eng::GameObject* item) { return UIObject(item).lbMain->text; }
   eng::Vec2 Centre(eng::GameObject* go) {
     eng::Canvas::ForceUpdateCanvases();
@@ -99,6 +122,7 @@ class UIHUDTest : public UILevel {
   UIHUD* hud = nullptr;
   UIHUDButton* hudButton = nullptr;
   SpawnManager* spawner = nullptr;
+  eng::GameObject* nextRow = nullptr;
 };
 
 TEST_F(UIHUDTest, LifeShowsItsCapAndWavesTheirTotal) {
@@ -244,6 +268,62 @@ TEST_F(UIHUDTest, TheSpawnButtonCallsTheNextWaveAndCountsDownToTheOneAfter) {
   EXPECT_FALSE(timerSlider->gameObject()->activeSelf());
   EXPECT_FALSE(hudButton->coutingDown);
   EXPECT_EQ(Label(wave), "2 / 3");
+}
+
+TEST_F(UIHUDTest, TheNextWavesCreepsShowBeforeItIsCalledKindByKind) {
+  Build();
+  AddHUD();
+  UnitCreep* grunt = Template("Grunt", 100, 1);
+  UnitCreep* bat = Template("Bat", 100, 1);
+  grunt->icon = "textures/icons/grunt";
+  Path* road = MakePath("Road", {eng::Vec3(-20, 0, 10), eng::Vec3(20, 0, 10)});
+  // Sub-waves of one kind add up; a sub-wave of no creeps or no template shows nothing.
+  spawner = Spawner(SpawnManager::_SpawnCDType::Spawned,
+                    {WaveOf({Sub(grunt, 2, 0.2f, road), Sub(bat, 1, 0.2f, road), Sub(grunt, 3, 0.2f, road),
+                             Sub(bat, 0, 0.2f, road), Sub(nullptr, 4, 0.2f, road)}),
+                     WaveOf({Sub(bat, 7, 0.2f, road)})});
+  UINextWave* next = AddNextWave();
+  Start();
+  EXPECT_EQ(NextShown(*next), (std::vector<std::string>{"x5 +icon", "Bat x1"}))
+      << "the first wave before it is called; a kind without an icon is named";
+  SpawnManager::Spawn();
+  Step(1);
+  EXPECT_EQ(NextShown(*next), (std::vector<std::string>{"Bat x7"})) << "the second, once the first is called";
+  EXPECT_FALSE(next->items[1].rootObj->activeSelf()) << "an item left over is hidden";
+  Seconds(6);  // the countdown calls the last wave
+  ASSERT_EQ(SpawnManager::GetCurrentWaveIndex(), 1);
+  EXPECT_TRUE(NextShown(*next).empty()) << "no wave left to call: the row is hidden";
+}
+
+TEST_F(UIHUDTest, InAnEndlessLevelTheRowShowsTheWaveTheNextCallSpawns) {
+  Build();
+  AddHUD();
+  Path* road = MakePath("Road", {eng::Vec3(-40, 0, 10), eng::Vec3(40, 0, 10)});
+  spawner = Spawner(SpawnManager::_SpawnCDType::None, {});
+  spawner->endlessMode = true;
+  spawner->pathList = {road};
+  for (const char* kind : {"Grunt", "Bat"})
+    spawner->generator.genItemList.emplace_back(Template(kind, 1e6f, 0.5f));
+  UINextWave* next = AddNextWave();
+  Start();
+  for (int call = 0; call < 3; ++call) {
+    SCOPED_TRACE(call);
+    const Wave* coming = SpawnManager::GetNextWave();
+    ASSERT_NE(coming, nullptr) << "generated ahead of its call";
+    std::map<std::string, int> shown;
+    for (const UINextWave::Entry& e : UINextWave::Contents(*coming)) shown[e.creep->unitName] += e.count;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(NextShown(*next).size(), shown.size());
+    SpawnManager::Spawn();
+    Seconds(30);  // long enough for every sub-wave; the creeps cannot die or arrive
+    std::map<std::string, int> spawned;
+    const std::vector<Unit*> alive = SpawnManager::GetActiveUnitList();
+    for (Unit* u : alive) spawned[u->unitName] += 1;
+    EXPECT_EQ(spawned, shown) << "what the row said is what came";
+    // Cleared, so the player may call the next.
+    for (Unit* u : alive) static_cast<UnitCreep*>(u)->Destroyed(true, true);
+    Step(2);
+  }
 }
 
 }  // namespace
