@@ -134,8 +134,9 @@ def tower_panel_template():
 
 def tower_tooltip_template():
     """The tower tooltip: name, then a 43-unit band of stats (attack and range, speed and
-    damage type), then the description; the code sets the height from the two texts. Nearly
-    opaque: beside the panel's buttons it covers the panel's own lines."""
+    damage type), then the description; the code sets the height from the two texts (name + 43
+    + description), so the description starts where that sum leaves a few units below it.
+    Nearly opaque: beside the panel's buttons it covers the panel's own lines."""
     def tip_stat(name, x, y, id):
         return label(name, "", rect((140, 18), pos=(x, y), anchor=(0, 1), pivot=(0, 1)), size=15, color=MUTED,
                      align="UpperLeft", id=id, supportRichText=True)
@@ -143,13 +144,13 @@ def tower_tooltip_template():
              {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
              children=[
                  ui("Edge", rect((300, 3), anchor=(0.5, 1), pivot=(0.5, 1)), image(PANEL_EDGE)),
-                 label("Name", "Tower", rect((276, 26), pos=(12, -5), anchor=(0, 1), pivot=(0, 1)), size=20,
+                 label("Name", "Tower", rect((276, 26), pos=(12, -4), anchor=(0, 1), pivot=(0, 1)), size=20,
                        color=GOLD_TEXT, align="UpperLeft", bold=True, id="towerTipName"),
-                 tip_stat("Attack", 12, -29, "towerTipAttack"),
-                 tip_stat("Range", 156, -29, "towerTipRange"),
-                 tip_stat("Speed", 12, -47, "towerTipSpeed"),
-                 tip_stat("Type", 156, -47, "towerTipType"),
-                 label("Desp", "", rect((276, 60), pos=(12, -70), anchor=(0, 1), pivot=(0, 1)), size=16,
+                 tip_stat("Attack", 12, -26, "towerTipAttack"),
+                 tip_stat("Range", 156, -26, "towerTipRange"),
+                 tip_stat("Speed", 12, -43, "towerTipSpeed"),
+                 tip_stat("Type", 156, -43, "towerTipType"),
+                 label("Desp", "", rect((276, 60), pos=(12, -62), anchor=(0, 1), pivot=(0, 1)), size=16,
                        align="UpperLeft", id="towerTipDesp")])
     if WIRED:
         tip["components"].append({
