@@ -129,7 +129,7 @@ TORCHES = [(-7.2, 1.5), (-7.2, -1.5), (-5.3, -2.6), (-10.5, 9.4), (10.6, 7.6), (
 def level5():
     objs = [
         instance(SUN),
-        instance(CAMERA_RIG, pos=(0, 1, -1.2), overrides={"CameraControl": {
+        instance(CAMERA_RIG, pos=(-1, 1, -3), overrides={"CameraControl": {
             "minPosX": -12, "maxPosX": 12, "minPosZ": -10, "maxPosZ": 10}}),
         instance(MANAGERS, overrides={
             "GameControl:GameControl": {"levelID": 5, "life": 40, "rscGainOnWin": [0, 3], "perkRscGainOnWin": 3,
