@@ -599,6 +599,10 @@ bool TowerManager::DropTowerOn(const SelectInfoPtr& info) {
   sInfo = info;
   if (!DnDHasValidPos() || !sInfo->AvailableForBuild()) {
     GameControl::InvalidAction("Invalid Build Point");
+    // The refusal alone does not say why a free cell takes no tower: here, it would have
+    // closed the creeps' last road.
+    if (sInfo && sInfo->AvailableForBuild() && !tower->IsMine() && sInfo->PathBlocked())
+      VORN::PopupMessage(kRoadSealedMessage);
     ExitDragNDropPhase();
     return false;
   }

@@ -59,6 +59,8 @@ class TowerManager : public eng::Behaviour {
   static inline bool initMask = false;
   // Drops and presses are ignored this long after a drag starts or a tower is dropped.
   static constexpr double kDnDGuard = 0.15;
+  // Told after "Invalid Build Point" when a dropped tower would have cut every creep route.
+  static constexpr const char* kRoadSealedMessage = "That would close the last road";
   // Preview copies swap each material for "materials/<prefix><its name>" where such an asset
   // exists (the generator writes them under that name).
   static inline const std::string kTransparentPrefix =

@@ -184,14 +184,18 @@ TEST_F(DragAndDropTest, ADropWhereNothingMayBeBuiltIsRefused) {
     eng::Vec3 at;
     UnitTower* tower;
     int spendFirst;  // gold spent before the drag
-    const char* message;
+    std::vector<std::string> messages;
   };
   const std::vector<Case> cases = {
-      {"an occupied node", NodePos(7), wall, 0, "Invalid Build Point"},
-      {"terrain", V(8, -8), wall, 0, "Invalid Build Point"},
-      {"a node that would cut the route", corridor->GetNode(2)->pos, wall, 0, "Invalid Build Point"},
-      {"a tower the platform does not offer", NodePos(12), turret, 0, "Invalid Build Point"},
-      {"too little gold", NodePos(12), wall, 95, "Insufficient Gold"},
+      {"an occupied node", NodePos(7), wall, 0, {"Invalid Build Point"}},
+      {"terrain", V(8, -8), wall, 0, {"Invalid Build Point"}},
+      {"a node that would cut the route",
+       corridor->GetNode(2)->pos,
+       wall,
+       0,
+       {"Invalid Build Point", TowerManager::kRoadSealedMessage}},
+      {"a tower the platform does not offer", NodePos(12), turret, 0, {"Invalid Build Point"}},
+      {"too little gold", NodePos(12), wall, 95, {"Insufficient Gold"}},
   };
   platform->unavailablePrefabIDList = {kTurret};
   for (const Case& c : cases) {
@@ -204,7 +208,7 @@ TEST_F(DragAndDropTest, ADropWhereNothingMayBeBuiltIsRefused) {
     Press();
     const eng::Ref<UnitTower> t = StartDrag(c.tower);
     Release();
-    EXPECT_EQ(events.popups, (std::vector<std::string>{c.message}));
+    EXPECT_EQ(events.popups, c.messages);
     EXPECT_EQ(TowerManager::GetDragNDropTower(), nullptr);
     Step(1);
     EXPECT_FALSE(t) << "the dragged tower is gone";
@@ -285,7 +289,8 @@ TEST_F(DragAndDropTest, TheDropLooksAgainAtTheRoutesInsteadOfTrustingTheHover) {
   Step(2);
   EXPECT_TRUE(TowerManager::DnDHasValidPos()) << "the hover record is not updated";
   Release();
-  EXPECT_EQ(events.popups, (std::vector<std::string>{"Invalid Build Point"}));
+  EXPECT_EQ(events.popups,
+            (std::vector<std::string>{"Invalid Build Point", TowerManager::kRoadSealedMessage}));
   EXPECT_EQ(low->GetTower(), nullptr) << "the route stays open";
 }
 

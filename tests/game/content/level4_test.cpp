@@ -1,6 +1,7 @@
 // "level4" (Crossroads Maze) from the real assets: its waves come from the generator, and the
 // towers on its three paved squares reshape the creeps' routes: one branch may be closed while
-// the other stays open, the last way through never; a drag onto a sealing cell is refused.
+// the other stays open, the last way through never; a drag onto a sealing cell is refused, and
+// the player told why.
 
 #include <set>
 #include <string>
@@ -110,17 +111,28 @@ TEST_F(Level4Test, ANorthYardCutIsAllowedWhileTheSouthStaysOpenButNotTheLastWay)
   EXPECT_TRUE(last.CanBuildTower(kMine));
   EXPECT_EQ(Next("PathStart"), PathNamed("PathSouth"));
 
-  // Dragged there anyway, the wall is refused and the player told; nothing is paid.
+  // Dragged there anyway, the wall is refused and the player told why; nothing is paid. The
+  // dragged tower rides the level's offset above the finger, so the finger goes that far below.
   const int gold = RscManager::GetResourceList()[0];
-  const eng::Vec3 s = CameraControl::GetMainCam()->WorldToScreenPoint(south->GetNode(last.nodeID)->pos);
-  eng::Input::InjectMousePosition(eng::Vec2(s.x, s.y));
+  const eng::Vec3 cell = south->GetNode(last.nodeID)->pos;
+  const auto finger = [&] {
+    const eng::Vec3 p =
+        CameraControl::GetMainCam()->WorldToScreenPoint(cell) - TowerManager::GetInstance()->dndOffset;
+    eng::Input::InjectMousePosition(eng::Vec2(p.x, p.y));
+  };
+  finger();
   eng::Input::InjectMouseButton(0, true);
   w.StepFrames(1);
   ASSERT_NE(TowerManager::CreateDragNDropTower(Buildable(kWall)), nullptr);
   w.StepSeconds(TowerManager::kDnDGuard + 0.1f);
+  finger();
+  w.StepFrames(1);
+  ASSERT_TRUE(TowerManager::GetDragNDropTower());
+  EXPECT_LT(eng::math::Distance(TowerManager::GetDragNDropTower()->GetPos(), cell), 0.01f)
+      << "the dragged wall hovers over the cell";
   eng::Input::InjectMouseButton(0, false);
   w.StepFrames(2);
-  EXPECT_EQ(popups.seen, std::vector<std::string>{"Invalid Build Point"});
+  EXPECT_EQ(popups.seen, (std::vector<std::string>{"Invalid Build Point", TowerManager::kRoadSealedMessage}));
   EXPECT_EQ(south->GetNode(last.nodeID)->GetTower(), nullptr);
   EXPECT_EQ(RscManager::GetResourceList()[0], gold);
   EXPECT_FALSE(PathNamed("PathSouth")->IsBlocked());
