@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/image.h"
@@ -291,6 +292,32 @@ TEST_F(UIBuildButtonTest, TheRingFollowsTheSpotAndItsTooltipGoesBesideItClearOfT
     const eng::Vec3 p = canvas->ScreenToWorldPoint(NodeScreen(node));
     EXPECT_TRUE(terrace.Contains(eng::Vec2(p.x, p.y))) << "node " << node;
   }
+}
+
+TEST_F(UIBuildButtonTest, ARingOpenedByTheScreensCornerMovesOntoTheScreen) {
+  Build({.pie = true});
+  Start();
+  // The platform's first cell near the bottom-left corner of the screen.
+  CameraControl::GetMainCam()->transform()->SetPosition(eng::Vec3(17, 20, 9));
+  const eng::Vec2 spot = NodeScreen(0);
+  ASSERT_TRUE(spot.x > 0 && spot.x < 80 && spot.y > 0 && spot.y < 80) << spot.x << ", " << spot.y;
+  Click(spot);
+  ASSERT_TRUE(MenuOpen());
+  Step(1);
+  const eng::Rect screen = UIPlacement::ScreenRect(menu->gameObject());
+  const eng::Rect ring = menu->RingRect();
+  ASSERT_GT(ring.width, 0);
+  EXPECT_GE(ring.x, screen.x - 1e-3f);
+  EXPECT_GE(ring.y, screen.y - 1e-3f);
+  EXPECT_LE(ring.x + ring.width, screen.x + screen.width + 1e-3f);
+  EXPECT_LE(ring.y + ring.height, screen.y + screen.height + 1e-3f);
+  // Where the ring would stand round the spot: partly off the screen.
+  const eng::Vec3 centre =
+      CameraControl::GetMainCam()->WorldToScreenPoint(NodePos(0) + eng::Vec3(0, 1, 0)) * UI::GetScaleFactor();
+  const int shown = static_cast<int>(menu->sInfo->GetBuildableList().size());
+  float lowest = 1e9f;
+  for (const eng::Vec3& p : menu->GetPieMenuPos(shown, centre, 90, 70)) lowest = std::min({lowest, p.x, p.y});
+  EXPECT_LT(lowest, 0) << "the case needs the move";
 }
 
 }  // namespace
