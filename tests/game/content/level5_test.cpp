@@ -1,15 +1,18 @@
 // "level5" (Serpent Loop) from the real assets: a creep that reaches the end of either loop
 // costs a life and goes round again (walking back, or warped to the portal loop's start); the
-// south road is fitted over the hills; the abilities are paid from the bank.
+// south road is fitted over the hills, its route line drawn back round the walked loop; the
+// abilities are paid from the bank.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/render/line_renderer.h"
 #include "game/abilities/ability_manager.h"
 #include "game/core/game_control.h"
 #include "game/core/rsc_manager.h"
+#include "game/paths/path_indicator.h"
 #include "game/spawning/spawn_manager.h"
 #include "game/units/unit_creep.h"
 #include "tests/game/content/shipped_level.h"
@@ -54,6 +57,22 @@ TEST_F(Level5Test, StartsFromTheSecondWaveWithAbilitiesPaidFromTheBank) {
   for (const eng::Vec3& p : PathNamed("PathIn")->GetAllWaypointList()) highest = std::max(highest, p.y);
   EXPECT_GT(highest, 0.5f);
   for (const eng::Vec3& p : PathNamed("PathIn2")->GetAllWaypointList()) EXPECT_LT(p.y, 0.01f);
+}
+
+TEST_F(Level5Test, TheRouteLinesCloseTheWalkedLoopButNotTheWarpedOne) {
+  const auto end = [](const char* path) {
+    for (PathIndicator* i : eng::FindObjectsOfType<PathIndicator>())
+      if (i->path && i->path->gameObject()->name() == path && i->rend && !i->rend->positions.empty())
+        return i->rend->positions.back();
+    ADD_FAILURE() << "no route line on " << path;
+    return eng::Vec3(0);
+  };
+  const auto flat = [](eng::Vec3 a, eng::Vec3 b) {
+    return eng::math::Distance(eng::Vec3(a.x, 0, a.z), eng::Vec3(b.x, 0, b.z));
+  };
+  EXPECT_LT(flat(end("PathIn"), PathNamed("PathLoop")->GetFirstWP()), 0.01f);
+  Path* portal = PathNamed("PathPortal");
+  EXPECT_LT(flat(end("PathIn2"), portal->GetLastWP(portal->GetWPCount() - 1)), 0.01f);
 }
 
 TEST_F(Level5Test, ACreepAtTheLoopsEndCostsALifeAndWalksRoundAgain) {
