@@ -32,28 +32,17 @@
 #include "game/ui/ui_modal.h"
 #include "game/units/range_indicator.h"
 #include "game/units/unit_tower.h"
-#include "tests/game/spawning/spawning_test.h"
+#include "tests/game/content/shipped_level.h"
 
 namespace vorn {
 namespace {
 
-class Level2Test : public test::SpawnWorld {
+class Level2Test : public test::ShippedLevel {
  protected:
-  Level2Test() { UseRealAssets(); }
-
   eng::Scene& Load() {
-    std::vector<std::string> errors;
-    auto scene = eng::LoadSceneFile(eng::TestWorld::SourceDir() + "/assets/scenes/level2.json", &errors);
-    EXPECT_NE(scene, nullptr);
-    for (const std::string& e : errors) ADD_FAILURE() << e;
-    eng::Scene& s = w.Use(std::move(scene));
-    w.StepFrames(2);
-    // The opening message holds the level until it is closed, as a player does with OK.
-    EXPECT_TRUE(UIModal::IsShown()) << "level2 opens with its message";
-    EXPECT_EQ(eng::Time::timeScale(), 0);
-    if (UIModal::instance && UIModal::instance->button) UIModal::instance->button->Press();
-    EXPECT_EQ(eng::Time::timeScale(), 1);
-    return s;
+    ShippedLevel::Load("level2");
+    EXPECT_EQ(eng::Time::timeScale(), 1) << "closing the opening message lets time run";
+    return w.scene();
   }
 
   static BuildPlatform* PlatformNamed(eng::Scene& s, const std::string& name) {

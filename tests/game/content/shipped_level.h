@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "game/building/tower_manager.h"
 #include "game/paths/build_platform.h"
@@ -25,6 +26,7 @@ class ShippedLevel : public SpawnWorld {
   void Load(const std::string& name) {
     LoadShippedScene(name);
     ASSERT_TRUE(UIModal::IsShown()) << name << " opens with its message";
+    EXPECT_EQ(eng::Time::timeScale(), 0) << "the message holds the level";
     ASSERT_TRUE(UIModal::instance && UIModal::instance->button);
     UIModal::instance->button->Press();
   }
