@@ -42,6 +42,7 @@ class UIPerkScreen : public UIScreen {
 
     UIPerkItem() = default;
     explicit UIPerkItem(eng::GameObject* obj) : UIButton(obj) {}
+    using UIButton::Init;
     // The button parts, and in a custom layout the "Connector" and "ConnectorBase" children.
     void Init(bool findConnectors);
     // Authored in a custom layout: the item's object and the perk it stands for.

@@ -37,6 +37,7 @@ class UITooltip : public UIScreen {
   // Hides the tower tooltip too.
   static void Hide();
 
+  using UIScreen::_Show;
   void _Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   // "Cost 20 energy   Cooldown 8s   Radius 2.5" (the radius of an aimed ability only).
   static std::string FactsLine(const Ability& ability);

@@ -61,6 +61,7 @@ class UITowerInfoTooltip : public UIScreen {
   static void ShowUpgrade(UnitTower* tower, int uIdx, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   static void Hide();
 
+  using UIScreen::_Show;
   void _Show(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   void _ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   void _ShowUpgrade(UnitTower* tower, int uIdx, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);

@@ -145,6 +145,7 @@ class UnitCreep : public Unit, public PathWalker {
   float GetMoveAngle() const override;
   void Destroyed(bool spawnEffDestroyed, bool destroyedByAttack) override;
 
+  using Unit::Init;
   // Starts walking: wave, path, section and point (negative: 0), placed at the path's start
   // when resetPos, walking backward when rr, with the paths already walked and the points of
   // the current section when given (a creep spawned by a creep inherits them).
