@@ -83,14 +83,16 @@ def W(subs, gold, energy=0, life=0):
 
 
 L1_WAVES = [
-    W([sub("grunt", 6, 2)], 30, energy=10),
+    # Weak grunts, from the gate once the step's message is a second away: the one crossbow the
+    # step builds (not upgraded: upgrades are level3's lesson) stops them all.
+    W([sub("grunt", 5, 2.5, delay=4, HP=0.45)], 40, energy=10),
     # The golems come in after the first grunts: the electricity message finds them on the road.
-    W([sub("grunt", 3, 2), sub("iron_golem", 3, 3, delay=8)], 40, energy=10),
+    W([sub("grunt", 3, 2, HP=0.6), sub("iron_golem", 2, 3, delay=8, HP=0.6)], 60, energy=10),
     # The scorpions start late so that they are running at the bend when the ability is asked for.
-    W([sub("grunt", 4, 2), sub("scorpion", 8, 0.6, delay=13)], 40, energy=20),
-    W([sub("grunt", 6, 1.5, overrideType="Multiplier", HP=1.3), sub("bat", 5, 1.5, delay=4)], 50, life=1),
-    W([sub("iron_golem", 4, 2), sub("golden_beetle", 1, 1, delay=5),
-       sub("scorpion", 12, 0.45, delay=8, overrideType="Override", HP=20, speed=4.5)], 0),
+    W([sub("grunt", 4, 2, HP=0.6), sub("scorpion", 6, 0.8, delay=13, HP=0.7)], 50, energy=20),
+    W([sub("grunt", 6, 1.5), sub("bat", 4, 1.5, delay=4)], 50, life=1),
+    W([sub("iron_golem", 3, 2.5, HP=0.8), sub("golden_beetle", 1, 1, delay=5),
+       sub("scorpion", 8, 0.6, delay=8, overrideType="Override", HP=14, speed=4)], 0),
 ]
 
 L1_TREES = [(-13, 11, 0, 1.1), (-9.5, 12, 40, 0.9), (-17, 1, 10, 1.0), (-14, -3, 80, 1.2), (-12, -9, 20, 1.0),
