@@ -33,6 +33,7 @@ WINDMILL = T + "windmill"
 ROAD_WIDTH = 1.5
 ROAD = mat("Road", (0.71, 0.6, 0.42), 0.05)
 GRASS = mat("Grass", (0.42, 0.6, 0.33), 0.05, texture="builtin:checker", tex_scale=(60, 50))
+GRASS_APRON = mat("GrassApron", (0.42, 0.6, 0.33), 0.05, texture="builtin:checker", tex_scale=(240, 200))
 STONE = mat("Stone", (0.6, 0.58, 0.55), 0.1)
 DARK_STONE = mat("DarkStone", (0.42, 0.41, 0.4), 0.1)
 # One tile per cell (the tower manager fits the tiling to the grid); drawn by tools/icons.
@@ -256,7 +257,11 @@ def platform(name, pid, x, z, w, h, unavailable=None, top=0.3, walkable=False):
 
 def ground(pos, size):
     """The grass, on the terrain layer with a collider: ability targeting aims at it."""
-    g = node("Ground", pos=pos, scale=(size[0] / 10, 1, size[1] / 10), components=[
+    # The apron, four times as wide and a little lower, carries the grass past what any camera
+    # angle shows; its checks line up with the field's (both centred, same check size). No
+    # collider: nothing is aimed out there.
+    apron = part("Apron", "Plane", GRASS_APRON, pos=(0, -0.05, 0), scale=(4, 1, 4), shadows=False)
+    g = node("Ground", pos=pos, scale=(size[0] / 10, 1, size[1] / 10), children=[apron], components=[
         {"type": "MeshRenderer", "mesh": "Plane", "material": GRASS, "castShadows": False},
         {"type": "BoxCollider", "center": [0, -0.05, 0], "size": [10, 0.1, 10]}])
     g["layer"] = LAYER_TERRAIN
