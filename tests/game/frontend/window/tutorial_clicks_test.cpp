@@ -1,8 +1,8 @@
 // The tutorials of level1 and level3 by mouse under the real renderer, as a new player meets
 // them: level1's first wave is called with the spawn button, the message closed with OK, a
 // click on the spot the arrow marks opens the build menu, and two clicks on the marked button
-// build the crossbow tower there, which ends the step. Skips without a display; VORN_SHOT_DIR
-// keeps the pictures of the steps.
+// build the crossbow tower there, which ends the step, and that tower alone holds the wave.
+// Skips without a display; VORN_SHOT_DIR keeps the pictures of the steps.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
 #include "game/building/tower_manager.h"
+#include "game/core/game_control.h"
 #include "game/core/vorn.h"
 #include "game/frontend/level1_training.h"
 #include "game/frontend/level3_training.h"
 #include "game/frontend/level_training.h"
 #include "game/paths/build_platform.h"
+#include "game/spawning/spawn_manager.h"
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_hud_button.h"
 #include "game/ui/ui_modal.h"
@@ -81,6 +83,13 @@ TEST_F(TutorialClicksTest, TheCrossbowIsBuiltOnTheMarkedSpotByClicks) {
   EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1);
   world_->StepSeconds(2);
   Shot("level1_tutorial_built.png");
+
+  // The first wave is held by this one plain crossbow (the other spots are still locked): the
+  // countdown to the second starts with no life lost.
+  for (int i = 0; i < 90 && SpawnManager::GetTimeToNextWave() <= 0; ++i) world_->StepSeconds(0.5);
+  ASSERT_GT(SpawnManager::GetTimeToNextWave(), 0) << "the first wave is cleared";
+  EXPECT_EQ(GameControl::GetLife(), 20) << "no grunt reached the keep";
+  EXPECT_EQ(TowerManager::GetActiveTowerList()->size(), 1u);
 }
 
 // The ability step by clicks: the marked ability button, then the glowing zone. (The third
