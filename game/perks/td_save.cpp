@@ -18,7 +18,10 @@ void TDSave::SaveGeneralProgress() {
   eng::KeyValueStore& store = eng::Store::Get();
   store.SetInt(kKeyHighestLvl, GameControl::GetHighestLevelID());
   SaveIndexedInts(store, kKeyRscCount, kKeyRscPrefix, RscManager::GetCachedList());
-  SaveStoredPerks(store, {PerkManager::GetCachedRsc(), PerkManager::GetCachedPurchasedIDList()});
+  // A run that never held the perks (a level without a perk manager, as the first one) keeps
+  // the stored ones: its empty cache would wipe the points the perk menu starts from.
+  if (PerkManager::cached)
+    SaveStoredPerks(store, {PerkManager::GetCachedRsc(), PerkManager::GetCachedPurchasedIDList()});
 }
 
 std::vector<int> TDSave::LoadRsc() {

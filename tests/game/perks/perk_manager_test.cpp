@@ -127,6 +127,7 @@ TEST_F(PerkManagerTest, StoredProgressKeepsItsKeyLayout) {
   EXPECT_EQ(TDSave::LoadPerkRsc(), 0);
 
   RscManager::cachedList = {5, -1, 20};
+  PerkManager::cached = true;
   PerkManager::cachedRsc = 7;
   PerkManager::cachedPurchasedIDList = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 42};
   GameControl::highestLevelID = 3;

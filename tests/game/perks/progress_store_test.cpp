@@ -26,6 +26,7 @@ class ProgressStoreTest : public PerkWorld {};
 TEST_F(ProgressStoreTest, ANewRunStartsFromTheStoredCarriedState) {
   eng::KeyValueStore& store = w.store();
   RscManager::cachedList = {40, -1};
+  PerkManager::cached = true;
   PerkManager::cachedRsc = 6;
   PerkManager::cachedPurchasedIDList = {3, 5};
   GameControl::highestLevelID = 4;
@@ -47,6 +48,28 @@ TEST_F(ProgressStoreTest, NothingStoredRestoresNothing) {
   RestoreProgress();
   EXPECT_FALSE(PerkManager::cached) << "a level then starts from its authored points";
   EXPECT_TRUE(RscManager::cachedList.empty());
+}
+
+// A won level without a perk manager (the first level) has no perks in its cache: what is
+// stored stays, and an empty store stays without perk keys (the perk menu's own start points).
+TEST_F(ProgressStoreTest, AWinThatNeverHeldThePerksKeepsTheStoredOnes) {
+  eng::KeyValueStore& store = w.store();
+  GameControl::highestLevelID = 1;
+  StoreProgress();
+  EXPECT_FALSE(store.HasKey("VORN_PerkRsc"));
+  EXPECT_FALSE(store.HasKey("VORN_PerkCount"));
+  EXPECT_EQ(store.GetInt("VORN_HighestLvlID"), 1) << "the rest is written";
+
+  PerkManager::cached = true;
+  PerkManager::cachedRsc = 4;
+  PerkManager::cachedPurchasedIDList = {2};
+  StoreProgress();
+  PerkManager::ResetStatics();
+  GameControl::highestLevelID = 2;
+  StoreProgress();
+  EXPECT_EQ(TDSave::LoadPerkRsc(), 4);
+  EXPECT_EQ(TDSave::LoadPerk(), std::vector<int>{2});
+  EXPECT_EQ(store.GetInt("VORN_HighestLvlID"), 2);
 }
 
 TEST_F(ProgressStoreTest, APurchaseAndAWonLevelAreKeptAsTheyHappen) {
@@ -74,6 +97,7 @@ void WriteGenerationsForever(const std::string& dir) {
   eng::Store::Set(&store);
   for (int gen = 1;; ++gen) {
     RscManager::cachedList = {gen, gen};
+    PerkManager::cached = true;
     PerkManager::cachedRsc = gen;
     PerkManager::cachedPurchasedIDList.assign(static_cast<std::size_t>(gen % 9 + 1), gen);
     GameControl::highestLevelID = gen;
