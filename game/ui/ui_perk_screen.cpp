@@ -45,7 +45,7 @@ void UIPerkScreen::UIPerkItem::Init(bool findConnectors) {
 
 void UIPerkScreen::VisitFields(eng::FieldVisitor& v) {
   v("customLayout", customLayout)("itemList", itemList)("selectHighlightT", selectHighlightT)(
-      "lbPerkCount", lbPerkCount)("lbPerkName", lbPerkName)("lbPerkDesp", lbPerkDesp)(
+      "lbPerkCount", lbPerkCount)("lbPerkRsc", lbPerkRsc)("lbPerkName", lbPerkName)("lbPerkDesp", lbPerkDesp)(
       "lbPerkUnavailable", lbPerkUnavailable)("costItemList", costRoots_)(
       "buttonPurchase", buttonPurchase.rootObj)("buttonClose", buttonClose.rootObj)(
       "perkListParent", perkListParent)("perkItemPrefab", perkItemPrefab);
@@ -208,6 +208,8 @@ void UIPerkScreen::UpdateList() {
     if (item.connector) item.connector->SetActive(bought);
   }
   SetText(lbPerkCount, "Purchased Perk: " + std::to_string(PerkManager::GetPurchasedPerkCount()));
+  // Perks priced in the level's resources leave this to the HUD's resource row.
+  if (!PerkManager::UseRscManagerForCost()) SetText(lbPerkRsc, std::to_string(PerkManager::GetRsc()));
 }
 
 void UIPerkScreen::OnPurchaseButton() {

@@ -9,7 +9,8 @@
 // level) it is the whole scene and stays open.
 //
 // Authored fields: "customLayout", "itemList" (items: "rootObj" and, in a custom layout,
-// "linkedPerkPID"), "selectHighlightT", "lbPerkCount",
+// "linkedPerkPID"), "selectHighlightT", "lbPerkCount", "lbPerkRsc" (optional: the perk points
+// the player has, when perks are priced in them),
 // "lbPerkName", "lbPerkDesp", "lbPerkUnavailable", "costItemList" (item 0 authored),
 // "buttonPurchase", "buttonClose", "perkListParent", "perkItemPrefab".
 
@@ -53,6 +54,7 @@ class UIPerkScreen : public UIScreen {
   std::vector<UIPerkItem> itemList;
   eng::Ref<eng::RectTransform> selectHighlightT;
   eng::Ref<eng::Text> lbPerkCount;
+  eng::Ref<eng::Text> lbPerkRsc;
   eng::Ref<eng::Text> lbPerkName;
   eng::Ref<eng::Text> lbPerkDesp;
   eng::Ref<eng::Text> lbPerkUnavailable;

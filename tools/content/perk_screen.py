@@ -47,6 +47,14 @@ def details(y=-150):
                   align="MiddleLeft", id="perkCount")]
 
 
+def points(pos):
+    """The perk points the player has, across from the Map button: a refusal to buy then
+    explains itself."""
+    return ui("Points", rect((140, 44), pos=pos), image([0.12, 0.14, 0.2, 0.95]), children=[
+        ui("Image", rect((30, 30), pos=(-40, 0)), image([1, 1, 1, 1], icon("perk"))),
+        label("Text", "0", rect((80, 36), pos=(20, 0)), size=26, bold=True, align="MiddleLeft", id="perkPoints")])
+
+
 def fields(custom, items, extra=None):
     f = {"type": "UIPerkScreen", "customLayout": custom, "itemList": items, "selectHighlightT": "#perkSelect",
          "lbPerkCount": "#perkCount", "lbPerkName": "#perkName", "lbPerkDesp": "#perkDesp",
@@ -145,11 +153,13 @@ def perk_menu_scene():
         items.append(item("Perk%d" % pid, id="perk%d" % pid, pos=here, links=kids))
         links.append({"rootObj": "#perk%d" % pid, "linkedPerkPID": pid})
     tree = ui("Tree", rect((760, 560), pos=(0, 20)), children=[select_marker()] + items)
-    heads = [label("Head" + k, t, rect((200, 30), pos=(x, 300)), size=20, color=MUTED)
+    # Below the Map button's row, which they overlapped at 300.
+    heads = [label("Head" + k, t, rect((200, 30), pos=(x, 285)), size=20, color=MUTED)
              for k, t, x in (("Tower", "Towers", -270), ("Ability", "Abilities", 0), ("Economy", "Economy", 270))]
     kids = [label("Title", "Perks", rect((400, 44), pos=(0, 330)), size=34, color=GOLD_TEXT, bold=True)] + heads + [
-        tree] + details(-250) + [screens.button("ButtonMap", "Map", (130, 48), pos=(-330, 330), id="perkMenuBack")]
-    comps = [fields(True, links)]
+        tree] + details(-250) + [screens.button("ButtonMap", "Map", (130, 48), pos=(-330, 330), id="perkMenuBack"),
+                                 points(pos=(320, 330))]
+    comps = [fields(True, links, {"lbPerkRsc": "#perkPoints"})]
     panel = ui("PerkScreen", rect(fill=True), image([0.05, 0.07, 0.1, 1]), {"type": "CanvasGroup"},
                *(comps if WIRED else []), children=[ui("Window", rect((820, 720)), image(PANEL), children=kids)])
     objs = [node("PerkManager", components=[{"type": "PerkManager", "inGameScene": False, "carryOver": True,
