@@ -190,16 +190,22 @@ void MainMenuController::LoadScene(const std::string& scene) {
 }
 
 void Example_PerkMenu_LoadScene::Start() {
-  if (eng::Button* b = backButton.get())
-    b->onClick.SetListener([this] {
-      if (!sceneToLoad.empty()) eng::SceneManager::LoadScene(sceneToLoad);
-    });
+  if (eng::Button* b = backButton.get()) b->onClick.SetListener([this] { Leave(); });
 }
 
 void Example_PerkMenu_LoadScene::Update() {
-  if (sceneToLoad.empty()) return;
   if (eng::Input::GetKeyDown(eng::KeyCode::R) || (backButton && eng::Input::GetKeyDown(eng::KeyCode::Escape)))
-    eng::SceneManager::LoadScene(sceneToLoad);
+    Leave();
+}
+
+void Example_PerkMenu_LoadScene::Leave() {
+  if (sceneToLoad.empty()) return;
+  if (openMap) {
+    eng::KeyValueStore& store = eng::Store::Get();
+    store.SetString(MainMenuController::kOpenMapKey, "");
+    store.Commit();
+  }
+  eng::SceneManager::LoadScene(sceneToLoad);
 }
 
 }  // namespace vorn

@@ -119,9 +119,16 @@ class Example_PerkMenu_LoadScene : public eng::Behaviour {
   std::string sceneToLoad;
   // Optional: a button that leaves to sceneToLoad, as the Back (Escape) key does on a phone.
   eng::Ref<eng::Button> backButton;
-  void VisitFields(eng::FieldVisitor& v) override { v("sceneToLoad", sceneToLoad)("backButton", backButton); }
+  // Leaves the main menu's open-map key first, so that the menu opens on its level map.
+  bool openMap = false;
+  void VisitFields(eng::FieldVisitor& v) override {
+    v("sceneToLoad", sceneToLoad)("backButton", backButton)("openMap", openMap);
+  }
   void Start() override;
   void Update() override;
+
+ private:
+  void Leave();
 };
 
 }  // namespace vorn

@@ -167,9 +167,9 @@ def perk_menu_scene():
             node("AudioManager", components=[{"type": "AudioManager", "perkPurchased": "sounds/perk",
                                               "invalidAction": "sounds/error"}]),
             node("UIControl", components=[{"type": "UIControl", "isGameScene": False}]),
-            # Back to the level map: the button, the Back key, or R.
+            # Back to the level map (not the title screen): the button, the Back key, or R.
             node("LeaveMenu", components=[{"type": "Example_PerkMenu_LoadScene", "sceneToLoad": "Map",
-                                           "backButton": "#perkMenuBack"}]),
+                                           "backButton": "#perkMenuBack", "openMap": True}]),
             node("Camera", components=[{"type": "Camera", "backgroundColor": [0.05, 0.07, 0.1]}]),
             node("EventSystem", components=[{"type": "EventSystem"}]),
             node("Canvas", components=[{"type": "Canvas", "sortingOrder": 10}],

@@ -252,7 +252,19 @@ TEST_F(MainMenuScene, ThePerkButtonLoadsThePerkMenuOrTheMenuGoesOn) {
   menu->perkButton->Press();
   StepWhileOnMap();
   if (VORNAdapter::SceneExists("PerkMenu")) {
-    EXPECT_EQ(eng::SceneManager::ActiveName(), "PerkMenu");
+    ASSERT_EQ(eng::SceneManager::ActiveName(), "PerkMenu");
+    // Its Map button leads back to the level map, past the title screen.
+    auto* back = eng::FindObjectOfType<Example_PerkMenu_LoadScene>();
+    ASSERT_TRUE(back && back->backButton);
+    w.StepFrames(1);
+    back->backButton->Press();
+    for (int i = 0; i < 10 && eng::SceneManager::ActiveName() != "Map"; ++i) w.StepFrames(1);
+    ASSERT_EQ(eng::SceneManager::ActiveName(), "Map");
+    menu = eng::FindObjectOfType<MainMenuController>();
+    ASSERT_TRUE(menu);
+    w.StepFrames(1);
+    EXPECT_TRUE(menu->mapMenu->activeSelf());
+    EXPECT_FALSE(w.store().HasKey(MainMenuController::kOpenMapKey)) << "the menu took the key";
     return;
   }
   EXPECT_EQ(eng::SceneManager::ActiveName(), "Map");
