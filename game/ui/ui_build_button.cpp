@@ -1,5 +1,6 @@
 #include "game/ui/ui_build_button.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/input.h"
@@ -188,6 +189,8 @@ bool UIBuildButton::IsActive() {
 void UIBuildButton::_Show(SelectInfoPtr info, bool /*instant*/) {
   showTime = eng::Time::time();
   sInfo = std::move(info);
+  terraces_.clear();
+  for (BuildPlatform* p : gameObject()->scene()->FindObjectsOfType<BuildPlatform>()) terraces_.emplace_back(p);
   UpdateBuildableInfo();
   UIScreen::_Show(false);
   std::vector<UIButton*> list;
@@ -328,9 +331,12 @@ void UIBuildButton::Update() {
   const eng::Vec3 centre =
       cam->WorldToScreenPoint(sInfo->GetPos() + eng::Vec3(0, 1, 0)) * UI::GetScaleFactor();
   const int n = static_cast<int>(sInfo->GetBuildableList().size());
-  const std::vector<eng::Vec3> pos = GetPieMenuPos(n, centre, kPieCutoff, kPieSize);
+  const std::vector<eng::Vec3> pos = ChooseRing(n, centre, *cam);
   for (std::size_t i = 0; i < pos.size() && i < buildButtons.size(); ++i)
-    if (eng::Transform* t = buildButtons[i].rootT.get()) t->SetLocalPosition(pos[i]);
+    if (eng::Transform* t = buildButtons[i].rootT.get()) {
+      t->SetLocalPosition(pos[i]);
+      t->SetLocalScale(eng::Vec3(pieScale, pieScale, 1));
+    }
   // A spot near the screen's edge or under the HUD moves the whole ring, off the edge and the HUD.
   const eng::Rect ring = RingRect();
   if (ring.width <= 0) return;
@@ -339,6 +345,80 @@ void UIBuildButton::Update() {
   if (shift.x == 0 && shift.y == 0) return;
   for (std::size_t i = 0; i < pos.size() && i < buildButtons.size(); ++i)
     if (eng::Transform* t = buildButtons[i].rootT.get()) t->SetPosition(t->position() + eng::Vec3(shift, 0));
+}
+
+std::vector<eng::Vec3> UIBuildButton::ChooseRing(int n, eng::Vec3 centre, eng::Camera& cam) {
+  const float scale = UI::GetScaleFactor();
+  const float half = 0.5f * TowerManager::GetGridSize();
+  // A cell on the screen, in the menu's own space (screen point times the interface scale).
+  auto cellRect = [&](const NodeTD& node) {
+    eng::Rect r;
+    bool any = false;
+    for (const float dx : {-half, half})
+      for (const float dz : {-half, half}) {
+        const eng::Vec3 c = cam.WorldToScreenPoint(node.pos + eng::Vec3(dx, 0, dz)) * scale;
+        const eng::Rect p{c.x, c.y, 0, 0};
+        r = any ? UIPlacement::Union(r, p) : p;
+        any = true;
+      }
+    return r;
+  };
+  // Far enough out that no button covers the cell built on, whatever the camera's zoom.
+  float cellReach = 0;
+  if (const NodeTD* node = sInfo->platform ? sInfo->platform->GetNode(sInfo->nodeID) : nullptr) {
+    const eng::Rect cell = cellRect(*node);
+    for (const eng::Vec2 corner : {eng::Vec2(cell.x, cell.y), eng::Vec2(cell.x + cell.width, cell.y + cell.height),
+                                   eng::Vec2(cell.x, cell.y + cell.height), eng::Vec2(cell.x + cell.width, cell.y)})
+      cellReach = std::max(cellReach, std::hypot(corner.x - centre.x, corner.y - centre.y));
+  }
+  // What the ring should leave free: the other terraces' cells and the HUD.
+  std::vector<eng::Rect> avoid;
+  for (const eng::Ref<BuildPlatform>& p : terraces_)
+    if (p && p.get() != sInfo->platform.get())
+      for (const NodeTD& node : p->nodeGraph) avoid.push_back(cellRect(node));
+  eng::Transform* self = transform();
+  auto toLocal = [self](const eng::Rect& w) {
+    const eng::Vec3 a = self->InverseTransformPoint(eng::Vec3(w.x, w.y, 0));
+    const eng::Vec3 b = self->InverseTransformPoint(eng::Vec3(w.x + w.width, w.y + w.height, 0));
+    return UIPlacement::Union(eng::Rect{a.x, a.y, 0, 0}, eng::Rect{b.x, b.y, 0, 0});
+  };
+  for (const eng::Rect& h : UIPlacement::HudRects()) avoid.push_back(toLocal(h));
+  const eng::Rect screen = toLocal(UIPlacement::ScreenRect(gameObject()));
+
+  // The plain ring first (open straight down), each shape turned a step at a time either way:
+  // a half ring, smaller buttons, a third of a ring, a wider ring. The first that covers
+  // nothing wins, else the one covering least.
+  struct Shape {
+    float cutoff, grow, size;
+  };
+  constexpr Shape kShapes[] = {{kPieCutoff, 0, 1},   {180, 0, 1},   {kPieCutoff, 0, 0.8f},
+                               {180, 0, 0.8f},       {240, 0, 0.8f}, {kPieCutoff, 0.5f, 1}};
+  const eng::Vec2 full = ButtonSize();
+  std::vector<eng::Vec3> best;
+  float bestCover = -1;
+  for (const Shape& shape : kShapes)
+    for (int k = 0; k < 24; ++k) {
+      const eng::Vec2 box = full * shape.size;
+      const float turn = 15.f * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.f : -1.f);
+      const float floor = cellReach + 0.5f * std::hypot(box.x, box.y);
+      const float radius = shape.grow * box.y + PieRadius(n, shape.cutoff, box + eng::Vec2(kPieGap, kPieGap),
+                                                          floor, turn);
+      std::vector<eng::Vec3> pos = GetPieMenuPos(n, centre, shape.cutoff, kPieSize, radius, turn);
+      float cover = 0;
+      for (const eng::Vec3& c : pos) {
+        const eng::Rect r{c.x - box.x / 2, c.y - box.y / 2, box.x, box.y};
+        for (const eng::Rect& a : avoid) cover += UIPlacement::OverlapArea(r, a);
+        cover += box.x * box.y - UIPlacement::OverlapArea(r, screen);
+      }
+      if (bestCover < 0 || cover < bestCover) {
+        best = std::move(pos);
+        bestCover = cover;
+        pieRadius = radius;
+        pieScale = shape.size;
+      }
+      if (bestCover <= 0 || n <= 2) return best;
+    }
+  return best;
 }
 
 eng::Rect UIBuildButton::RingRect() const {
@@ -372,7 +452,32 @@ eng::Rect UIBuildButton::SpotTerraceRect() const {
   return out;
 }
 
-std::vector<eng::Vec3> UIBuildButton::GetPieMenuPos(int n, eng::Vec3 centre, float cutoff, float size) {
+eng::Vec2 UIBuildButton::ButtonSize() const {
+  for (const UIButton& b : buildButtons)
+    if (eng::RectTransform* r = b.rectT.get()) return r->rect().size();
+  return eng::Vec2(0, 0);
+}
+
+float UIBuildButton::PieRadius(int n, float cutoff, eng::Vec2 box, float floor, float turn) {
+  if (n <= 2) return floor;
+  const float step = cutoff > 0 ? (360 - cutoff) / static_cast<float>(n - 1) : 360 / static_cast<float>(n);
+  constexpr float kDeg = 3.14159265f / 180;
+  // Two boxes at angles a and b of a ring of radius r are apart when r |sin a - sin b| >= width
+  // or r |cos a - cos b| >= height: the radius is the largest such need over all pairs.
+  float r = floor;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) {
+      const float a = (turn + cutoff / 2 + static_cast<float>(i) * step) * kDeg;
+      const float b = (turn + cutoff / 2 + static_cast<float>(j) * step) * kDeg;
+      const float dx = std::abs(std::sin(a) - std::sin(b)), dy = std::abs(std::cos(a) - std::cos(b));
+      const float need = std::min(dx > 1e-4f ? box.x / dx : 1e9f, dy > 1e-4f ? box.y / dy : 1e9f);
+      r = std::max(r, need);
+    }
+  return r;
+}
+
+std::vector<eng::Vec3> UIBuildButton::GetPieMenuPos(int n, eng::Vec3 centre, float cutoff, float size,
+                                                    float radius, float turn) {
   std::vector<eng::Vec3> out;
   if (n <= 0) return out;
   const float scale = UI::GetScaleFactor();
@@ -391,9 +496,9 @@ std::vector<eng::Vec3> UIBuildButton::GetPieMenuPos(int n, eng::Vec3 centre, flo
   }
   eng::Transform* d = piePosDummyT.get();
   d->SetLocalPosition(centre);
-  d->SetLocalEulerAngles(eng::Vec3(0, 0, cutoff / 2));
+  d->SetLocalEulerAngles(eng::Vec3(0, 0, turn + cutoff / 2));
   const float step = cutoff > 0 ? (360 - cutoff) / static_cast<float>(n - 1) : 360 / static_cast<float>(n);
-  const eng::Vec3 arm(0, -static_cast<float>(n) * 0.5f * size, 0);
+  const eng::Vec3 arm(0, -radius, 0);
   for (int i = 0; i < n; ++i) {
     // In the menu's own space, so the buttons' local positions follow.
     out.push_back(d->localPosition() + d->localRotation() * arm);

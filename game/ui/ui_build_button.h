@@ -22,12 +22,14 @@
 #include "game/ui/ui_screen.h"
 
 namespace eng {
+class Camera;
 class HorizontalLayoutGroup;
 class Transform;
 }  // namespace eng
 
 namespace vorn {
 
+class BuildPlatform;
 class UnitTower;
 
 class UIBuildButton : public UIScreen {
@@ -35,7 +37,8 @@ class UIBuildButton : public UIScreen {
 
  public:
   static constexpr float kPieCutoff = 90;  // degrees of the ring left open
-  static constexpr float kPieSize = 70;
+  static constexpr float kPieSize = 70;  // one or two buttons: their distance from the spot
+  static constexpr float kPieGap = 6;    // between the ring's buttons
 
   eng::Ref<eng::HorizontalLayoutGroup> buttonLayoutGroup;
   std::vector<UIButton> buildButtons;
@@ -45,6 +48,8 @@ class UIBuildButton : public UIScreen {
   int touchModeButtonIdx = -1;
   eng::Ref<eng::Transform> piePosDummyT;
   double showTime = 0;
+  float pieRadius = 0;  // of the ring as last laid out (interface units)
+  float pieScale = 1;   // of its buttons, below 1 where a full-size ring would cover terraces
 
   static inline eng::Ref<UIBuildButton> instance;
 
@@ -78,8 +83,14 @@ class UIBuildButton : public UIScreen {
   void OnExitBuildButton(eng::GameObject* butObj);
   void ClearTouchModeSelect();
 
-  // Local positions of n ring buttons around the screen point centre (interface units).
-  std::vector<eng::Vec3> GetPieMenuPos(int n, eng::Vec3 centre, float cutoff, float size);
+  // Local positions of n ring buttons around the screen point centre (interface units); for
+  // n > 2 on a circle of `radius` (interface units).
+  // `turn` (degrees, counter-clockwise) turns the whole ring about the centre.
+  std::vector<eng::Vec3> GetPieMenuPos(int n, eng::Vec3 centre, float cutoff, float size, float radius,
+                                       float turn = 0);
+  // The smallest radius, at least `floor`, of a ring of n boxes (laid as GetPieMenuPos lays
+  // them) on which no two boxes overlap: a close ring keeps off the neighbouring terraces.
+  static float PieRadius(int n, float cutoff, eng::Vec2 box, float floor, float turn = 0);
   // The ring's buttons shown, together (canvas world space).
   eng::Rect RingRect() const;
   // The spot's terrace on the screen (canvas world space); empty without a spot or camera.
@@ -92,6 +103,12 @@ class UIBuildButton : public UIScreen {
 
  private:
   void OnNewTower(UnitTower* tower);
+  // A build button's size (interface units); 0 without buttons.
+  eng::Vec2 ButtonSize() const;
+  // The ring for n buttons round `centre`: out of the cell built on, and turned or opened to a
+  // half ring so as to cover the least of the other terraces, the HUD and the screen's edge.
+  std::vector<eng::Vec3> ChooseRing(int n, eng::Vec3 centre, eng::Camera& cam);
+  std::vector<eng::Ref<BuildPlatform>> terraces_;  // the scene's, taken when the menu opens
   // Hidden while a tower of the menu is previewed on the spot.
   eng::GameObject* SpotBanner() const;
   bool PointNBuild() const;

@@ -16,12 +16,6 @@ namespace vorn {
 
 namespace {
 
-float OverlapArea(const eng::Rect& a, const eng::Rect& b) {
-  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-  return w > 0 && h > 0 ? w * h : 0;
-}
-
 bool Inside(const eng::Rect& box, const eng::Rect& bounds) {
   constexpr float kSlack = 0.01f;
   return box.x >= bounds.x - kSlack && box.y >= bounds.y - kSlack &&
@@ -43,6 +37,12 @@ bool Visible(const eng::GameObject* go) {
 }
 
 }  // namespace
+
+float UIPlacement::OverlapArea(const eng::Rect& a, const eng::Rect& b) {
+  const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return w > 0 && h > 0 ? w * h : 0;
+}
 
 bool UIPlacement::Overlap(const eng::Rect& a, const eng::Rect& b) {
   return OverlapArea(a, b) > 0;

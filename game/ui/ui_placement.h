@@ -19,6 +19,7 @@ namespace vorn {
 class UIPlacement {
  public:
   static bool Overlap(const eng::Rect& a, const eng::Rect& b);
+  static float OverlapArea(const eng::Rect& a, const eng::Rect& b);
   static eng::Rect Union(const eng::Rect& a, const eng::Rect& b);
   static eng::Rect WorldRect(eng::RectTransform* r);
   // The root canvas's rectangle: the whole screen.

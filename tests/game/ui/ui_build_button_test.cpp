@@ -236,35 +236,56 @@ TEST_F(UIBuildButtonTest, RingPositionsAroundTheSpot) {
   Build({.pie = true});
   Start();
   const eng::Vec3 c(500, 300, 0);
-  const std::vector<eng::Vec3> one = menu->GetPieMenuPos(1, c, 90, 70);
+  const std::vector<eng::Vec3> one = menu->GetPieMenuPos(1, c, 90, 70, 0);
   ASSERT_EQ(one.size(), 1u);
   EXPECT_NEAR(eng::math::Distance(one[0], c + eng::Vec3(0, 70, 0)), 0, 1e-3);
-  const std::vector<eng::Vec3> two = menu->GetPieMenuPos(2, c, 90, 70);
+  const std::vector<eng::Vec3> two = menu->GetPieMenuPos(2, c, 90, 70, 0);
   ASSERT_EQ(two.size(), 2u);
   EXPECT_NEAR(eng::math::Distance(two[0], c + eng::Vec3(70, 10, 0)), 0, 1e-3);
   EXPECT_NEAR(eng::math::Distance(two[1], c + eng::Vec3(-70, 10, 0)), 0, 1e-3);
 
-  // n > 2: on a circle of radius n x 35, from 45 degrees off straight down, 90 degrees apart
-  // for four (the 90 degree gap closes the ring).
+  // n > 2: on the circle of the radius given, from 45 degrees off straight down, 90 degrees
+  // apart for four (the 90 degree gap closes the ring).
   struct Case {
     int n;
     float firstAngle, step;
   };
   for (const Case k : {Case{3, 45, 135}, Case{4, 45, 90}, Case{6, 45, 54}}) {
     SCOPED_TRACE(k.n);
-    const std::vector<eng::Vec3> p = menu->GetPieMenuPos(k.n, c, 90, 70);
+    const float r = 40.f + 10.f * static_cast<float>(k.n);
+    const std::vector<eng::Vec3> p = menu->GetPieMenuPos(k.n, c, 90, 70, r);
     ASSERT_EQ(p.size(), static_cast<std::size_t>(k.n));
     for (int i = 0; i < k.n; ++i) {
       const eng::Vec3 d = p[static_cast<std::size_t>(i)] - c;
-      EXPECT_NEAR(std::hypot(d.x, d.y), k.n * 35.f, 1e-2);
       const float a = (k.firstAngle + static_cast<float>(i) * k.step) * 3.14159265f / 180;
       // (0, -r) turned by a counter-clockwise.
-      EXPECT_NEAR(d.x, k.n * 35.f * std::sin(a), 1e-2);
-      EXPECT_NEAR(d.y, -k.n * 35.f * std::cos(a), 1e-2);
+      EXPECT_NEAR(d.x, r * std::sin(a), 1e-2);
+      EXPECT_NEAR(d.y, -r * std::cos(a), 1e-2);
     }
   }
   ASSERT_TRUE(menu->piePosDummyT);
   EXPECT_EQ(menu->piePosDummyT->gameObject()->name(), "PiePosDummy");
+}
+
+TEST_F(UIBuildButtonTest, TheRingRadiusIsTheSmallestAtWhichNoTwoButtonsOverlap) {
+  Build({.pie = true});
+  Start();
+  const eng::Vec2 box(72, 60);
+  auto overlapAt = [&](int n, float r) {
+    const std::vector<eng::Vec3> p = menu->GetPieMenuPos(n, eng::Vec3(0, 0, 0), 90, 70, r);
+    for (std::size_t i = 0; i < p.size(); ++i)
+      for (std::size_t j = i + 1; j < p.size(); ++j)
+        if (std::abs(p[i].x - p[j].x) < box.x - 1e-3f && std::abs(p[i].y - p[j].y) < box.y - 1e-3f) return true;
+    return false;
+  };
+  for (int n = 3; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    const float r = UIBuildButton::PieRadius(n, 90, box, 10);
+    EXPECT_FALSE(overlapAt(n, r));
+    EXPECT_TRUE(overlapAt(n, 0.97f * r)) << "no smaller ring would do";
+    EXPECT_LT(r, static_cast<float>(n) * 35) << "closer than the old n x 35 ring";
+    EXPECT_EQ(UIBuildButton::PieRadius(n, 90, box, r + 50), r + 50) << "never closer than the floor";
+  }
 }
 
 TEST_F(UIBuildButtonTest, TheRingFollowsTheSpotAndItsTooltipGoesBesideItClearOfTheTerrace) {
@@ -316,7 +337,7 @@ TEST_F(UIBuildButtonTest, ARingOpenedByTheScreensCornerMovesOntoTheScreen) {
       CameraControl::GetMainCam()->WorldToScreenPoint(NodePos(0) + eng::Vec3(0, 1, 0)) * UI::GetScaleFactor();
   const int shown = static_cast<int>(menu->sInfo->GetBuildableList().size());
   float lowest = 1e9f;
-  for (const eng::Vec3& p : menu->GetPieMenuPos(shown, centre, 90, 70)) lowest = std::min({lowest, p.x, p.y});
+  for (const eng::Vec3& p : menu->GetPieMenuPos(shown, centre, 90, 70, menu->pieRadius)) lowest = std::min({lowest, p.x, p.y});
   EXPECT_LT(lowest, 0) << "the case needs the move";
 }
 

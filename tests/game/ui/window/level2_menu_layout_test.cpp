@@ -1,6 +1,7 @@
-// level2's build ring as a player meets it, under the real renderer: a click on each terrace
-// opens the ring there, and every button of it lies wholly on the screen, clear of the others,
-// of every plate and button of the HUD and of the cell being built on; hovering each button shows
+// level2's build ring as a player meets it, under the real renderer: a click on each cell of
+// each terrace opens the ring there, and every button of it lies wholly on the screen, clear of
+// the others, of every plate and button of the HUD, of the cell being built on and of every
+// cell of the other terraces; on each terrace's first cell, hovering each button shows
 // the tower's tooltip wholly on the screen, clear of the HUD and of the whole terrace. Set
 // VORN_SHOT_DIR to a folder to keep a PNG of each terrace's open ring with the first button's
 // tooltip (level2_build_menu_<terrace>.png) for looking at. Skips without a display.
@@ -78,7 +79,7 @@ class Level2MenuLayoutTest : public test::GameWindowTest {
   }
 };
 
-TEST_F(Level2MenuLayoutTest, TheRingOnEveryTerraceStaysOnScreenAndClearOfTheHud) {
+TEST_F(Level2MenuLayoutTest, TheRingOnEveryCellStaysOnScreenClearOfTheHudAndTheOtherTerraces) {
   // The pointer starts mid-screen: at a corner the camera would scroll away from the framing.
   eng::Input::InjectMousePosition(eng::Vec2(kWidth / 2.0f, kHeight / 2.0f));
   eng::Scene& s = UseLevel("level2");
@@ -108,29 +109,51 @@ TEST_F(Level2MenuLayoutTest, TheRingOnEveryTerraceStaysOnScreenAndClearOfTheHud)
   ASSERT_FALSE(terraces.empty());
   for (BuildPlatform* terrace : terraces) {
     const std::string name = terrace->gameObject()->name();
-    SCOPED_TRACE(name);
-    const eng::Vec3 spot = eng::Camera::main()->WorldToScreenPoint(terrace->GetNode(0)->pos);
-    Click(eng::Vec2(spot.x, spot.y));
-    ASSERT_TRUE(UIBuildButton::IsActive()) << "a click on the terrace opens the ring";
-    world_->StepSeconds(0.5);  // the fade in
+    std::vector<ScreenRect> others;
+    for (BuildPlatform* o : terraces)
+      if (o != terrace)
+        for (const NodeTD& n : o->nodeGraph) others.push_back(Cells(o, n.ID));
+    // Every free cell (the crossbow standing on one would be selected); the first is opened
+    // last, for its tooltips below.
+    std::vector<int> cells;
+    for (const NodeTD& n : terrace->nodeGraph)
+      if (!n.GetTower()) cells.insert(n.ID == 0 ? cells.end() : cells.begin(), n.ID);
+    ASSERT_FALSE(cells.empty());
     std::vector<ScreenRect> shown;
     std::vector<UIButton*> buttons;
-    for (UIButton& b : UIBuildButton::instance->buildButtons)
-      if (b.rootObj && b.rootObj->activeInHierarchy()) {
-        shown.push_back(OnScreen(b.rectT.get()));
-        buttons.push_back(&b);
+    for (const int node : cells) {
+      SCOPED_TRACE(name + " cell " + std::to_string(node));
+      const eng::Vec3 spot = eng::Camera::main()->WorldToScreenPoint(terrace->GetNode(node)->pos);
+      Click(eng::Vec2(spot.x, spot.y));
+      ASSERT_TRUE(UIBuildButton::IsActive()) << "a click on the terrace opens the ring";
+      world_->StepSeconds(0.3);  // the fade in
+      shown.clear();
+      buttons.clear();
+      for (UIButton& b : UIBuildButton::instance->buildButtons)
+        if (b.rootObj && b.rootObj->activeInHierarchy()) {
+          shown.push_back(OnScreen(b.rectT.get()));
+          buttons.push_back(&b);
+        }
+      EXPECT_FALSE(shown.empty());
+      const ScreenRect cell = Cells(terrace, node);
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        const ScreenRect& r = shown[i];
+        const std::string what = "button " + std::to_string(i);
+        EXPECT_TRUE(r.OnScreen(kWidth, kHeight)) << what << " at " << r << " leaves the screen";
+        expectClearOfHud(r, what);
+        EXPECT_FALSE(r.Overlaps(cell)) << what << " at " << r << " covers the cell built on, " << cell;
+        for (const ScreenRect& o : others)
+          EXPECT_FALSE(r.Overlaps(o)) << what << " at " << r << " covers another terrace's cell " << o;
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+          EXPECT_FALSE(r.Overlaps(shown[j])) << "buttons " << i << " and " << j << " overlap";
       }
-    EXPECT_FALSE(shown.empty());
-    const ScreenRect cell = Cells(terrace, 0), whole = Cells(terrace);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      const ScreenRect& r = shown[i];
-      const std::string what = "button " + std::to_string(i);
-      EXPECT_TRUE(r.OnScreen(kWidth, kHeight)) << what << " at " << r << " leaves the screen";
-      expectClearOfHud(r, what);
-      EXPECT_FALSE(r.Overlaps(cell)) << what << " at " << r << " covers the cell built on, " << cell;
-      for (std::size_t j = i + 1; j < shown.size(); ++j)
-        EXPECT_FALSE(r.Overlaps(shown[j])) << "buttons " << i << " and " << j << " overlap";
+      if (node != cells.back()) {
+        UIBuildButton::Hide(true);
+        world_->StepFrames(2);
+      }
     }
+    SCOPED_TRACE(name);
+    const ScreenRect whole = Cells(terrace);
     // The tooltip of each button, as the pointer rests on it.
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       eng::Input::InjectMousePosition(Centre(buttons[i]->rectT.get()));
