@@ -190,7 +190,8 @@ void UIBuildButton::_Show(SelectInfoPtr info, bool /*instant*/) {
   showTime = eng::Time::time();
   sInfo = std::move(info);
   terraces_.clear();
-  for (BuildPlatform* p : gameObject()->scene()->FindObjectsOfType<BuildPlatform>()) terraces_.emplace_back(p);
+  for (BuildPlatform* p : gameObject()->scene()->FindObjectsOfType<BuildPlatform>())
+    terraces_.emplace_back(p);
   UpdateBuildableInfo();
   UIScreen::_Show(false);
   std::vector<UIButton*> list;
@@ -367,8 +368,9 @@ std::vector<eng::Vec3> UIBuildButton::ChooseRing(int n, eng::Vec3 centre, eng::C
   float cellReach = 0;
   if (const NodeTD* node = sInfo->platform ? sInfo->platform->GetNode(sInfo->nodeID) : nullptr) {
     const eng::Rect cell = cellRect(*node);
-    for (const eng::Vec2 corner : {eng::Vec2(cell.x, cell.y), eng::Vec2(cell.x + cell.width, cell.y + cell.height),
-                                   eng::Vec2(cell.x, cell.y + cell.height), eng::Vec2(cell.x + cell.width, cell.y)})
+    for (const eng::Vec2 corner :
+         {eng::Vec2(cell.x, cell.y), eng::Vec2(cell.x + cell.width, cell.y + cell.height),
+          eng::Vec2(cell.x, cell.y + cell.height), eng::Vec2(cell.x + cell.width, cell.y)})
       cellReach = std::max(cellReach, std::hypot(corner.x - centre.x, corner.y - centre.y));
   }
   // What the ring should leave free: the other terraces' cells and the HUD.
@@ -391,8 +393,8 @@ std::vector<eng::Vec3> UIBuildButton::ChooseRing(int n, eng::Vec3 centre, eng::C
   struct Shape {
     float cutoff, grow, size;
   };
-  constexpr Shape kShapes[] = {{kPieCutoff, 0, 1},   {180, 0, 1},   {kPieCutoff, 0, 0.8f},
-                               {180, 0, 0.8f},       {240, 0, 0.8f}, {kPieCutoff, 0.5f, 1}};
+  constexpr Shape kShapes[] = {{kPieCutoff, 0, 1}, {180, 0, 1},    {kPieCutoff, 0, 0.8f},
+                               {180, 0, 0.8f},     {240, 0, 0.8f}, {kPieCutoff, 0.5f, 1}};
   const eng::Vec2 full = ButtonSize();
   std::vector<eng::Vec3> best;
   float bestCover = -1;
@@ -401,8 +403,8 @@ std::vector<eng::Vec3> UIBuildButton::ChooseRing(int n, eng::Vec3 centre, eng::C
       const eng::Vec2 box = full * shape.size;
       const float turn = 15.f * static_cast<float>((k + 1) / 2) * (k % 2 ? 1.f : -1.f);
       const float floor = cellReach + 0.5f * std::hypot(box.x, box.y);
-      const float radius = shape.grow * box.y + PieRadius(n, shape.cutoff, box + eng::Vec2(kPieGap, kPieGap),
-                                                          floor, turn);
+      const float radius =
+          shape.grow * box.y + PieRadius(n, shape.cutoff, box + eng::Vec2(kPieGap, kPieGap), floor, turn);
       std::vector<eng::Vec3> pos = GetPieMenuPos(n, centre, shape.cutoff, kPieSize, radius, turn);
       float cover = 0;
       for (const eng::Vec3& c : pos) {

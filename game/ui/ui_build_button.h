@@ -37,8 +37,8 @@ class UIBuildButton : public UIScreen {
 
  public:
   static constexpr float kPieCutoff = 90;  // degrees of the ring left open
-  static constexpr float kPieSize = 70;  // one or two buttons: their distance from the spot
-  static constexpr float kPieGap = 6;    // between the ring's buttons
+  static constexpr float kPieSize = 70;    // one or two buttons: their distance from the spot
+  static constexpr float kPieGap = 6;      // between the ring's buttons
 
   eng::Ref<eng::HorizontalLayoutGroup> buttonLayoutGroup;
   std::vector<UIButton> buildButtons;

@@ -275,7 +275,8 @@ TEST_F(UIBuildButtonTest, TheRingRadiusIsTheSmallestAtWhichNoTwoButtonsOverlap) 
     const std::vector<eng::Vec3> p = menu->GetPieMenuPos(n, eng::Vec3(0, 0, 0), 90, 70, r);
     for (std::size_t i = 0; i < p.size(); ++i)
       for (std::size_t j = i + 1; j < p.size(); ++j)
-        if (std::abs(p[i].x - p[j].x) < box.x - 1e-3f && std::abs(p[i].y - p[j].y) < box.y - 1e-3f) return true;
+        if (std::abs(p[i].x - p[j].x) < box.x - 1e-3f && std::abs(p[i].y - p[j].y) < box.y - 1e-3f)
+          return true;
     return false;
   };
   for (int n = 3; n <= 10; ++n) {
@@ -337,7 +338,8 @@ TEST_F(UIBuildButtonTest, ARingOpenedByTheScreensCornerMovesOntoTheScreen) {
       CameraControl::GetMainCam()->WorldToScreenPoint(NodePos(0) + eng::Vec3(0, 1, 0)) * UI::GetScaleFactor();
   const int shown = static_cast<int>(menu->sInfo->GetBuildableList().size());
   float lowest = 1e9f;
-  for (const eng::Vec3& p : menu->GetPieMenuPos(shown, centre, 90, 70, menu->pieRadius)) lowest = std::min({lowest, p.x, p.y});
+  for (const eng::Vec3& p : menu->GetPieMenuPos(shown, centre, 90, 70, menu->pieRadius))
+    lowest = std::min({lowest, p.x, p.y});
   EXPECT_LT(lowest, 0) << "the case needs the move";
 }
 
