@@ -17,6 +17,7 @@
 #include "game/core/vorn.h"
 #include "game/ui/camera_control.h"
 #include "game/ui/ui_control.h"
+#include "game/ui/ui_placement.h"
 #include "game/ui/ui_tooltip.h"
 #include "game/units/unit.h"
 
@@ -126,6 +127,7 @@ int UIAbilityButton::PendingIdx() {
 // ---- every frame: cooldown fill and the "used" overlay
 
 void UIAbilityButton::Update() {
+  UIPlacement::ArrangeBottomBars();
   for (std::size_t i = 0; i < abilityButtons.size(); ++i) {
     const Ability* a = AbilityManager::GetAbility(static_cast<int>(i));
     if (!a) continue;

@@ -324,6 +324,7 @@ void UIBuildButton::ClearTouchModeSelect() {
 
 void UIBuildButton::Update() {
   ShowAffordable();
+  UIPlacement::ArrangeBottomBars();
   if (!PointNBuild() || !UIControl::UsePieMenuForBuild()) return;
   if (buttonLayoutGroup) buttonLayoutGroup->SetEnabled(false);
   if (!sInfo) return;

@@ -8,9 +8,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "game/ui/ui_ability_button.h"
+#include "game/ui/ui_build_button.h"
+#include "game/ui/ui_control.h"
 #include "game/ui/ui_hud.h"
 #include "game/ui/ui_hud_button.h"
+#include "game/ui/ui_next_wave.h"
 
 namespace vorn {
 
@@ -112,6 +116,139 @@ eng::Vec2 UIPlacement::Nudge(const eng::Rect& box, std::span<const eng::Rect> av
   shift.y += up - down;
   shift.y = ClampSpan(box.y + shift.y, box.height, bounds.y, bounds.y + bounds.height) - box.y;
   return shift;
+}
+
+namespace {
+
+int PerRow(float width, float gap, float left, float right) {
+  return std::max(1, static_cast<int>((right - left + gap) / (width + gap)));
+}
+
+}  // namespace
+
+std::vector<eng::Vec2> UIPlacement::Rows(int count, eng::Vec2 size, float gap, float left, float right,
+                                         float bottom, bool centred) {
+  std::vector<eng::Vec2> out;
+  const int perRow = PerRow(size.x, gap, left, right);
+  for (int i = 0; i < count; ++i) {
+    const int row = i / perRow, col = i % perRow;
+    const int inRow = std::min(perRow, count - row * perRow);
+    const float width = static_cast<float>(inRow) * (size.x + gap) - gap;
+    const float x0 = centred ? 0.5f * (left + right - width) : left;
+    out.emplace_back(x0 + static_cast<float>(col) * (size.x + gap) + 0.5f * size.x,
+                     bottom + static_cast<float>(row) * (size.y + gap) + 0.5f * size.y);
+  }
+  return out;
+}
+
+float UIPlacement::RowsTop(int count, eng::Vec2 size, float gap, float left, float right, float bottom) {
+  if (count <= 0) return bottom;
+  const int rows = (count + PerRow(size.x, gap, left, right) - 1) / PerRow(size.x, gap, left, right);
+  return bottom + static_cast<float>(rows) * (size.y + gap) - gap;
+}
+
+UIPlacement::BottomLayout UIPlacement::Bottom(int abilities, eng::Vec2 abilitySize, int builds, int buildsShown,
+                                              eng::Vec2 buildSize, const eng::Rect& band, float gap) {
+  BottomLayout out;
+  const float left = band.x, right = band.x + band.width, bottom = band.y;
+  const float abilityWidth = abilities > 0 ? static_cast<float>(abilities) * (abilitySize.x + gap) : 0;
+  const float buildWidth = static_cast<float>(builds) * (buildSize.x + gap) - gap;
+  if (abilities <= 0 || builds <= 0 || abilityWidth + gap + buildWidth <= right - left) {
+    // One line: the build row in the middle, moved right of the ability bar when it would
+    // reach under it.
+    out.ability = Rows(abilities, abilitySize, gap, left, right, bottom, false);
+    out.abilityTop = RowsTop(abilities, abilitySize, gap, left, right, bottom);
+    const float shownWidth = static_cast<float>(buildsShown) * (buildSize.x + gap) - gap;
+    const float from = std::max(left + abilityWidth + gap, 0.5f * (left + right - buildWidth));
+    const float x0 = std::min(from + 0.5f * (buildWidth - shownWidth), right - shownWidth);
+    out.build = Rows(buildsShown, buildSize, gap, x0, x0 + shownWidth, bottom, true);
+    if (abilities <= 0) out.build = Rows(buildsShown, buildSize, gap, left, right, bottom, true);
+    return out;
+  }
+  out.build = Rows(buildsShown, buildSize, gap, left, right, bottom, true);
+  const float above = RowsTop(builds, buildSize, gap, left, right, bottom) + gap;
+  out.ability = Rows(abilities, abilitySize, gap, left, right, above, false);
+  out.abilityTop = RowsTop(abilities, abilitySize, gap, left, right, above);
+  return out;
+}
+
+namespace {
+
+eng::Vec2 SizeOf(const std::vector<UIButton>& buttons) {
+  for (const UIButton& b : buttons)
+    if (b.rectT) return b.rectT->rect().size();
+  return eng::Vec2(0, 0);
+}
+
+eng::Rect ToLocal(const eng::Transform* space, const eng::Rect& w) {
+  const eng::Vec3 a = space->InverseTransformPoint(eng::Vec3(w.x, w.y, 0));
+  const eng::Vec3 b = space->InverseTransformPoint(eng::Vec3(w.x + w.width, w.y + w.height, 0));
+  return UIPlacement::Union(eng::Rect{a.x, a.y, 0, 0}, eng::Rect{b.x, b.y, 0, 0});
+}
+
+// Puts the button's middle at `centre` of `space`, whatever its pivot: anchored to its parent's
+// bottom-left corner, so that the parent's own layout keeps it there.
+void PlaceMiddle(UIButton& b, const eng::Transform* space, eng::Vec2 centre) {
+  eng::RectTransform* r = b.rectT.get();
+  eng::Transform* parent = b.rootT ? b.rootT->parent() : nullptr;
+  if (!r || !parent) return;
+  const eng::Vec3 p = parent->InverseTransformPoint(space->TransformPoint(eng::Vec3(centre, 0)));
+  const eng::Rect box = eng::RectTransform::Of(parent->gameObject())->rect();
+  const eng::Vec2 size = r->rect().size(), pivot = r->pivot();
+  r->SetAnchors(eng::Vec2(0, 0), eng::Vec2(0, 0));
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(eng::Vec2(p.x - box.x + (pivot.x - 0.5f) * size.x, p.y - box.y + (pivot.y - 0.5f) * size.y));
+}
+
+}  // namespace
+
+void UIPlacement::ArrangeBottomBars() {
+  UIBuildButton* menu = UIBuildButton::instance.get();
+  UIAbilityButton* bar = UIAbilityButton::instance.get();
+  const bool row = menu && menu->buttonPrefab && !(UIControl::UsePointNBuildMode() && UIControl::UsePieMenuForBuild());
+  const bool abilities = bar && bar->gameObject()->activeInHierarchy() && !bar->abilityButtons.empty();
+  if (!row && !abilities) return;
+  // Both bars' buttons sit under full-screen parents with the origin at the bottom-left: the
+  // band is worked out in the build menu's space (or the ability row's) and used for both.
+  eng::Transform* space = row ? menu->transform() : bar->abilityButtons[0].rootT->parent();
+  if (!space) return;
+  const eng::GameObject* anchor = space->gameObject();
+  const eng::Rect screen = ToLocal(space, ScreenRect(anchor));
+  constexpr float kMargin = 16, kGap = 8;
+  float right = screen.x + screen.width - kMargin;
+  // The spawn button and the next-wave row (even while hidden: it comes and goes) at the right.
+  std::vector<eng::Rect> hud;
+  if (UIHUD::instance) hud = ShownRects(std::vector<eng::GameObject*>{UIHUD::instance->gameObject()});
+  for (UINextWave* next : eng::FindObjectsOfType<UINextWave>())
+    if (next->row) hud.push_back(WorldRect(eng::RectTransform::Of(next->row.get())));
+  for (const eng::Rect& w : hud) {
+    const eng::Rect r = ToLocal(space, w);
+    if (r.center().y < screen.center().y) right = std::min(right, r.x - kMargin);
+  }
+  const eng::Rect band{screen.x + kMargin, screen.y + kMargin, right - screen.x - kMargin, screen.height};
+
+  std::vector<UIButton*> shown;
+  if (row)
+    for (UIButton& b : menu->buildButtons)
+      if (b.rootObj && b.rootObj->activeSelf()) shown.push_back(&b);
+  const int abilityCount = abilities ? static_cast<int>(bar->abilityButtons.size()) : 0;
+  const BottomLayout l = Bottom(abilityCount, abilities ? SizeOf(bar->abilityButtons) : eng::Vec2(0, 0),
+                                row ? static_cast<int>(menu->buildButtons.size()) : 0,
+                                static_cast<int>(shown.size()), row ? SizeOf(menu->buildButtons) : eng::Vec2(0, 0),
+                                band, kGap);
+  if (row) {
+    if (menu->buttonLayoutGroup) menu->buttonLayoutGroup->SetEnabled(false);
+    for (std::size_t i = 0; i < shown.size() && i < l.build.size(); ++i) PlaceMiddle(*shown[i], space, l.build[i]);
+  }
+  if (abilities) {
+    for (std::size_t i = 0; i < bar->abilityButtons.size() && i < l.ability.size(); ++i)
+      PlaceMiddle(bar->abilityButtons[i], space, l.ability[i]);
+    // The clear-selection button above the bar's left end.
+    if (UIButton& clear = bar->buttonClearSelect; clear.rectT) {
+      const eng::Vec2 size = clear.rectT->rect().size();
+      PlaceMiddle(clear, space, eng::Vec2(band.x + 0.5f * size.x, l.abilityTop + kGap + 0.5f * size.y));
+    }
+  }
 }
 
 std::vector<eng::Rect> UIPlacement::ShownRects(std::span<eng::GameObject* const> roots) {

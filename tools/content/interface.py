@@ -225,9 +225,10 @@ def build_button_template():
 
 
 def build_menu_template():
-    """The build menu: a row along the bottom of the screen, or a ring round the chosen spot
-    (then the row layout is switched off and the buttons are placed at screen positions, hence
-    the full-screen rectangle with its pivot at the bottom-left). Invisible until shown."""
+    """The build menu: a row along the bottom of the screen, or a ring round the chosen spot.
+    The code places the buttons either way (the row beside or under the ability bar, wrapped
+    when long; the ring at screen positions), hence the full-screen rectangle with its pivot at
+    the bottom-left; the layout group only serves without the code. Invisible until shown."""
     menu = ui("BuildMenu", rect(fill=True, pivot=(0, 0)),
               {"type": "HorizontalLayoutGroup", "spacing": 10, "childAlignment": "LowerCenter",
                "padding": {"bottom": 24}},
@@ -259,11 +260,11 @@ def ability_button_template():
 
 
 def ability_bar_template():
-    """The ability bar at the bottom left: a row of ability buttons made from the template, and
-    the clear-selection button above it (shown while an ability waits for its target). Hides
-    itself in a level without an ability manager."""
-    row = ui("Row", rect((420, 70), pos=(16, 16), anchor=(0, 0), pivot=(0, 0)),
-             {"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": "LowerLeft"},
+    """The ability bar at the bottom left: ability buttons made from the template, and the
+    clear-selection button above them (shown while an ability waits for its target). The code
+    lays both out beside or above the build row (UIPlacement::ArrangeBottomBars), wrapping into
+    rows when there are many. Hides itself in a level without an ability manager."""
+    row = ui("Row", rect(fill=True, pivot=(0, 0)),
              children=[instance(ABILITY_BUTTON, name="AbilityTemplate", id="abilityTemplate")])
     clear = hud_button("ButtonClearSelect", "X", 48, id="clearSelect",
                        rect_c=rect((48, 40), pos=(16, 96), anchor=(0, 0), pivot=(0, 0)))

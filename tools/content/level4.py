@@ -113,11 +113,6 @@ ROCKS = [(-14, 3, 20, 0.9), (-14, -3.5, 80, 1.0), (-2, 0.5, 40, 0.8), (1, -2, 15
 TORCHES = [(-10, 1.4), (-10, -1.4), (-3.8, 3.6), (-3.8, -3.6), (12.8, 0.9), (12.8, -0.9)]
 
 
-# Ten build buttons fill the bottom row's middle: the ability bar moves up above it on the left.
-ABILITIES_ABOVE_BUILD_ROW = {"AbilityBar/Row:RectTransform": {"anchoredPosition": [16, 100]},
-                             "AbilityBar/ButtonClearSelect:RectTransform": {"anchoredPosition": [16, 180]}}
-
-
 def level4():
     objs = [
         instance(SUN),
@@ -162,7 +157,7 @@ def level4():
     objs += interface.input_control(touchMode=True, buildMode="DragNDrop", dragNDropOffset=[0, 80],
                                     disableCameraDragOnDragNDrop=True, targetMode="DragNDrop",
                                     showTextOverlay=True)
-    objs += interface.level_interface(ABILITIES_ABOVE_BUILD_ROW)
+    objs += interface.level_interface()
     objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(OPENING))
     return {"name": "level4", "objects": objs}

@@ -13,7 +13,6 @@ import creeps
 import interface
 import overlays
 import screens
-from level4 import ABILITIES_ABOVE_BUILD_ROW
 from levels import (CAMERA_RIG, DARK_STONE, MANAGERS, PINE, ROAD, ROAD_WIDTH, ROCK, ROUTE_LINE, STONE, SUN, TORCH,
                     TREE, WINDMILL, gate_at, ground, instance, platform, path, road, scatter, sub, wave, yaw_of)
 from lib import LAYER_TERRAIN, mat, node, part
@@ -174,7 +173,7 @@ def level5():
                      [instance(TORCH, pos=(x, 0, z)) for x, z in TORCHES]))
     objs += interface.input_control(touchMode=False, buildMode="PointNBuild", usePieMenuForBuild=False,
                                     targetMode="DragNDrop", showTextOverlay=True)
-    objs += interface.level_interface(ABILITIES_ABOVE_BUILD_ROW)
+    objs += interface.level_interface()
     objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(OPENING))
     # Lives are lost lap after lap: the star marks are higher than elsewhere.

@@ -11,7 +11,6 @@ import interface
 import levels
 import overlays
 import screens
-from level4 import ABILITIES_ABOVE_BUILD_ROW
 from levels import (CAMERA_RIG, KEEP, MANAGERS, PINE, ROUTE_LINE, SUN, TORCH, TREE, WINDMILL, gate_at, ground,
                     instance, node, path, road, scatter, sub, wave)
 from lib import shared_name
@@ -131,7 +130,7 @@ def level6():
     objs += interface.input_control(touchMode=False, buildMode="PointNBuild", targetMode="DragNDrop",
                                     showTextOverlay=True)
     # Eight towers and five abilities do not fit one row along the bottom.
-    objs += interface.level_interface(ABILITIES_ABOVE_BUILD_ROW)
+    objs += interface.level_interface()
     objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(L6_OPENING))
     return {"name": "level6", "objects": objs}

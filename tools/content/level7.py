@@ -11,7 +11,6 @@ import interface
 import levels
 import overlays
 import screens
-from level4 import ABILITIES_ABOVE_BUILD_ROW
 from level6 import rocks
 from levels import (CAMERA_RIG, KEEP, MANAGERS, PINE, ROUTE_LINE, STONE, SUN, TERRACE, TERRACE_TOP, TREE,
                     gate_at, ground, instance, mat, node, part, road, scatter)
@@ -177,7 +176,7 @@ def level7():
         "type": "AbilityManager", "rscCap": 100, "rscRegenRate": 1.5, "tgtSelectIndicator": abilities.MARKER}]))
     objs += interface.input_control(touchMode=False, buildMode="DragNDrop", targetMode="SelectNDeploy",
                                     alwaysShowHPOverlay=True, showTextOverlay=True)
-    objs += interface.level_interface(ABILITIES_ABOVE_BUILD_ROW)
+    objs += interface.level_interface()
     objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(L7_OPENING))
     return {"name": "level7", "objects": objs}
