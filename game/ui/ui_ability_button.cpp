@@ -266,6 +266,7 @@ void UIAbilityButton::NewAbility(Ability* ability) {
     return;
   }
   bar->AddButton(static_cast<int>(bar->abilityButtons.size()), ability);
+  UIPlacement::ArrangeBottomBars();
 }
 
 void UIAbilityButton::ClearSelect() {

@@ -155,6 +155,7 @@ void UIBuildButton::NewBuildable(UnitTower* tower) {
   m->AddBuildButton(static_cast<int>(m->buildButtons.size()), tower->icon, CostText(*tower));
   m->buildableList = TowerManager::GetBuildableList();
   if (!m->PointNBuild()) m->UpdateBuildableLimit();
+  UIPlacement::ArrangeBottomBars();
 }
 
 void UIBuildButton::ReplaceBuildable(int idx, UnitTower* tower) {
@@ -213,6 +214,8 @@ void UIBuildButton::UpdateBuildableInfo() {
     if (b.lbMain) b.lbMain->text = CostText(*t);
     b.SetActive(true);
   }
+  // At once: the row must not show a frame where it was for the last spot.
+  UIPlacement::ArrangeBottomBars();
 }
 
 // --- the buttons --------------------------------------------------------------------------------

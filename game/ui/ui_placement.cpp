@@ -147,8 +147,9 @@ float UIPlacement::RowsTop(int count, eng::Vec2 size, float gap, float left, flo
   return bottom + static_cast<float>(rows) * (size.y + gap) - gap;
 }
 
-UIPlacement::BottomLayout UIPlacement::Bottom(int abilities, eng::Vec2 abilitySize, int builds, int buildsShown,
-                                              eng::Vec2 buildSize, const eng::Rect& band, float gap) {
+UIPlacement::BottomLayout UIPlacement::Bottom(int abilities, eng::Vec2 abilitySize, int builds,
+                                              int buildsShown, eng::Vec2 buildSize, const eng::Rect& band,
+                                              float gap) {
   BottomLayout out;
   const float left = band.x, right = band.x + band.width, bottom = band.y;
   const float abilityWidth = abilities > 0 ? static_cast<float>(abilities) * (abilitySize.x + gap) : 0;
@@ -180,24 +181,16 @@ eng::Vec2 SizeOf(const std::vector<UIButton>& buttons) {
   return eng::Vec2(0, 0);
 }
 
-eng::Rect ToLocal(const eng::Transform* space, const eng::Rect& w) {
-  const eng::Vec3 a = space->InverseTransformPoint(eng::Vec3(w.x, w.y, 0));
-  const eng::Vec3 b = space->InverseTransformPoint(eng::Vec3(w.x + w.width, w.y + w.height, 0));
-  return UIPlacement::Union(eng::Rect{a.x, a.y, 0, 0}, eng::Rect{b.x, b.y, 0, 0});
-}
-
-// Puts the button's middle at `centre` of `space`, whatever its pivot: anchored to its parent's
-// bottom-left corner, so that the parent's own layout keeps it there.
-void PlaceMiddle(UIButton& b, const eng::Transform* space, eng::Vec2 centre) {
+// Puts the button's middle at `centre`, measured from its parent's bottom-left corner, whatever
+// its pivot: anchored to that corner, so that the parent's own layout keeps it there.
+void PlaceMiddle(UIButton& b, eng::Vec2 centre) {
   eng::RectTransform* r = b.rectT.get();
-  eng::Transform* parent = b.rootT ? b.rootT->parent() : nullptr;
-  if (!r || !parent) return;
-  const eng::Vec3 p = parent->InverseTransformPoint(space->TransformPoint(eng::Vec3(centre, 0)));
-  const eng::Rect box = eng::RectTransform::Of(parent->gameObject())->rect();
+  if (!r) return;
   const eng::Vec2 size = r->rect().size(), pivot = r->pivot();
   r->SetAnchors(eng::Vec2(0, 0), eng::Vec2(0, 0));
   r->SetSizeDelta(size);
-  r->SetAnchoredPosition(eng::Vec2(p.x - box.x + (pivot.x - 0.5f) * size.x, p.y - box.y + (pivot.y - 0.5f) * size.y));
+  r->SetAnchoredPosition(
+      eng::Vec2(centre.x + (pivot.x - 0.5f) * size.x, centre.y + (pivot.y - 0.5f) * size.y));
 }
 
 }  // namespace
@@ -205,48 +198,49 @@ void PlaceMiddle(UIButton& b, const eng::Transform* space, eng::Vec2 centre) {
 void UIPlacement::ArrangeBottomBars() {
   UIBuildButton* menu = UIBuildButton::instance.get();
   UIAbilityButton* bar = UIAbilityButton::instance.get();
-  const bool row = menu && menu->buttonPrefab && !(UIControl::UsePointNBuildMode() && UIControl::UsePieMenuForBuild());
+  const bool row =
+      menu && menu->buttonPrefab && !(UIControl::UsePointNBuildMode() && UIControl::UsePieMenuForBuild());
   const bool abilities = bar && bar->gameObject()->activeInHierarchy() && !bar->abilityButtons.empty();
   if (!row && !abilities) return;
-  // Both bars' buttons sit under full-screen parents with the origin at the bottom-left: the
-  // band is worked out in the build menu's space (or the ability row's) and used for both.
-  eng::Transform* space = row ? menu->transform() : bar->abilityButtons[0].rootT->parent();
-  if (!space) return;
-  const eng::GameObject* anchor = space->gameObject();
-  const eng::Rect screen = ToLocal(space, ScreenRect(anchor));
+  // Both bars' buttons sit under parents that fill the screen: positions are measured from
+  // the screen's bottom-left corner in the parents' units.
+  eng::Transform* parent = row ? menu->transform() : bar->abilityButtons[0].rootT->parent();
+  if (!parent) return;
+  const eng::Rect world = ScreenRect(parent->gameObject());
+  const eng::Vec2 size = eng::RectTransform::Of(parent->gameObject())->rect().size();
+  if (world.width <= 0 || size.x <= 0) return;
+  const float k = size.x / world.width;
   constexpr float kMargin = 16, kGap = 8;
-  float right = screen.x + screen.width - kMargin;
+  float right = size.x - kMargin;
   // The spawn button and the next-wave row (even while hidden: it comes and goes) at the right.
   std::vector<eng::Rect> hud;
   if (UIHUD::instance) hud = ShownRects(std::vector<eng::GameObject*>{UIHUD::instance->gameObject()});
   for (UINextWave* next : eng::FindObjectsOfType<UINextWave>())
     if (next->row) hud.push_back(WorldRect(eng::RectTransform::Of(next->row.get())));
-  for (const eng::Rect& w : hud) {
-    const eng::Rect r = ToLocal(space, w);
-    if (r.center().y < screen.center().y) right = std::min(right, r.x - kMargin);
-  }
-  const eng::Rect band{screen.x + kMargin, screen.y + kMargin, right - screen.x - kMargin, screen.height};
+  for (const eng::Rect& w : hud)
+    if (w.center().y < world.center().y) right = std::min(right, (w.x - world.x) * k - kMargin);
+  const eng::Rect band{kMargin, kMargin, right - kMargin, size.y - kMargin};
 
   std::vector<UIButton*> shown;
   if (row)
     for (UIButton& b : menu->buildButtons)
       if (b.rootObj && b.rootObj->activeSelf()) shown.push_back(&b);
   const int abilityCount = abilities ? static_cast<int>(bar->abilityButtons.size()) : 0;
-  const BottomLayout l = Bottom(abilityCount, abilities ? SizeOf(bar->abilityButtons) : eng::Vec2(0, 0),
-                                row ? static_cast<int>(menu->buildButtons.size()) : 0,
-                                static_cast<int>(shown.size()), row ? SizeOf(menu->buildButtons) : eng::Vec2(0, 0),
-                                band, kGap);
+  const BottomLayout l =
+      Bottom(abilityCount, abilities ? SizeOf(bar->abilityButtons) : eng::Vec2(0, 0),
+             row ? static_cast<int>(menu->buildButtons.size()) : 0, static_cast<int>(shown.size()),
+             row ? SizeOf(menu->buildButtons) : eng::Vec2(0, 0), band, kGap);
   if (row) {
     if (menu->buttonLayoutGroup) menu->buttonLayoutGroup->SetEnabled(false);
-    for (std::size_t i = 0; i < shown.size() && i < l.build.size(); ++i) PlaceMiddle(*shown[i], space, l.build[i]);
+    for (std::size_t i = 0; i < shown.size() && i < l.build.size(); ++i) PlaceMiddle(*shown[i], l.build[i]);
   }
   if (abilities) {
     for (std::size_t i = 0; i < bar->abilityButtons.size() && i < l.ability.size(); ++i)
-      PlaceMiddle(bar->abilityButtons[i], space, l.ability[i]);
+      PlaceMiddle(bar->abilityButtons[i], l.ability[i]);
     // The clear-selection button above the bar's left end.
     if (UIButton& clear = bar->buttonClearSelect; clear.rectT) {
-      const eng::Vec2 size = clear.rectT->rect().size();
-      PlaceMiddle(clear, space, eng::Vec2(band.x + 0.5f * size.x, l.abilityTop + kGap + 0.5f * size.y));
+      const eng::Vec2 c = clear.rectT->rect().size();
+      PlaceMiddle(clear, eng::Vec2(band.x + 0.5f * c.x, l.abilityTop + kGap + 0.5f * c.y));
     }
   }
 }

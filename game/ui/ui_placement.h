@@ -39,8 +39,8 @@ class UIPlacement {
 
   // Centres of `count` boxes of `size`, `gap` apart, in rows from `bottom` up between `left`
   // and `right`: as many to a row as fit (at least one), each row centred or from the left.
-  static std::vector<eng::Vec2> Rows(int count, eng::Vec2 size, float gap, float left, float right, float bottom,
-                                     bool centred);
+  static std::vector<eng::Vec2> Rows(int count, eng::Vec2 size, float gap, float left, float right,
+                                     float bottom, bool centred);
   // Top edge of those rows (`bottom` for none).
   static float RowsTop(int count, eng::Vec2 size, float gap, float left, float right, float bottom);
 
@@ -53,8 +53,8 @@ class UIPlacement {
     std::vector<eng::Vec2> build, ability;  // centres
     float abilityTop = 0;                   // top edge of the ability bar's rows
   };
-  static BottomLayout Bottom(int abilities, eng::Vec2 abilitySize, int builds, int buildsShown, eng::Vec2 buildSize,
-                             const eng::Rect& band, float gap);
+  static BottomLayout Bottom(int abilities, eng::Vec2 abilitySize, int builds, int buildsShown,
+                             eng::Vec2 buildSize, const eng::Rect& band, float gap);
   // Lays the level's ability bar and build row (unless it is a ring) out with Bottom, clear of
   // the HUD's spawn button and next-wave row. Run every frame by both bars (it is cheap, and
   // the screen's rectangle is only known once the canvas has been laid out).

@@ -79,14 +79,16 @@ TEST(UIPlacement, TheBottomBarsNeverOverlapAndStayInTheirBandForAnyCount) {
   constexpr float kGap = 8;
   // The band left of the spawn button on a 1366-wide canvas at 16:9 and on a phone's 5:3
   // (the canvas is 1366 wide at any screen size), and a narrow one that forces wrapping.
-  for (const eng::Rect band : {eng::Rect{16, 16, 1000, 752}, eng::Rect{16, 16, 1000, 804}, eng::Rect{16, 16, 300, 752}})
+  for (const eng::Rect band :
+       {eng::Rect{16, 16, 1000, 752}, eng::Rect{16, 16, 1000, 804}, eng::Rect{16, 16, 300, 752}})
     for (int abilities = 0; abilities <= 9; ++abilities)
       for (int builds = 0; builds <= 14; ++builds) {
         SCOPED_TRACE(std::to_string(band.width) + " wide, " + std::to_string(abilities) + " abilities, " +
                      std::to_string(builds) + " towers");
         const int shown = builds / 2 + 1 > builds ? builds : builds / 2 + 1;
         for (const int count : {builds, shown}) {
-          const UIPlacement::BottomLayout l = UIPlacement::Bottom(abilities, ability, builds, count, build, band, kGap);
+          const UIPlacement::BottomLayout l =
+              UIPlacement::Bottom(abilities, ability, builds, count, build, band, kGap);
           ASSERT_EQ(l.ability.size(), static_cast<std::size_t>(abilities));
           ASSERT_EQ(l.build.size(), static_cast<std::size_t>(count));
           std::vector<eng::Rect> boxes;
@@ -97,19 +99,22 @@ TEST(UIPlacement, TheBottomBarsNeverOverlapAndStayInTheirBandForAnyCount) {
             EXPECT_GE(b.x, band.x - 1e-3f) << i;
             EXPECT_LE(b.x + b.width, band.x + band.width + 1e-3f) << i;
             EXPECT_GE(b.y, band.y - 1e-3f) << i;
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(UIPlacement::Overlap(b, boxes[j])) << i << ", " << j;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+              EXPECT_FALSE(UIPlacement::Overlap(b, boxes[j])) << i << ", " << j;
           }
           for (const eng::Vec2 c : l.ability) EXPECT_LE(c.y + 35, l.abilityTop + 1e-3f);
           if (abilities > 0 && builds > 0) {
             // The ability bar does not move with the number of towers a spot offers.
-            const UIPlacement::BottomLayout all = UIPlacement::Bottom(abilities, ability, builds, builds, build, band, kGap);
+            const UIPlacement::BottomLayout all =
+                UIPlacement::Bottom(abilities, ability, builds, builds, build, band, kGap);
             EXPECT_EQ(l.ability.front().y, all.ability.front().y);
           }
         }
       }
   // Seven abilities and ten towers at 1366 x 768: the ability bar in one row above the build
   // row, both single rows.
-  const UIPlacement::BottomLayout l = UIPlacement::Bottom(7, ability, 10, 10, build, {16, 16, 1000, 752}, kGap);
+  const UIPlacement::BottomLayout l =
+      UIPlacement::Bottom(7, ability, 10, 10, build, {16, 16, 1000, 752}, kGap);
   EXPECT_EQ(l.build.front().y, l.build.back().y);
   EXPECT_EQ(l.ability.front().y, l.ability.back().y);
   EXPECT_GT(l.ability.front().y, l.build.front().y + 66);

@@ -1,5 +1,6 @@
 // Every level's bottom bars as a player first sees them, under the real renderer: the ability
-// buttons, the build bar's buttons (where it is always shown) and the clear-selection button lie
+// buttons, the build bar's buttons (always shown, or the row opened on a spot) and the
+// clear-selection button lie
 // wholly on the screen, clear of one another and of every plate and button of the HUD (the spawn
 // button, the next-wave row). Set VORN_SHOT_DIR to keep bottom_<level>.png for looking at.
 // Skips without a display.
@@ -8,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/paths/build_platform.h"
 #include "game/ui/ui_ability_button.h"
 #include "game/ui/ui_build_button.h"
 #include "game/ui/ui_control.h"
@@ -46,19 +49,34 @@ class BottomBarsTest : public test::GameWindowTest, public ::testing::WithParamI
 
 TEST_P(BottomBarsTest, TheBarsLieOnTheScreenClearOfEachOtherAndTheHud) {
   const std::string level = GetParam();
-  UseLevel(level);
+  eng::Scene& s = UseLevel(level);
   ASSERT_TRUE(UIHUD::instance);
   std::vector<Box> bars;
   if (UIAbilityButton* bar = UIAbilityButton::instance.get(); bar && bar->gameObject()->activeInHierarchy()) {
     for (UIButton& b : bar->abilityButtons)
-      if (b.rootObj->activeInHierarchy()) bars.push_back(OnScreen("ability " + b.rootObj->name(), b.rectT.get()));
+      if (b.rootObj->activeInHierarchy())
+        bars.push_back(OnScreen("ability " + b.rootObj->name(), b.rectT.get()));
     // The clear-selection button is shown while an ability waits for its target.
-    if (bar->buttonClearSelect.rectT) bars.push_back(OnScreen("clear selection", bar->buttonClearSelect.rectT.get()));
+    if (bar->buttonClearSelect.rectT)
+      bars.push_back(OnScreen("clear selection", bar->buttonClearSelect.rectT.get()));
   }
-  const bool buildBar = UIBuildButton::instance && !UIControl::UsePointNBuildMode();
+  // A row opened on a spot counts as much as a permanent bar: opened on the first free cell
+  // (not in the tutorials, whose steps decide what a click does).
+  const bool rowOnSpot = UIControl::UsePointNBuildMode() && !UIControl::UsePieMenuForBuild() &&
+                         level != "level1" && level != "level3";
+  if (rowOnSpot)
+    for (BuildPlatform* p : s.FindObjectsOfType<BuildPlatform>()) {
+      if (p->nodeGraph.empty() || p->nodeGraph[0].GetTower()) continue;
+      Click(Screen(p->nodeGraph[0].pos));
+      ASSERT_TRUE(UIBuildButton::IsActive()) << "a click on a terrace opens the build row";
+      world_->StepSeconds(0.3);
+      break;
+    }
+  const bool buildBar = UIBuildButton::instance && (!UIControl::UsePointNBuildMode() || rowOnSpot);
   if (buildBar)
     for (UIButton& b : UIBuildButton::instance->buildButtons)
-      if (b.rootObj->activeInHierarchy()) bars.push_back(OnScreen("build " + b.rootObj->name(), b.rectT.get()));
+      if (b.rootObj->activeInHierarchy())
+        bars.push_back(OnScreen("build " + b.rootObj->name(), b.rectT.get()));
   if (level == "level4" || level == "level7") ASSERT_GE(bars.size(), 15u) << "many towers and abilities";
 
   std::vector<Box> hud;
@@ -67,14 +85,16 @@ TEST_P(BottomBarsTest, TheBarsLieOnTheScreenClearOfEachOtherAndTheHud) {
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const Box& b = bars[i];
     EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= kWidth && b.y1 <= kHeight) << b << " leaves the screen";
-    for (std::size_t j = i + 1; j < bars.size(); ++j) EXPECT_FALSE(b.Overlaps(bars[j])) << b << " covers " << bars[j];
+    for (std::size_t j = i + 1; j < bars.size(); ++j)
+      EXPECT_FALSE(b.Overlaps(bars[j])) << b << " covers " << bars[j];
     for (const Box& h : hud) EXPECT_FALSE(b.Overlaps(h)) << b << " covers " << h;
   }
   Shot("bottom_" + level + ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BottomBarsTest,
-                         ::testing::Values("level1", "level2", "level3", "level4", "level5", "level6", "level7"));
+                         ::testing::Values("level1", "level2", "level3", "level4", "level5", "level6",
+                                           "level7"));
 
 }  // namespace
 }  // namespace vorn
