@@ -137,11 +137,31 @@ void UITowerInfoTooltip::ShowBeside(UnitTower* tower, const eng::Rect& around,
   UITowerInfoTooltip* t = instance.get();
   if (!t || !tower) return;
   t->_Show(tower, eng::Vec3(0), 0, eng::Vec3(0));
-  t->beside_ = true;
-  t->besideAround_ = around;
-  t->besideAvoid_.assign(avoid.begin(), avoid.end());
-  t->FitHeight();
-  t->PlaceBeside();
+  t->KeepBeside(around, avoid);
+}
+
+void UITowerInfoTooltip::ShowUpgradeBeside(UnitTower* tower, int uIdx, const eng::Rect& around,
+                                           std::span<const eng::Rect> avoid) {
+  UITowerInfoTooltip* t = instance.get();
+  if (!t || !tower) return;
+  t->_ShowUpgrade(tower, uIdx, eng::Vec3(0), 0, eng::Vec3(0));
+  t->KeepBeside(around, avoid);
+}
+
+void UITowerInfoTooltip::ShowSellBeside(UnitTower* tower, const eng::Rect& around,
+                                        std::span<const eng::Rect> avoid) {
+  UITowerInfoTooltip* t = instance.get();
+  if (!t || !tower) return;
+  t->_ShowSell(tower, eng::Vec3(0), 0, eng::Vec3(0));
+  t->KeepBeside(around, avoid);
+}
+
+void UITowerInfoTooltip::KeepBeside(const eng::Rect& around, std::span<const eng::Rect> avoid) {
+  beside_ = true;
+  besideAround_ = around;
+  besideAvoid_.assign(avoid.begin(), avoid.end());
+  FitHeight();
+  PlaceBeside();
 }
 
 void UITowerInfoTooltip::ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset) {

@@ -59,6 +59,10 @@ class UITowerInfoTooltip : public UIScreen {
   static void ShowSell(UnitTower* tower, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   // "Upgrade to <name>" with that tower's stats, or "Upgrade" for the next level.
   static void ShowUpgrade(UnitTower* tower, int uIdx, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
+  // The compact variants beside `around` (the tower panel), as ShowBeside places the full one.
+  static void ShowUpgradeBeside(UnitTower* tower, int uIdx, const eng::Rect& around,
+                                std::span<const eng::Rect> avoid);
+  static void ShowSellBeside(UnitTower* tower, const eng::Rect& around, std::span<const eng::Rect> avoid);
   static void Hide();
 
   using UIScreen::_Show;
@@ -87,6 +91,7 @@ class UITowerInfoTooltip : public UIScreen {
   void Place(eng::Vec3 pos, eng::Vec3 offset);
   void FitHeight();
   void PlaceBeside();
+  void KeepBeside(const eng::Rect& around, std::span<const eng::Rect> avoid);
 
   bool beside_ = false;
   eng::Rect besideAround_;

@@ -15,6 +15,7 @@
 #include "game/core/vorn.h"
 #include "game/ui/ui.h"
 #include "game/ui/ui_control.h"
+#include "game/ui/ui_placement.h"
 #include "game/ui/ui_tooltip.h"
 #include "game/ui/ui_tower_info_tooltip.h"
 #include "game/units/unit_tower.h"
@@ -320,8 +321,8 @@ void UITowerSelect::OnHoverUpgradeButton(eng::GameObject* butObj) {
   if (!t) return;
   const int idx = UI::GetItemIndex(butObj, upgradeButtons);
   if (static_cast<std::size_t>(idx) >= upgradeButtons.size()) return;
-  eng::RectTransform* r = upgradeButtons[static_cast<std::size_t>(idx)].rectT.get();
-  if (r) UITowerInfoTooltip::ShowUpgrade(t, idx, UI::GetCorner(r, 2), 0, eng::Vec3(0, 0.5f, 0));
+  // Beside the panel: on it, the tooltip would hide the panel's own text.
+  UITowerInfoTooltip::ShowUpgradeBeside(t, idx, PanelRect(), UIPlacement::HudRects());
   VORN::UpgradeButtonClicked(t);
 }
 
@@ -354,8 +355,12 @@ void UITowerSelect::OnSellButton() {
 
 void UITowerSelect::OnHoverSellButton() {
   UnitTower* t = showing ? LiveTower() : nullptr;
-  if (!t || !buttonSell.rectT) return;
-  UITowerInfoTooltip::ShowSell(t, UI::GetCorner(buttonSell.rectT.get(), 2), 0, eng::Vec3(0, 0.25f, 0));
+  if (!t) return;
+  UITowerInfoTooltip::ShowSellBeside(t, PanelRect(), UIPlacement::HudRects());
+}
+
+eng::Rect UITowerSelect::PanelRect() {
+  return UIPlacement::WorldRect(eng::RectTransform::Of(gameObject()));
 }
 
 void UITowerSelect::OnExitSellButton() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ui/ui_object.h"
 #include "game/ui/ui_screen.h"
 
@@ -96,6 +97,8 @@ class UITowerSelect : public UIScreen {
   static void ResetStatics() { instance = nullptr; }
 
  private:
+  // The panel on the screen (canvas world space): the tooltips go beside it.
+  eng::Rect PanelRect();
   void SetupButtons();
   // The tower shown, or nullptr once it is gone; the panel then closes.
   UnitTower* LiveTower();

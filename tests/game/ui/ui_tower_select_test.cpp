@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "game/core/vorn.h"
 #include "game/ui/ui.h"
+#include "game/ui/ui_placement.h"
 #include "game/ui/ui_tooltip.h"
 #include "game/ui/ui_tower_info_tooltip.h"
 #include "game/ui/ui_tower_select.h"
@@ -412,14 +413,15 @@ TEST_F(UITowerSelectTest, HoveringTheButtonsShowsTheCompactTooltips) {
   EXPECT_LT(tip->minHeight, 0);
   EXPECT_EQ(hub.upgradeClicked, (std::vector<UnitTower*>{t}));
   eng::RectTransform* tr = eng::RectTransform::Of(tip->gameObject());
-  const eng::Vec3 corner = UI::GetCorner(panel->upgradeButtons[0].rectT.get(), 2);
-  EXPECT_NEAR(tr->position().x, corner.x, 1e-3);
-  EXPECT_NEAR(tr->position().y, corner.y + 0.5f, 1e-3);
+  // Beside the panel, where it hides none of the panel's text.
+  const eng::Rect panelRect = UIPlacement::WorldRect(eng::RectTransform::Of(panel->gameObject()));
+  EXPECT_FALSE(UIPlacement::Overlap(UIPlacement::WorldRect(tr), panelRect));
 
   tip->labelAttack->text = "left from before";
   MoveTo(SellScreen());
   EXPECT_EQ(tip->labelName->text, "Sell Bolt for 15 Gold") << "the refund";
   EXPECT_EQ(tip->labelAttack->text, "left from before") << "the sell tooltip keeps the last stat lines";
+  EXPECT_FALSE(UIPlacement::Overlap(UIPlacement::WorldRect(tr), panelRect));
   MoveTo(Nowhere());
   EXPECT_FALSE(TipShown());
 

@@ -1,12 +1,14 @@
 // The tower panel on level2 under the real renderer: a click on a standing tower opens the
 // panel on it, drawn at the right edge over the world, with the tower's name, stat lines, its
-// upgrade options and the refund; a click on sell sells it and closes the panel. Skips without
+// upgrade options and the refund; hovering an upgrade or sell shows its tooltip beside the panel,
+// clear of it and of the HUD; a click on sell sells it and closes the panel. Skips without
 // a display; set VORN_SCREENSHOT to a PNG path to keep the picture of the open panel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/resources.h"
@@ -21,6 +23,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
@@ -30,6 +33,7 @@
 #include "game/paths/build_platform.h"
 #include "game/register_types.h"
 #include "game/ui/ui_build_button.h"
+#include "game/ui/ui_hud.h"
 #include "game/ui/ui_tower_info_tooltip.h"
 #include "game/ui/ui_tower_select.h"
 #include "game/units/unit_tower.h"
@@ -120,22 +124,39 @@ TEST_F(TowerPanelWindowTest, AClickOnATowerOpensThePanelAndSellClosesIt) {
     EXPECT_TRUE(device_->SaveScreenshot(out));
   }
 
-  // Hovering the first upgrade button shows the compact tooltip beside it, on the screen.
+  // Hovering the first upgrade button, then sell, shows the compact tooltip beside the panel:
+  // on the screen, clear of the panel's text and of the HUD.
+  std::vector<std::pair<eng::Vec2, eng::Vec2>> hud;
+  for (eng::Image* img : UIHUD::instance->gameObject()->GetComponentsInChildren<eng::Image>()) {
+    const auto c = eng::RectTransform::Of(img->gameObject())->GetWorldCorners();
+    hud.emplace_back(canvas->WorldToScreenPoint(c[0]), canvas->WorldToScreenPoint(c[2]));
+  }
   const UIButton& upgrade = panel->upgradeButtons.at(0);
   ASSERT_TRUE(upgrade.rootObj->activeSelf());
-  eng::Input::InjectMousePosition(Centre(upgrade.rectT.get()));
-  world_->StepFrames(2);
-  EXPECT_GT(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
-  const auto tc = eng::RectTransform::Of(tip->gameObject())->GetWorldCorners();
-  const eng::Vec2 tipLow = canvas->WorldToScreenPoint(tc[0]), tipHigh = canvas->WorldToScreenPoint(tc[2]);
-  EXPECT_GT(tipLow.x, 0);
-  EXPECT_LE(tipHigh.y, kHeight + 1) << "the tooltip stays on the screen";
-  RenderFrame();
-  if (out) {
-    EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + ".hover.png"));
+  for (const UIButton* hovered : {&upgrade, static_cast<const UIButton*>(&panel->buttonSell)}) {
+    const std::string what = hovered == &upgrade ? "upgrade" : "sell";
+    SCOPED_TRACE(what);
+    eng::Input::InjectMousePosition(Centre(hovered->rectT.get()));
+    world_->StepFrames(2);
+    EXPECT_GT(tip->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0);
+    const auto tc = eng::RectTransform::Of(tip->gameObject())->GetWorldCorners();
+    const eng::Vec2 tipLow = canvas->WorldToScreenPoint(tc[0]), tipHigh = canvas->WorldToScreenPoint(tc[2]);
+    auto overlaps = [&](eng::Vec2 lo, eng::Vec2 hi) {
+      return tipLow.x < hi.x && lo.x < tipHigh.x && tipLow.y < hi.y && lo.y < tipHigh.y;
+    };
+    EXPECT_TRUE(tipLow.x >= 0 && tipLow.y >= 0 && tipHigh.x <= kWidth && tipHigh.y <= kHeight)
+        << "the tooltip stays on the screen: " << tipLow.x << "," << tipLow.y << " - " << tipHigh.x << ","
+        << tipHigh.y;
+    EXPECT_FALSE(overlaps(lowLeft, upRight)) << "the tooltip covers the panel: " << tipLow.x << ","
+                                             << tipLow.y << " - " << tipHigh.x << "," << tipHigh.y;
+    for (const auto& [lo, hi] : hud) EXPECT_FALSE(overlaps(lo, hi)) << "the tooltip covers the HUD";
+    RenderFrame();
+    if (out) {
+      EXPECT_TRUE(device_->SaveScreenshot(std::string(out) + "." + what + ".png"));
+    }
+    eng::Input::InjectMousePosition(eng::Vec2(10, 10));
+    world_->StepFrames(2);
   }
-  eng::Input::InjectMousePosition(eng::Vec2(10, 10));
-  world_->StepFrames(2);
 
   const int gold = RscManager::GetResourceList().at(0);
   const eng::Ref<UnitTower> ref(tower);
