@@ -24,6 +24,9 @@ const char* Usage() {
          "  --headless              no window; runs on a fixed 1/60 s frame as fast as it can and\n"
          "                          prints a JSON summary at exit\n"
          "  --autoplay              the built-in player plays the level (headless or in the window)\n"
+         "  --autoplay-skill N      with --autoplay: how well it plays, 0 to 3 (default 2): 0 builds\n"
+         "                          the first tower it can pay for and nothing else, 1 plays\n"
+         "                          without abilities, 3 also mazes walkable grids\n"
          "  --campaign              with --headless --autoplay: from the main menu, the levels in\n"
          "                          map order from the stored progress, each through its game-over\n"
          "                          screen (Continue; Restart after a loss, twice); one summary line\n"
@@ -121,6 +124,7 @@ std::string CheckScreenshotPath(const std::string& path) {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
+  bool skillGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -149,6 +153,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.mouseAsTouch = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--autoplay-skill") {
+      if (!value(v)) return r;
+      int n = -1;
+      if (!ParseNumber(v, n) || n < 0 || n > 3) {
+        r.error = "--autoplay-skill wants 0, 1, 2 or 3, not \"" + v + "\"";
+        return r;
+      }
+      o.autoplaySkill = n;
+      skillGiven = true;
     } else if (a == "--campaign") {
       o.campaign = true;
     } else if (a == "--verbose") {
@@ -209,6 +222,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     r.error = "--campaign runs without a window: add --headless";
   } else if (o.campaign && !o.autoplay) {
     r.error = "--campaign needs --autoplay: the built-in player plays the levels";
+  } else if (skillGiven && !o.autoplay) {
+    r.error = "--autoplay-skill needs --autoplay: it sets how well the built-in player plays";
   } else if (!o.screenshot.empty() && o.headless) {
     r.error = "--screenshot needs a window; drop --headless (use xvfb-run without a display)";
   } else if (!o.screenshot.empty() && !o.frames) {

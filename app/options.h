@@ -15,6 +15,7 @@ struct Options {
   bool noAnalytics = false;
   bool mouseAsTouch = false;   // the mouse acts as one finger, to try touch paths on a desktop
   bool autoplay = false;       // the built-in player plays the level
+  int autoplaySkill = 2;       // how well the built-in player plays, 0..3
   bool campaign = false;       // headless, autoplay: the levels in map order from the stored progress
   bool verbose = false;        // plain log lines too (warnings and errors are always shown)
   std::string scene;           // empty: the first scene (level2 until the main menu exists)

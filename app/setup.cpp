@@ -44,9 +44,9 @@ void InstallAudio(eng::Application& app, bool realDevice) {
 void InstallAutoplay(eng::Application& app, const Options& o) {
   if (!o.autoplay) return;
   // Checked every frame so that a restarted or newly loaded level gets its player too.
-  const auto ensure = [] {
+  const auto ensure = [skill = o.autoplaySkill] {
     if (Autoplay::instance || !GameControl::instance) return;
-    if (eng::Scene* s = eng::SceneManager::Active()) s->CreateObject("Autoplay")->AddComponent<Autoplay>();
+    if (eng::Scene* s = eng::SceneManager::Active()) s->CreateObject("Autoplay")->AddComponent<Autoplay>()->skill = skill;
   };
   ensure();
   app.AddFrameHook(ensure);
@@ -112,6 +112,8 @@ void InstallHeadlessHooks(eng::Application& app, eng::HeadlessRunner& runner, co
                                   [] { return std::to_string(std::llround(CombatTally::towerDamage)); });
   // The built-in player's own doings (0 without --autoplay).
   HeadlessRunner::AddSummaryField("autoplay", [] { return Autoplay::instance ? "true" : "false"; });
+  HeadlessRunner::AddSummaryField(
+      "autoplay_skill", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->skill : 0); });
   HeadlessRunner::AddSummaryField(
       "builds", [] { return std::to_string(Autoplay::instance ? Autoplay::instance->builds : 0); });
   HeadlessRunner::AddSummaryField(

@@ -92,6 +92,7 @@ void Autoplay::Think() {
   ObserveCreeps();
   SampleRoutes();
   MeasureDefence();
+  if (skill >= 3) MeasureMaze();
 
   // Without a bank nothing can be paid (and every look-up would warn): only waves are called.
   std::vector<Option> options;
@@ -102,11 +103,15 @@ void Autoplay::Think() {
     // Rich: an upgrade would leave enough for the cheapest build on offer.
     for (const Option& o : options)
       cheapestBuild = std::min(cheapestBuild, o.cost.empty() ? 0.0f : o.cost[0]);
+    // After the reserve above: a wall's price is no floor for spending.
+    if (skill >= 3) AddMazeWorth(options);
     const std::vector<int>& stock = RscManager::GetResourceList();
     const float gold = stock.empty() ? 0.0f : static_cast<float>(stock[0]);
-    for (Option& o : UpgradeOptions()) {
-      const float first = o.cost.empty() ? 0.0f : o.cost[0];
-      if (!siteLeft || gold - first >= cheapestBuild) options.push_back(std::move(o));
+    if (skill >= 1) {
+      for (Option& o : UpgradeOptions()) {
+        const float first = o.cost.empty() ? 0.0f : o.cost[0];
+        if (!siteLeft || gold - first >= cheapestBuild) options.push_back(std::move(o));
+      }
     }
   }
   // Best first; equal values keep scene order (stable sort).
@@ -114,7 +119,10 @@ void Autoplay::Think() {
                    [](const Option& a, const Option& b) { return a.value > b.value; });
 
   bool acted = false;
-  if (!options.empty()) {
+  if (skill <= 0) {
+    const Option* o = NoviceChoice(options);
+    acted = o && Act(*o);
+  } else if (!options.empty()) {
     const float best = options.front().value;
     for (const Option& o : options) {
       if (o.value < best * settleFactor) break;
@@ -126,15 +134,24 @@ void Autoplay::Think() {
     }
   }
   EndDrag();
-  if (!acted && PerkManager::IsEnabled()) acted = BuyPerk(cheapestBuild);
+  if (!acted && skill >= 1 && PerkManager::IsEnabled()) acted = BuyPerk(cheapestBuild);
   const bool bought = acted;
-  if (AbilityManager::IsEnabled() && GameControl::IsGamePlaying()) acted = CastAbility(bought) || acted;
+  if (skill >= 2 && AbilityManager::IsEnabled() && GameControl::IsGamePlaying())
+    acted = CastAbility(bought) || acted;
   if (!acted && ReadyForNextWave()) {
     // As the HUD's button: pressed, it hides until the spawn manager enables it again.
     SpawnManager::Spawn();
     spawnButtonShown_ = false;
     ++wavesCalled;
   }
+}
+
+const Autoplay::Option* Autoplay::NoviceChoice(const std::vector<Option>& offered) {
+  for (const eng::Ref<UnitTower>& kind : TowerManager::GetBuildableList()) {
+    for (const Option& o : offered)
+      if (o.tmpl && o.tmpl == kind.get() && RscManager::HasSufficientRsc(o.cost)) return &o;
+  }
+  return nullptr;
 }
 
 // --- perks ---------------------------------------------------------------------------------------

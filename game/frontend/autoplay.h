@@ -46,6 +46,16 @@
 //
 // Free-form levels (towers anywhere off the road) are played by dragging: see FreeFormOptions.
 //
+// Skill (`skill`, 0 to kMaxSkill) sets how well it plays, the way players differ:
+//   0  builds the first tower of the build list it can pay for, near the road, as soon as it
+//      can; never upgrades, casts or buys perks;
+//   1  the strategy above without abilities;
+//   2  the strategy above (the default);
+//   3  also mazes on walkable grids: a node's build is worth more by how much a tower there
+//      would lengthen the creeps' walk times the defence along the route, and a blocking tower
+//      (a wall) is built where that alone is the best buy (autoplay_maze.cpp). It never seals
+//      a route: it builds only what the node's record offers, which refuses sealing nodes.
+//
 // Limits: it never sells, casts no custom abilities; towers it does
 // not understand (no attack: walls, mines, support, resource towers) are not built. Where the pointer cannot
 // reach a node (no collider on its platform, or another platform in front), it selects the node through the
@@ -82,6 +92,9 @@ class Autoplay : public eng::Behaviour {
   float settleFactor = 0.75f;     // an affordable option this close to the best is bought instead of saving
   int castCrowd = 8;              // live creeps for a map strike
   int castCluster = 3;            // creeps within the radius for a spot strike
+  int skill = 2;                  // how well it plays, 0..kMaxSkill (see above)
+  static constexpr int kMaxSkill = 3;
+  float mazeFactor = 1;           // skill 3: worth of a unit of added walk per unit of route defence
 
   // What the player did (read by the run summary).
   int builds = 0;
@@ -160,6 +173,16 @@ class Autoplay : public eng::Behaviour {
   void EndDrag();
   void PlaceSpots(const std::vector<Kind>& kinds);
   std::vector<Option> UpgradeOptions();
+  // Skill 0: the first tower of the build list that is offered and paid for, on its best node.
+  static const Option* NoviceChoice(const std::vector<Option>& offered);
+  // Skill 3 (autoplay_maze.cpp): the walk a tower on each free node of a walkable platform
+  // would add to the routes across it (0 where it adds none), and the mean defence along the
+  // route, both measured for this decision.
+  void MeasureMaze();
+  float MazeGain(const BuildPlatform* platform, int nodeID) const;
+  // Adds the lengthening to the build options and offers the cheapest blocking tower where it
+  // is worth it.
+  void AddMazeWorth(std::vector<Option>& options);
   bool Act(const Option& o);
   bool ReadyForNextWave() const;
   // Fires one ready ability where it is useful; false when none was.
@@ -198,6 +221,13 @@ class Autoplay : public eng::Behaviour {
   std::vector<eng::Vec3> spots_;   // free-form build points
   std::vector<double> spotRetry_;  // game time before which a refused spot is not asked again
   eng::Ref<UnitTower> drag_;       // the tower this player is dragging
+  struct MazeSite {
+    BuildPlatform* platform;
+    int nodeID;
+    float gain;  // walk added, world units
+  };
+  std::vector<MazeSite> mazeGain_;  // in scene order
+  float routeDefence_ = 0;  // dps of the standing towers on the route, mean by sample weight
 };
 
 }  // namespace vorn
