@@ -60,6 +60,22 @@ class Figures(unittest.TestCase):
             with self.assertRaises(Exception):
                 balance.parse_seeds(bad)
 
+    def test_skills(self):
+        self.assertEqual(balance.parse_skills("3,0-1"), [0, 1, 3])
+        for bad in ["4", "0-5", "x"]:
+            with self.assertRaises(Exception):
+                balance.parse_skills(bad)
+
+    def test_the_skill_table_sets_the_waves_of_each_skill_side_by_side(self):
+        plays = [dict(summary(s, False, 0, 0, [5], w, True), scene="level7", skill=k)
+                 for k, waves in ((1, [6, 10]), (3, [20, 24])) for s, w in zip((1, 2), waves)]
+        plays.append({"scene": "level7", "seed": 3, "skill": 3, "error": "exit -11"})
+        rows = balance.skill_table(["level7"], plays, [1, 3]).splitlines()[2:]
+        self.assertEqual([r.split("|")[2:8] for r in rows],
+                         [[" 1 ", " 8.0 ", " 2.8 ", " 6 ", " 10 ", " 6 10 "], [" 3 ", " 22.0 ", " 2.8 ", " 20 ", " 24 ", " 20 24 "]])
+        # No endless level: no table.
+        self.assertEqual(balance.skill_table(["levelX"], [dict(summary(1, True, 9, 2, [5], 8), skill=1)], [1]), "")
+
     def test_a_chart_has_life_and_each_resource(self):
         spec = balance.chart_spec("levelX", [summary(2, True, 18, 3, [40, 2], 8), summary(1, False, 0, 0, [0, 0], 5)],
                                   ["Gold", "Crystal"])
@@ -79,7 +95,8 @@ class Report(unittest.TestCase):
             table = open(os.path.join(out, "balance.md")).read()
             rows = [l for l in table.splitlines() if l.startswith("| level2")]
             self.assertEqual(len(rows), 1, table)
-            self.assertEqual(rows[0].split("|")[2].strip(), "2")
+            self.assertEqual(rows[0].split("|")[2].strip(), "2")  # the default skill
+            self.assertEqual(rows[0].split("|")[3].strip(), "2")  # plays
             plays = json.load(open(os.path.join(out, "balance.json")))
             self.assertEqual(sorted(p["seed"] for p in plays), [1, 2])
             self.assertTrue(all(p["per_wave"] for p in plays))

@@ -51,9 +51,10 @@
 //      can; never upgrades, casts or buys perks;
 //   1  the strategy above without abilities;
 //   2  the strategy above (the default);
-//   3  also mazes on walkable grids: a node's build is worth more by how much a tower there
-//      would lengthen the creeps' walk times the defence along the route, and a blocking tower
-//      (a wall) is built where that alone is the best buy (autoplay_maze.cpp). It never seals
+//   3  also mazes on walkable grids: a node's build is worth more by how much more fire of the
+//      standing towers the creeps would walk through with a tower there (their shortest walk
+//      bent round it, or round it and a neighbour where one alone bends nothing), and a
+//      blocking tower (a wall) is built where that alone is the best buy (autoplay_maze.cpp). It never seals
 //      a route: it builds only what the node's record offers, which refuses sealing nodes.
 //
 // Limits: it never sells, casts no custom abilities; towers it does
@@ -94,7 +95,7 @@ class Autoplay : public eng::Behaviour {
   int castCluster = 3;            // creeps within the radius for a spot strike
   int skill = 2;                  // how well it plays, 0..kMaxSkill (see above)
   static constexpr int kMaxSkill = 3;
-  float mazeFactor = 1;           // skill 3: worth of a unit of added walk per unit of route defence
+  float mazeFactor = 0.3f;        // skill 3: worth of a unit of fire walked through, beside a unit of tower worth
 
   // What the player did (read by the run summary).
   int builds = 0;
@@ -117,6 +118,14 @@ class Autoplay : public eng::Behaviour {
     float weight = 0;  // length times route, traffic and end weights
   };
   const std::vector<Sample>& GetSamples() const { return samples_; }
+
+  // A node where towers lengthen the creeps' walk: alone, or with a neighbour (towers 2).
+  struct MazeSite {
+    BuildPlatform* platform;
+    int nodeID;
+    float gain;  // fire the creeps would walk through added: dps times length
+    int towers;
+  };
 
  private:
   // Attack a tower brings at one level, as far as this player judges it.
@@ -221,11 +230,6 @@ class Autoplay : public eng::Behaviour {
   std::vector<eng::Vec3> spots_;   // free-form build points
   std::vector<double> spotRetry_;  // game time before which a refused spot is not asked again
   eng::Ref<UnitTower> drag_;       // the tower this player is dragging
-  struct MazeSite {
-    BuildPlatform* platform;
-    int nodeID;
-    float gain;  // walk added, world units
-  };
   std::vector<MazeSite> mazeGain_;  // in scene order
   float routeDefence_ = 0;  // dps of the standing towers on the route, mean by sample weight
 };

@@ -34,6 +34,9 @@ TEST(Options, GoodCommandLines) {
   EXPECT_TRUE(ParseOptions({"--verbose"}).options.verbose);
   EXPECT_TRUE(ParseOptions({"--headless", "--autoplay", "--campaign"}).options.campaign);
   EXPECT_FALSE(ParseOptions({"--headless", "--autoplay"}).options.campaign);
+  EXPECT_EQ(ParseOptions({"--autoplay"}).options.autoplaySkill, 2);
+  for (int k = 0; k <= 3; ++k)
+    EXPECT_EQ(ParseOptions({"--autoplay-skill", std::to_string(k), "--autoplay"}).options.autoplaySkill, k);
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -65,6 +68,11 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
        "--campaign starts from the main menu and the stored progress; it takes no --scene"},
       {{"--autoplay", "--campaign"}, "--campaign runs without a window: add --headless"},
       {{"--headless", "--campaign"}, "--campaign needs --autoplay: the built-in player plays the levels"},
+      {{"--autoplay", "--autoplay-skill", "4"}, "--autoplay-skill wants 0, 1, 2 or 3, not \"4\""},
+      {{"--autoplay", "--autoplay-skill", "-1"}, "--autoplay-skill wants 0, 1, 2 or 3, not \"-1\""},
+      {{"--autoplay", "--autoplay-skill", "2.5"}, "--autoplay-skill wants 0, 1, 2 or 3, not \"2.5\""},
+      {{"--autoplay", "--autoplay-skill"}, "option --autoplay-skill needs a value"},
+      {{"--autoplay-skill", "3"}, "--autoplay-skill needs --autoplay: it sets how well the built-in player plays"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
