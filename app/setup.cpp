@@ -46,7 +46,8 @@ void InstallAutoplay(eng::Application& app, const Options& o) {
   // Checked every frame so that a restarted or newly loaded level gets its player too.
   const auto ensure = [skill = o.autoplaySkill] {
     if (Autoplay::instance || !GameControl::instance) return;
-    if (eng::Scene* s = eng::SceneManager::Active()) s->CreateObject("Autoplay")->AddComponent<Autoplay>()->skill = skill;
+    if (eng::Scene* s = eng::SceneManager::Active())
+      s->CreateObject("Autoplay")->AddComponent<Autoplay>()->skill = skill;
   };
   ensure();
   app.AddFrameHook(ensure);

@@ -92,7 +92,6 @@ void Autoplay::Think() {
   ObserveCreeps();
   SampleRoutes();
   MeasureDefence();
-  if (skill >= 3) MeasureMaze();
 
   // Without a bank nothing can be paid (and every look-up would warn): only waves are called.
   std::vector<Option> options;

@@ -51,10 +51,11 @@
 //      can; never upgrades, casts or buys perks;
 //   1  the strategy above without abilities;
 //   2  the strategy above (the default);
-//   3  also mazes on walkable grids: a node's build is worth more by how much more fire of the
-//      standing towers the creeps would walk through with a tower there (their shortest walk
-//      bent round it, or round it and a neighbour where one alone bends nothing), and a
-//      blocking tower (a wall) is built where that alone is the best buy (autoplay_maze.cpp). It never seals
+//   3  also mazes on walkable grids: it plans once which cells, blocked, make the creeps'
+//      shortest walk longest (greedy, a cell or a pair of neighbours at a time), builds
+//      nothing on the lane that leaves them, values a build on a plan cell more by the fire
+//      of the route's towers over the walk it adds, and builds the cheapest blocking tower
+//      (a wall) on plan cells where that is the best buy (autoplay_maze.cpp). It never seals
 //      a route: it builds only what the node's record offers, which refuses sealing nodes.
 //
 // Limits: it never sells, casts no custom abilities; towers it does
@@ -95,7 +96,7 @@ class Autoplay : public eng::Behaviour {
   int castCluster = 3;            // creeps within the radius for a spot strike
   int skill = 2;                  // how well it plays, 0..kMaxSkill (see above)
   static constexpr int kMaxSkill = 3;
-  float mazeFactor = 0.3f;        // skill 3: worth of a unit of fire walked through, beside a unit of tower worth
+  float mazeFactor = 1;  // skill 3: worth of the walk a wall adds, beside a tower's worth
 
   // What the player did (read by the run summary).
   int builds = 0;
@@ -118,14 +119,6 @@ class Autoplay : public eng::Behaviour {
     float weight = 0;  // length times route, traffic and end weights
   };
   const std::vector<Sample>& GetSamples() const { return samples_; }
-
-  // A node where towers lengthen the creeps' walk: alone, or with a neighbour (towers 2).
-  struct MazeSite {
-    BuildPlatform* platform;
-    int nodeID;
-    float gain;  // fire the creeps would walk through added: dps times length
-    int towers;
-  };
 
  private:
   // Attack a tower brings at one level, as far as this player judges it.
@@ -184,13 +177,16 @@ class Autoplay : public eng::Behaviour {
   std::vector<Option> UpgradeOptions();
   // Skill 0: the first tower of the build list that is offered and paid for, on its best node.
   static const Option* NoviceChoice(const std::vector<Option>& offered);
-  // Skill 3 (autoplay_maze.cpp): the walk a tower on each free node of a walkable platform
-  // would add to the routes across it (0 where it adds none), and the mean defence along the
-  // route, both measured for this decision.
-  void MeasureMaze();
-  float MazeGain(const BuildPlatform* platform, int nodeID) const;
-  // Adds the lengthening to the build options and offers the cheapest blocking tower where it
-  // is worth it.
+  // Skill 3 (autoplay_maze.cpp): plans, once, the cells whose towers bend the walk across
+  // each walkable platform longest without cutting it, and the lane the creeps then walk.
+  struct MazeCell {
+    BuildPlatform* platform;
+    int nodeID;
+  };
+  void PlanMaze();
+  static bool InMaze(const std::vector<MazeCell>& cells, const BuildPlatform* platform, int nodeID);
+  // Keeps builds off the lane, adds the walk to builds on plan cells and offers the cheapest
+  // blocking tower on the next free ones.
   void AddMazeWorth(std::vector<Option>& options);
   bool Act(const Option& o);
   bool ReadyForNextWave() const;
@@ -230,8 +226,10 @@ class Autoplay : public eng::Behaviour {
   std::vector<eng::Vec3> spots_;   // free-form build points
   std::vector<double> spotRetry_;  // game time before which a refused spot is not asked again
   eng::Ref<UnitTower> drag_;       // the tower this player is dragging
-  std::vector<MazeSite> mazeGain_;  // in scene order
-  float routeDefence_ = 0;  // dps of the standing towers on the route, mean by sample weight
+  bool mazePlanned_ = false;
+  std::vector<MazeCell> mazePlan_;  // in the order they were chosen
+  std::vector<MazeCell> mazeLane_;
+  float mazeWalkPerCell_ = 0;  // walk the plan adds, per cell
 };
 
 }  // namespace vorn

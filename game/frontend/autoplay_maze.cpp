@@ -1,6 +1,6 @@
-// The built-in player's maze at its best skill: on a walkable platform every tower is also a
-// wall, and one that makes the creeps walk further gives the towers along the route more time
-// to shoot.
+// The built-in player's maze at its best skill. On a walkable platform every tower is also a
+// wall; a person who mazes decides early where the lane will run and which cells close it
+// off, keeps the lane free and builds the walls as the stock allows.
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 
 #include "engine/scene/scene_manager.h"
 #include "game/building/tower_manager.h"
-#include "game/core/rsc_manager.h"
 #include "game/frontend/autoplay.h"
+#include "game/paths/a_star.h"
 #include "game/paths/build_platform.h"
 #include "game/paths/path.h"
 #include "game/units/unit_tower.h"
@@ -20,18 +20,12 @@ namespace vorn {
 
 namespace {
 
-// Sites asked for a wall in one decision, longest added walk first.
+// Plan cells offered for a wall in one decision, in plan order.
 constexpr std::size_t kWallSitesAsked = 4;
 // Added walk below this (world units) is float noise.
 constexpr float kMinGain = 0.01f;
-
-// Walk a tower on the node adds, per tower it takes (a pair's first node carries half).
-float MazeSiteGain(const std::vector<Autoplay::MazeSite>& sites, const BuildPlatform* platform, int nodeID) {
-  float best = 0;
-  for (const Autoplay::MazeSite& m : sites)
-    if (m.platform == platform && m.nodeID == nodeID) best = std::max(best, m.gain / static_cast<float>(m.towers));
-  return best;
-}
+// Cells a plan takes at most per platform.
+constexpr std::size_t kMaxPlanCells = 64;
 
 // Entry and exit nodes of every crossing of the platform by a path, once each.
 std::vector<std::pair<int, int>> Crossings(const BuildPlatform& platform) {
@@ -54,19 +48,32 @@ std::vector<std::pair<int, int>> Crossings(const BuildPlatform& platform) {
   return out;
 }
 
-// Fire the creeps walk through on the shortest walk over the graph from entry to exit, with
-// the nodes in `extra` blocked too: the towers' dps at each node (`fire`) times the length
-// walked there. -1 when there is no walk. The player's own estimate: the creeps' search also
-// charges a diagonal step that squeezes past a blocked cell, which this leaves out.
-float Exposure(std::vector<NodeTD>& graph, const std::vector<float>& fire, int entry, int exit,
-               const std::vector<int>& extra) {
+// A diagonal step past a blocked cell beside it. The creeps' search takes it at a price; the
+// player plans no lane through such a gap, so that its plan never leans on one.
+template <class Blocked>
+bool Squeezes(const NodeTD& from, const NodeTD& to, const Blocked& blocked) {
+  const float grid = AStar::GetGridSize();
+  if (!AStar::IsDiagonalStep(from.pos, to.pos, grid)) return false;
+  for (const NodeTD* side : from.neighbourNode)
+    if (side && side != &to && !AStar::IsDiagonalStep(from.pos, side->pos, grid) &&
+        AStar::LiesBeside(side->pos, to.pos, grid) && blocked(*side))
+      return true;
+  return false;
+}
+
+// Shortest walk over the graph from entry to exit with the nodes `extra` marks blocked too;
+// -1 when there is none. `route`, when given, gets the nodes walked. The player's own
+// estimate: the creeps' search also charges a diagonal step that squeezes past a blocked
+// cell; this takes no such step at all.
+float Walk(const std::vector<NodeTD>& graph, int entry, int exit, const std::vector<bool>& extra,
+           std::vector<int>* route = nullptr) {
   const std::size_t n = graph.size();
   if (entry < 0 || exit < 0 || static_cast<std::size_t>(entry) >= n || static_cast<std::size_t>(exit) >= n)
     return -1;
-  const auto blocked = [&](const NodeTD* node) {
-    return node->IsBlocked() || std::find(extra.begin(), extra.end(), node->ID) != extra.end();
+  const auto blocked = [&](const NodeTD& node) {
+    return node.IsBlocked() || extra[static_cast<std::size_t>(node.ID)];
   };
-  if (blocked(&graph[static_cast<std::size_t>(entry)])) return -1;
+  if (blocked(graph[static_cast<std::size_t>(entry)])) return -1;
   std::vector<float> dist(n, std::numeric_limits<float>::infinity());
   std::vector<int> parent(n, -1);
   using Item = std::pair<float, int>;
@@ -82,7 +89,7 @@ float Exposure(std::vector<NodeTD>& graph, const std::vector<float>& fire, int e
     const NodeTD& node = graph[at];
     for (std::size_t k = 0; k < node.neighbourNode.size() && k < node.neighbourCost.size(); ++k) {
       const NodeTD* next = node.neighbourNode[k];
-      if (!next || blocked(next)) continue;
+      if (!next || blocked(*next) || Squeezes(node, *next, blocked)) continue;
       const float nd = d + node.neighbourCost[k];
       const auto to = static_cast<std::size_t>(next->ID);
       if (nd < dist[to]) {
@@ -92,93 +99,102 @@ float Exposure(std::vector<NodeTD>& graph, const std::vector<float>& fire, int e
       }
     }
   }
-  if (!std::isfinite(dist[static_cast<std::size_t>(exit)])) return -1;
-  float total = 0;
-  for (int id = exit; parent[static_cast<std::size_t>(id)] >= 0; id = parent[static_cast<std::size_t>(id)]) {
-    const auto i = static_cast<std::size_t>(id), j = static_cast<std::size_t>(parent[i]);
-    total += (dist[i] - dist[j]) * (fire[i] + fire[j]) / 2;
-  }
+  const float total = dist[static_cast<std::size_t>(exit)];
+  if (!std::isfinite(total)) return -1;
+  if (route)
+    for (int id = exit; id >= 0; id = parent[static_cast<std::size_t>(id)]) route->push_back(id);
   return total;
 }
 
 }  // namespace
 
-void Autoplay::MeasureMaze() {
-  mazeGain_.clear();
-  float defence = 0, weight = 0;
-  for (std::size_t i = 0; i < samples_.size(); ++i) {
-    defence += samples_[i].weight * defence_[i];
-    weight += samples_[i].weight;
-  }
-  routeDefence_ = weight > 0 ? defence / weight : 0.0f;
-  // Before any tower shoots a longer walk is worth nothing yet: build first.
-  if (routeDefence_ <= 0) return;
-  std::vector<std::pair<eng::Vec3, Profile>> shooters;
-  if (const auto* towers = TowerManager::GetActiveTowerList())
-    for (const eng::Ref<UnitTower>& r : *towers) {
-      UnitTower* t = r.get();
-      if (!t || t->IsRemoved() || t->statsList.empty()) continue;
-      const Profile p = ProfileOf(*t, t->statsList[static_cast<std::size_t>(
-                                             std::clamp(t->level, 0, static_cast<int>(t->statsList.size()) - 1))]);
-      if (p.dps > 0) shooters.emplace_back(t->GetPos(), p);
-    }
-
+void Autoplay::PlanMaze() {
+  mazePlanned_ = true;
   for (BuildPlatform* platform : eng::FindObjectsOfType<BuildPlatform>()) {
     if (!platform->walkable || !PlatformOpen(platform)) continue;
     const std::vector<std::pair<int, int>> crossings = Crossings(*platform);
     if (crossings.empty()) continue;
-    // The walk over all crossings with more nodes blocked; negative when that cuts one (such
-    // a node the record refuses anyway).
-    std::vector<NodeTD>& graph = platform->GetNodeGraph();
-    std::vector<float> fire(graph.size(), 0);
-    for (std::size_t i = 0; i < graph.size(); ++i)
-      for (const auto& [pos, p] : shooters)
-        if (std::hypot(graph[i].pos.x - pos.x, graph[i].pos.z - pos.z) < p.range) fire[i] += p.dps;
-    const auto walk = [&](const std::vector<int>& extra) {
+    const std::vector<NodeTD>& graph = platform->GetNodeGraph();
+    std::vector<bool> planned(graph.size(), false);
+    const auto walk = [&](std::vector<int>* route) {
       float total = 0;
       for (const auto& [entry, exit] : crossings) {
-        const float w = Exposure(graph, fire, entry, exit, extra);
+        const float w = Walk(graph, entry, exit, planned, route);
         if (w < 0) return -1.0f;
         total += w;
       }
       return total;
     };
-    const float now = walk({});
-    if (now < 0) continue;
-    const auto free = [](const NodeTD* n) { return n && !n->IsOccupied() && !n->IsBlockedForTower(); };
-    std::vector<MazeSite> single, pairs;
-    for (NodeTD& n : graph) {
-      if (!free(&n)) continue;
-      const float gain = walk({n.ID}) - now;
-      if (gain > kMinGain) single.push_back({platform, n.ID, gain, 1});
-      // Where no one node adds a walk (a corridor two cells wide), two neighbours may: the
-      // first of them is worth half the walk the pair adds.
-      for (const NodeTD* m : n.neighbourNode) {
-        if (!free(m) || m->ID < n.ID) continue;
-        const float both = walk({n.ID, m->ID}) - now;
-        if (both > kMinGain) pairs.push_back({platform, n.ID, both, 2});
+    const auto open = [&](const NodeTD* n) {
+      return n && !planned[static_cast<std::size_t>(n->ID)] && !n->IsOccupied() && !n->IsBlockedForTower();
+    };
+    // Greedy: the cell that lengthens the walk most, else the pair of neighbours that does
+    // (a corridor two cells wide), until nothing lengthens it.
+    const float start = walk(nullptr);
+    float now = start;
+    std::vector<int> cells;
+    while (now > 0 && cells.size() < kMaxPlanCells) {
+      float best = kMinGain;
+      std::vector<int> pick;
+      const auto tryCells = [&](std::vector<int> ids) {
+        for (int id : ids) planned[static_cast<std::size_t>(id)] = true;
+        const float w = walk(nullptr);
+        for (int id : ids) planned[static_cast<std::size_t>(id)] = false;
+        const float gain = (w - now) / static_cast<float>(ids.size());
+        if (w > 0 && gain > best) {
+          best = gain;
+          pick = std::move(ids);
+        }
+      };
+      for (const NodeTD& n : graph)
+        if (open(&n)) tryCells({n.ID});
+      if (pick.empty())
+        for (const NodeTD& n : graph) {
+          if (!open(&n)) continue;
+          for (const NodeTD* m : n.neighbourNode)
+            if (open(m) && m->ID > n.ID) tryCells({n.ID, m->ID});
+        }
+      if (pick.empty()) break;
+      for (int id : pick) {
+        planned[static_cast<std::size_t>(id)] = true;
+        cells.push_back(id);
       }
+      now = walk(nullptr);
     }
-    for (MazeSite& p : pairs) {
-      // A pair whose first node alone adds as much is that node's single site already.
-      if (MazeSiteGain(single, p.platform, p.nodeID) * 2 >= p.gain) continue;
-      mazeGain_.push_back(p);
-    }
-    mazeGain_.insert(mazeGain_.end(), single.begin(), single.end());
+    if (cells.empty()) continue;
+    std::vector<int> lane;
+    walk(&lane);
+    for (int id : cells) mazePlan_.push_back({platform, id});
+    mazeWalkPerCell_ = std::max(mazeWalkPerCell_, (now - start) / static_cast<float>(cells.size()));
+    for (int id : lane) mazeLane_.push_back({platform, id});
   }
 }
 
-float Autoplay::MazeGain(const BuildPlatform* platform, int nodeID) const {
-  return MazeSiteGain(mazeGain_, platform, nodeID);
+bool Autoplay::InMaze(const std::vector<MazeCell>& cells, const BuildPlatform* platform, int nodeID) {
+  return std::any_of(cells.begin(), cells.end(),
+                     [&](const MazeCell& c) { return c.platform == platform && c.nodeID == nodeID; });
 }
 
 void Autoplay::AddMazeWorth(std::vector<Option>& options) {
-  if (mazeGain_.empty()) return;
-  const auto worth = [&](float gain) { return mazeFactor * gain; };
+  if (!mazePlanned_) PlanMaze();
+  if (mazePlan_.empty()) return;
+  // The lane stays free; a tower on a plan cell is a wall of the maze too.
+  std::erase_if(options,
+                [&](const Option& o) { return o.platform && InMaze(mazeLane_, o.platform, o.nodeID); });
+  // A wall is worth the fire of the towers along the route over the walk it adds; every plan
+  // cell is taken to add an equal share of the plan's walk. Before any tower shoots it is
+  // worth nothing.
+  float defence = 0, weight = 0;
+  for (std::size_t i = 0; i < samples_.size(); ++i) {
+    defence += samples_[i].weight * defence_[i];
+    weight += samples_[i].weight;
+  }
+  const float worth = mazeFactor * (weight > 0 ? defence / weight : 0.0f) * mazeWalkPerCell_;
+  if (worth <= 0) return;
   for (Option& o : options)
-    if (o.platform) o.value += worth(MazeGain(o.platform, o.nodeID)) / o.price;
+    if (o.platform && InMaze(mazePlan_, o.platform, o.nodeID)) o.value += worth / o.price;
 
-  // The cheapest blocking tower of the build list, where the walk alone pays for it.
+  // The cheapest blocking tower of the build list on the first free plan cells.
   UnitTower* wall = nullptr;
   std::vector<float> wallCost;
   float wallPrice = 0;
@@ -194,24 +210,25 @@ void Autoplay::AddMazeWorth(std::vector<Option>& options) {
     }
   }
   if (!wall) return;
-  std::vector<MazeSite> sites = mazeGain_;
-  const auto each = [](const MazeSite& m) { return m.gain / static_cast<float>(m.towers); };
-  std::stable_sort(sites.begin(), sites.end(), [&](const MazeSite& a, const MazeSite& b) { return each(a) > each(b); });
-  if (sites.size() > kWallSitesAsked) sites.resize(kWallSitesAsked);
-  for (const MazeSite& m : sites) {
+  std::size_t asked = 0;
+  for (const MazeCell& c : mazePlan_) {
+    if (asked >= kWallSitesAsked) break;
+    const NodeTD* n = c.platform->GetNode(c.nodeID);
+    if (!n || n->IsOccupied()) continue;
+    ++asked;
     bool pointed = false;
-    SelectInfoPtr info = Select(m.platform, m.nodeID, pointed);
+    SelectInfoPtr info = Select(c.platform, c.nodeID, pointed);
     if (!info || !info->HasValidPoint() || !info->AvailableForBuild() || !info->CanBuildTower(wall->prefabID))
       continue;
     Option o;
-    o.value = worth(each(m)) / wallPrice;
+    o.value = worth / wallPrice;
     o.price = wallPrice;
     o.cost = wallCost;
     o.tmpl = wall;
     o.info = std::move(info);
     o.pointed = pointed;
-    o.platform = m.platform;
-    o.nodeID = m.nodeID;
+    o.platform = c.platform;
+    o.nodeID = c.nodeID;
     options.push_back(std::move(o));
   }
 }

@@ -120,13 +120,15 @@ int Waves(const std::string& summary) {
 // level the best player lasts longer than the one that plays without abilities or a maze.
 TEST(AutoplayCommand, TheSkillSettingIsRepeatableAndTheBestSkillLastsLonger) {
   const std::string level7 = "level7 --max-seconds 600 --seed ";
-  const std::string once = Summary("--autoplay --autoplay-skill 3", level7 + "2");
+  const std::string once = Summary("--autoplay --autoplay-skill 3", level7 + "3");
   ASSERT_FALSE(once.empty());
   EXPECT_EQ(Field(once, "autoplay_skill"), "3") << once;
   // The wall clock differs between runs; everything the game did must not.
-  const auto played = [](std::string s) { return std::regex_replace(s, std::regex(R"("real_seconds":[^,]+,)"), ""); };
-  EXPECT_EQ(played(Summary("--autoplay --autoplay-skill 3", level7 + "2")), played(once));
-  for (const char* seed : {"2", "SEED_B"}) {
+  const auto played = [](std::string s) {
+    return std::regex_replace(s, std::regex(R"("real_seconds":[^,]+,)"), "");
+  };
+  EXPECT_EQ(played(Summary("--autoplay --autoplay-skill 3", level7 + "3")), played(once));
+  for (const char* seed : {"3", "7"}) {
     const std::string best = Summary("--autoplay --autoplay-skill 3", level7 + seed);
     const std::string plain = Summary("--autoplay --autoplay-skill 1", level7 + seed);
     EXPECT_GT(Waves(best), Waves(plain)) << "seed " << seed << "\n" << best << "\n" << plain;

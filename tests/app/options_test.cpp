@@ -72,7 +72,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
       {{"--autoplay", "--autoplay-skill", "-1"}, "--autoplay-skill wants 0, 1, 2 or 3, not \"-1\""},
       {{"--autoplay", "--autoplay-skill", "2.5"}, "--autoplay-skill wants 0, 1, 2 or 3, not \"2.5\""},
       {{"--autoplay", "--autoplay-skill"}, "option --autoplay-skill needs a value"},
-      {{"--autoplay-skill", "3"}, "--autoplay-skill needs --autoplay: it sets how well the built-in player plays"},
+      {{"--autoplay-skill", "3"},
+       "--autoplay-skill needs --autoplay: it sets how well the built-in player plays"},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseOptions(c.args).error, c.error);
 }
