@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "engine/assets/texture_check.h"
+#include "engine/math/math.h"
 #include "engine/render/material.h"
 #include "engine/serial/json_fields.h"
 #include "engine/ui/font.h"
@@ -120,6 +121,8 @@ int CommandLine(const std::uint8_t* data, std::size_t size) {
   flag(o.noAnalytics, "--no-analytics");
   flag(o.mouseAsTouch, "--mouse-as-touch");
   flag(o.autoplay, "--autoplay");
+  flag(o.campaign, "--campaign");
+  flag(o.verbose, "--verbose");
   // As "scenes/NAME.json", which the parser takes back to NAME whatever NAME holds (a bare
   // NAME would be read again: "a.json" or "--x").
   if (!o.scene.empty()) value("scenes/" + o.scene + ".json", "--scene");
@@ -127,6 +130,8 @@ int CommandLine(const std::uint8_t* data, std::size_t size) {
   value(o.dataDir, "--data-dir");
   value(o.screenshot, "--screenshot");
   if (o.frames) value(std::to_string(*o.frames), "--frames");
+  if (o.maxSeconds) value(eng::math::FormatGeneral(*o.maxSeconds), "--max-seconds");
+  if (o.maxRealSeconds) value(eng::math::FormatGeneral(*o.maxRealSeconds), "--max-real-seconds");
   again.insert(again.end(), {"--seed", std::to_string(o.seed)});
   const ParseResult back = ParseOptions(again);
   if (!back.error.empty()) {
@@ -136,6 +141,8 @@ int CommandLine(const std::uint8_t* data, std::size_t size) {
   const Options& b = back.options;
   if (b.help != o.help || b.headless != o.headless || b.validate != o.validate ||
       b.noAnalytics != o.noAnalytics || b.mouseAsTouch != o.mouseAsTouch || b.autoplay != o.autoplay ||
+      b.campaign != o.campaign || b.verbose != o.verbose || b.maxSeconds != o.maxSeconds ||
+      b.maxRealSeconds != o.maxRealSeconds ||
       b.scene != o.scene || b.assetsDir != o.assetsDir || b.dataDir != o.dataDir ||
       b.screenshot != o.screenshot || b.frames != o.frames || b.seed != o.seed)
     Fail("options given back parse the same");

@@ -23,7 +23,8 @@ struct Harness {
   Run run;
 };
 
-// scene, template, catalogue (first byte: which catalogue), fields (first line: the
+// scene, template, template_file (files a, b, c, d of a template folder, separated by NUL
+// bytes), catalogue (first byte: which catalogue), fields (first line: the
 // component type), wav, rich_text (first bytes: size and box), store, texture, font, material,
 // command_line (arguments separated by NUL bytes).
 std::span<const Harness> All();
@@ -36,6 +37,7 @@ void SetFailHandler(std::function<void(const std::string&)> handler);
 
 int Scene(const std::uint8_t* data, std::size_t size);
 int Template(const std::uint8_t* data, std::size_t size);
+int TemplateFile(const std::uint8_t* data, std::size_t size);
 int Catalogue(const std::uint8_t* data, std::size_t size);
 int Fields(const std::uint8_t* data, std::size_t size);
 int Wav(const std::uint8_t* data, std::size_t size);

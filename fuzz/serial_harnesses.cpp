@@ -121,6 +121,72 @@ int Template(const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
+// <scratch>/template_file: the shipped asset folder linked entry by entry, templates/ a real
+// folder linking each shipped template folder, so that templates/fuzz/ can take the files of a
+// run and every shipped template still loads by its path.
+const std::string& TemplateFileRoot() {
+  static const std::string root = [] {
+    namespace fs = std::filesystem;
+    const std::string r = ScratchDir() + "/template_file";
+    const fs::path assets(VORN_FUZZ_ASSETS);
+    std::error_code ec;
+    fs::create_directories(r + "/templates/fuzz", ec);
+    for (const auto& e : fs::directory_iterator(assets, ec))
+      if (e.path().filename() != "templates") fs::create_symlink(e.path(), r / e.path().filename(), ec);
+    for (const auto& e : fs::directory_iterator(assets / "templates", ec))
+      fs::create_symlink(e.path(), r / fs::path("templates") / e.path().filename(), ec);
+    return r;
+  }();
+  return root;
+}
+
+// Without a second file, b derives from a and adds a child: a deriving from b is then a loop,
+// and a's own extras and overrides are derived from again.
+constexpr const char* kDefaultDerived =
+    R"({"template": "templates/fuzz/a", "name": "B", "children": [{"name": "Extra"}]})";
+
+}  // namespace
+
+int TemplateFile(const std::uint8_t* data, std::size_t size) {
+  const RunScope run;
+  // Files a, b, c, d of templates/fuzz/, separated by NUL bytes; b has a default, c and d are
+  // absent unless given.
+  const char* const kNames[] = {"a", "b", "c", "d"};
+  std::vector<std::string> files(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0 && files.size() < std::size(kNames))
+      files.emplace_back();
+    else
+      files.back() += static_cast<char>(data[i]);
+  }
+  if (files.size() < 2) files.emplace_back(kDefaultDerived);
+  const std::string& root = TemplateFileRoot();
+  for (std::size_t i = 0; i < std::size(kNames); ++i) {
+    const std::string file = root + "/templates/fuzz/" + kNames[i] + ".json";
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (i >= files.size()) continue;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(files[i].data(), static_cast<std::streamsize>(files[i].size()));
+  }
+  eng::Resources::SetRoot(root);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string path = std::string("templates/fuzz/") + kNames[i];
+    const eng::GameObject* loaded = eng::Resources::LoadTemplate(path);
+    if (!loaded) continue;
+    if (eng::Resources::LoadTemplate(path) != loaded) Fail("a template loads once: " + path);
+    ExpectReadsBack(("template file " + path).c_str(), eng::WriteObjectJson(*loaded),
+                    [](const Json& w, const eng::ReadContext& rc) {
+                      eng::Scene back("fuzz", true);
+                      const eng::GameObject* again = eng::ReadObjectJson(w, back, rc);
+                      return again ? eng::WriteObjectJson(*again) : Json();
+                    });
+  }
+  return 0;
+}
+
+namespace {
+
 // The catalogue operations the game calls, on whatever the file held.
 template <class DB>
 void UseItems() {

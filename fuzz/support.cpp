@@ -33,6 +33,7 @@ std::function<void(const std::string&)>& FailHandler() {
 const Harness kAll[] = {
     {"scene", &Scene},
     {"template", &Template},
+    {"template_file", &TemplateFile},
     {"catalogue", &Catalogue},
     {"fields", &Fields},
     {"wav", &Wav},
