@@ -125,17 +125,36 @@ class ObjectBuilder final : public RefResolver {
     return n;
   }
 
-  // Levels of the hierarchy from t down, t included; a walk, not a recursion.
-  static int Height(const Transform* t) {
-    int height = 0;
+  // Levels of the hierarchy from t down (t included) and its objects; a walk, not a recursion.
+  struct Extent {
+    int height = 0, objects = 0;
+  };
+  static Extent Measure(const Transform* t) {
+    Extent e;
     std::vector<std::pair<const Transform*, int>> open{{t, 1}};
     while (!open.empty()) {
       const auto [at, level] = open.back();
       open.pop_back();
-      height = std::max(height, level);
+      e.height = std::max(e.height, level);
+      ++e.objects;
       for (const Transform* k : at->children()) open.emplace_back(k, level + 1);
     }
-    return height;
+    return e;
+  }
+
+  // Counts n more objects of the file; once they would pass the limit, this object and every
+  // later one are left out, reported once.
+  bool Room(int n, const std::string& ptr) {
+    if (!full_ && n <= kMaxFileObjects - built_) {
+      built_ += n;
+      return true;
+    }
+    if (!full_)
+      ctx_.Error(ptr, "the file builds more than " + std::to_string(kMaxFileObjects) +
+                          " objects here (a template instance counted with its objects); this object and "
+                          "the ones after it are left out");
+    full_ = true;
+    return false;
   }
 
   GameObject* TooDeep(const std::string& ptr) {
@@ -153,6 +172,7 @@ class ObjectBuilder final : public RefResolver {
 
   GameObject* ReadPlain(const Json& j, const std::string& ptr, Transform* parent) {
     if (Levels(parent) + 1 > kMaxObjectDepth) return TooDeep(ptr);
+    if (!Room(1, ptr)) return nullptr;
     Header h;
     ReadFields(j, [&h](FieldVisitor& v) { h.VisitFields(v); }, ctx_, ptr, "GameObject",
                {"components", "children"});
@@ -209,7 +229,9 @@ class ObjectBuilder final : public RefResolver {
       ctx_.Error(ptr + "/template", why);
       return nullptr;
     }
-    if (Levels(parent) + Height(src->transform()) > kMaxObjectDepth) return TooDeep(ptr);
+    const Extent extent = Measure(src->transform());
+    if (Levels(parent) + extent.height > kMaxObjectDepth) return TooDeep(ptr);
+    if (!Room(extent.objects, ptr)) return nullptr;
     GameObject* go = scene_.Instantiate(*src, parent);
     go->SetName(j.contains("name") ? h.name : src->name());
     if (j.contains("layer") && LayerOk(j, h, ptr)) go->SetLayer(h.layer);
@@ -323,6 +345,8 @@ class ObjectBuilder final : public RefResolver {
   std::vector<Pending> pending_;
   std::vector<Check> checks_;
   bool template_;
+  int built_ = 0;  // objects built, template copies counted
+  bool full_ = false;
 };
 
 // Writes objects back. An object copied from a template root is written as an instance: the

@@ -25,7 +25,10 @@
 // Faults are reported and the rest still loads: a bad field keeps its default, a bad
 // component or object is skipped (so is a second component of a type marked OnePerObject).
 // Objects nest at most kMaxObjectDepth levels, template
-// instances counted with their own depth: scene code walks hierarchies recursively.
+// instances counted with their own depth: scene code walks hierarchies recursively. A file
+// builds at most kMaxFileObjects objects, an instance counted with all of its objects: a few
+// kilobytes of templates copying templates that copy templates would otherwise ask for
+// millions (the shipped levels build well under a thousand).
 
 #include <functional>
 #include <string>
@@ -36,6 +39,7 @@
 namespace eng {
 
 inline constexpr int kMaxObjectDepth = 100;
+inline constexpr int kMaxFileObjects = 20000;
 
 // Builds the objects of scene file content into `scene`. *name gets the scene's name when the
 // file gives one. False (reported) when j is not a scene at all.

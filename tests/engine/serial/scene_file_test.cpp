@@ -290,6 +290,40 @@ TEST_F(SceneFile, DeepNestingIsRefused) {
       << errors[0];
 }
 
+// A file builds at most kMaxFileObjects objects, an instance counting all of its objects: the
+// first object past the limit is reported, it and every later one left out.
+TEST_F(SceneFile, AFileBuildsAtMostTheObjectLimit) {
+  const int perCannon = [&] {
+    Loaded one = Read(R"({"objects": [{"template": "templates/towers/cannon"}]})");
+    int n = 0;
+    std::vector<const Transform*> open{one.scene->roots()[0]->transform()};
+    for (; !open.empty(); ++n) {
+      const Transform* t = open.back();
+      open.pop_back();
+      for (const Transform* k : t->children()) open.push_back(k);
+    }
+    return n;
+  }();
+  ASSERT_GT(perCannon, 1);
+  const struct {
+    std::string object;
+    int fit;  // objects of that kind that fit
+  } cases[] = {{R"({"name": "Plain"})", kMaxFileObjects},
+               {R"({"template": "templates/towers/cannon"})", kMaxFileObjects / perCannon}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    std::string list;
+    for (int i = 0; i < c.fit + 3; ++i) list += (i ? "," : "") + c.object;
+    // A small object after the refused one is left out too.
+    Loaded l = Read(R"({"objects": [)" + list + R"(, {"name": "Late"}]})");
+    EXPECT_EQ(l.errors, std::vector<std::string>{"level.json: /objects/" + std::to_string(c.fit) +
+                                                 ": the file builds more than 20000 objects here (a "
+                                                 "template instance counted with its objects); this "
+                                                 "object and the ones after it are left out"});
+    EXPECT_EQ(static_cast<int>(l.scene->roots().size()), c.fit);
+  }
+}
+
 // "type" names a component's type in files; a type with a field of that name is named by
 // "component" instead, so the field is written and read like any other.
 class Typed : public Behaviour {
