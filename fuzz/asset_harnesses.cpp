@@ -142,9 +142,8 @@ int CommandLine(const std::uint8_t* data, std::size_t size) {
   if (b.help != o.help || b.headless != o.headless || b.validate != o.validate ||
       b.noAnalytics != o.noAnalytics || b.mouseAsTouch != o.mouseAsTouch || b.autoplay != o.autoplay ||
       b.campaign != o.campaign || b.verbose != o.verbose || b.maxSeconds != o.maxSeconds ||
-      b.maxRealSeconds != o.maxRealSeconds ||
-      b.scene != o.scene || b.assetsDir != o.assetsDir || b.dataDir != o.dataDir ||
-      b.screenshot != o.screenshot || b.frames != o.frames || b.seed != o.seed)
+      b.maxRealSeconds != o.maxRealSeconds || b.scene != o.scene || b.assetsDir != o.assetsDir ||
+      b.dataDir != o.dataDir || b.screenshot != o.screenshot || b.frames != o.frames || b.seed != o.seed)
     Fail("options given back parse the same");
   if (o.maxSeconds && !(std::isfinite(*o.maxSeconds) && *o.maxSeconds >= 0)) Fail("--max-seconds is a time");
   if (!o.scene.empty()) {

@@ -31,18 +31,10 @@ std::function<void(const std::string&)>& FailHandler() {
 }
 
 const Harness kAll[] = {
-    {"scene", &Scene},
-    {"template", &Template},
-    {"template_file", &TemplateFile},
-    {"catalogue", &Catalogue},
-    {"fields", &Fields},
-    {"wav", &Wav},
-    {"rich_text", &RichText},
-    {"store", &Store},
-    {"texture", &Texture},
-    {"font", &Font},
-    {"material", &Material},
-    {"command_line", &CommandLine},
+    {"scene", &Scene},         {"template", &Template}, {"template_file", &TemplateFile},
+    {"catalogue", &Catalogue}, {"fields", &Fields},     {"wav", &Wav},
+    {"rich_text", &RichText},  {"store", &Store},       {"texture", &Texture},
+    {"font", &Font},           {"material", &Material}, {"command_line", &CommandLine},
 };
 
 }  // namespace
