@@ -8,6 +8,8 @@
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/content/damage_table_db.h"
 #include "game/core/vorn.h"
@@ -110,11 +112,30 @@ bool UIEnemyInfo::IsSeen(const std::string& name) const {
   return false;
 }
 
+int UIEnemyInfo::BadgesThatFit() const {
+  eng::GameObject* column = layout ? layout.get() : nullptr;
+  if (!column || !newEnemyItem) return 1;
+  const auto* group = column->GetComponent<eng::VerticalLayoutGroup>();
+  const float gap = group ? group->spacing : 0;
+  const float room = eng::RectTransform::Of(column)->rect().height;
+  const float each = eng::RectTransform::Of(newEnemyItem.get())->rect().height + gap;
+  return each > 0 ? std::max(1, static_cast<int>((room + gap) / each)) : 1;
+}
+
 void UIEnemyInfo::OnNewSubWave(UnitCreep* creep) {
   if (!creep || IsSeen(creep->unitName)) return;
+  // While the badges are off (a tutorial hides them) a kind stays unseen: its badge comes when
+  // it is next met with them on, rather than all piled up at once when they come back.
+  if (!gameObject()->activeInHierarchy()) return;
   const std::string name = creep->unitName;
   facts_[name] = EnemyFacts::Of(*creep);
   if (newEnemyItem) {
+    // A full column lets its oldest badge go, so the badges never run past it.
+    while (!warnings.empty() && static_cast<int>(warnings.size()) >= BadgesThatFit()) {
+      const auto oldest = std::min_element(warnings.begin(), warnings.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+      RetireBadge(oldest->first);
+    }
     eng::Transform* parent = layout ? layout->transform() : newEnemyItem->transform()->parent();
     eng::GameObject* badge = newEnemyItem->scene()->Instantiate(*newEnemyItem, parent);
     badge->SetName("NewEnemy " + name);
@@ -143,11 +164,15 @@ void UIEnemyInfo::Update() {
       warnings[name] = left;
       continue;
     }
-    warnings.erase(name);
-    if (auto it = warningItems.find(name); it != warningItems.end()) {
-      if (it->second) it->second->SetActive(false);
-      warningItems.erase(it);
-    }
+    RetireBadge(name);
+  }
+}
+
+void UIEnemyInfo::RetireBadge(const std::string& name) {
+  warnings.erase(name);
+  if (auto it = warningItems.find(name); it != warningItems.end()) {
+    if (it->second) it->second->SetActive(false);
+    warningItems.erase(it);
   }
 }
 

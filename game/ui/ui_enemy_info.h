@@ -2,7 +2,8 @@
 // New-enemy badges: the first time a creep kind is met (the first creep of a sub-wave), a badge
 // with its icon shows for WARNING_DURATION seconds of game time; a click on it opens the creep
 // window (UIEnemyModal). The names met are kept in the store across plays and levels, joined
-// with ",".
+// with ",". A kind met while the badges are off stays unseen; a full column lets its oldest
+// badge go.
 //
 // UIEnemyInfo authored fields: "layout" (parent of the badges), "newEnemyItem" (the badge
 // template: a button with "Image" and "Text"), "enemyModal".
@@ -92,6 +93,9 @@ class UIEnemyInfo : public eng::Behaviour {
 
  private:
   void OnNewSubWave(UnitCreep* creep);
+  // How many badges the column holds, one under the other.
+  int BadgesThatFit() const;
+  void RetireBadge(const std::string& name);
   std::map<std::string, EnemyFacts> facts_;
   std::string storedList_;  // the stored value as read (names with a "," in them are found in it)
   bool subscribed_ = false;

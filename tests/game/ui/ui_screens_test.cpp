@@ -268,6 +268,35 @@ TEST_F(UIEnemyBadges, AKindMetFirstShowsABadgeForTwentyGameSecondsAndIsRemembere
   EXPECT_EQ(w.store().GetString(UIEnemyInfo::SEEN_ENEMIES_KEY), "Grunt,Bat");
 }
 
+TEST_F(UIEnemyBadges, KindsMetWhileTheBadgesAreOffComeLaterAndAFullColumnLetsTheOldestGo) {
+  UIEnemyInfo* info = Badges();
+  w.StepFrames(1);
+  // Off, as a tutorial has them: nothing piles up and nothing is remembered.
+  info->gameObject()->SetActive(false);
+  for (const char* name : {"Grunt", "Bat", "Wisp"}) VORN::OnNewSubWave(Creep(name));
+  info->gameObject()->SetActive(true);
+  w.StepFrames(1);
+  EXPECT_TRUE(info->warningItems.empty());
+  EXPECT_FALSE(info->IsSeen("Grunt"));
+  VORN::OnNewSubWave(Creep("Grunt"));
+  EXPECT_EQ(info->warningItems.count("Grunt"), 1u) << "met again with the badges on";
+
+  // The column (400 high) holds five 76-high badges: seven kinds in a row keep the newest five.
+  const std::vector<std::string> kinds = {"Bat", "Wisp", "Ogre", "Golem", "Shaman", "Titan"};
+  for (const std::string& name : kinds) {
+    w.StepSeconds(0.5);
+    VORN::OnNewSubWave(Creep(name));
+  }
+  ASSERT_EQ(info->warningItems.size(), 5u);
+  EXPECT_EQ(info->warnings.size(), 5u);
+  for (const char* gone : {"Grunt", "Bat"}) EXPECT_EQ(info->warningItems.count(gone), 0u) << gone;
+  int shown = 0;
+  for (eng::Transform* c : info->layout->transform()->children())
+    shown += c->gameObject()->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 5) << "the older badges are hidden";
+  EXPECT_TRUE(info->IsSeen("Bat")) << "a badge let go early was still shown";
+}
+
 TEST_F(UIEnemyBadges, ANameWithTheSeparatorIsKnownAfterAReloadAndNotAddedAgain) {
   w.store().SetString(UIEnemyInfo::SEEN_ENEMIES_KEY, "Grunt,Ogre, the Elder,Bat");
   UIEnemyInfo* info = Badges();
