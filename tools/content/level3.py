@@ -34,7 +34,9 @@ def S(key, count, spacing, hp=1.0, **more):
 
 
 L3_WAVES = [
-    wave([S("grunt", 8, 1.2, 1.1)], 25),
+    # Spaced for the upgraded old crossbow alone: the tutorial's step is all a new player has
+    # done when calling it.
+    wave([S("grunt", 6, 2.4, 0.9)], 35),
     wave([S("shield_bearer", 4, 2, 1.2), S("grunt", 6, 1.2, 1.2, delay=4)], 30),
     wave([S("bat", 10, 0.7, 1.3), S("grunt", 4, 1.5, 1.3, delay=3)], 35),
     wave([S("golden_beetle", 2, 3, 1.3), S("scorpion", 14, 0.45, 1.4, delay=3)], 40),

@@ -120,7 +120,8 @@ TEST_F(TutorialClicksTest, TheAbilityIsCastOnTheMarkedZoneByClicks) {
 }
 
 // level3's step: after the opening message, a click on the old crossbow opens its panel and
-// two clicks on the marked upgrade button start the upgrade, which ends the step.
+// two clicks on the marked upgrade button start the upgrade, which ends the step; the
+// upgraded tower then holds the first wave.
 TEST_F(TutorialClicksTest, Level3sCrossbowIsUpgradedByClicks) {
   eng::Scene& s = UseLevel("level3");  // closes the opening message
   auto found = s.FindObjectsOfType<Level3Training>();
@@ -146,6 +147,15 @@ TEST_F(TutorialClicksTest, Level3sCrossbowIsUpgradedByClicks) {
   world_->StepSeconds(3);
   EXPECT_EQ(t->crossbowTower->level, 1);
   Shot("level3_tutorial_done.png");
+
+  // The first wave, called at once, is held by the upgraded crossbow alone.
+  auto hud = s.FindObjectsOfType<UIHUDButton>();
+  ASSERT_EQ(hud.size(), 1u);
+  ClickButton(hud.front()->buttonSpawn);
+  world_->StepSeconds(1);
+  for (int i = 0; i < 90 && !SpawnManager::IsBetweenWaves(); ++i) world_->StepSeconds(0.5);
+  ASSERT_TRUE(SpawnManager::IsBetweenWaves()) << "the first wave is over";
+  EXPECT_EQ(GameControl::GetLife(), 15) << "no grunt reached the keep";
 }
 
 }  // namespace
