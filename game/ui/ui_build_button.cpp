@@ -290,8 +290,12 @@ void UIBuildButton::OnHoverBuildButton(eng::GameObject* butObj) {
   if (pointNBuild && UIControl::UsePieMenuForBuild()) {
     // Beside the ring, where it hides neither the HUD nor the terrace the tower would stand on.
     if (UIControl::hooks.showTowerTooltipBeside) {
+      // The spot's terrace first: Beside weighs every rectangle alike, the other terraces too.
       std::vector<eng::Rect> avoid = UIPlacement::HudRects();
       if (const eng::Rect terrace = SpotTerraceRect(); terrace.width > 0) avoid.push_back(terrace);
+      for (const eng::Ref<BuildPlatform>& p : terraces_)
+        if (p && sInfo && p.get() != sInfo->platform.get())
+          if (const eng::Rect other = TerraceRect(p.get()); other.width > 0) avoid.push_back(other);
       UIControl::hooks.showTowerTooltipBeside(tower, RingRect(), avoid);
     }
   } else if (UIControl::hooks.showTowerTooltip) {
@@ -440,13 +444,17 @@ eng::Rect UIBuildButton::RingRect() const {
 }
 
 eng::Rect UIBuildButton::SpotTerraceRect() const {
+  return sInfo ? TerraceRect(sInfo->platform.get()) : eng::Rect{};
+}
+
+eng::Rect UIBuildButton::TerraceRect(const BuildPlatform* terrace) const {
   eng::Camera* cam = CameraControl::GetMainCam();
   eng::Canvas* canvas = eng::Canvas::RootCanvasOf(gameObject());
-  if (!sInfo || !sInfo->platform || !cam || !canvas) return {};
+  if (!terrace || !cam || !canvas) return {};
   const float half = 0.5f * TowerManager::GetGridSize();
   eng::Rect out;
   bool any = false;
-  for (const NodeTD& n : sInfo->platform->nodeGraph)
+  for (const NodeTD& n : terrace->nodeGraph)
     for (const float dx : {-half, half})
       for (const float dz : {-half, half}) {
         const eng::Vec3 s = cam->WorldToScreenPoint(n.pos + eng::Vec3(dx, 0, dz));

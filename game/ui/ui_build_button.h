@@ -95,6 +95,7 @@ class UIBuildButton : public UIScreen {
   eng::Rect RingRect() const;
   // The spot's terrace on the screen (canvas world space); empty without a spot or camera.
   eng::Rect SpotTerraceRect() const;
+  eng::Rect TerraceRect(const BuildPlatform* terrace) const;
 
   // The first currency of the tower's cost, rounded to a whole number.
   static std::string CostText(const UnitTower& tower);

@@ -164,6 +164,8 @@ TEST_F(Level2MenuLayoutTest, TheRingOnEveryCellStaysOnScreenClearOfTheHudAndTheO
       EXPECT_TRUE(tip.OnScreen(kWidth, kHeight)) << what << " at " << tip << " leaves the screen";
       expectClearOfHud(tip, what);
       EXPECT_FALSE(tip.Overlaps(whole)) << what << " at " << tip << " covers the terrace, " << whole;
+      for (const ScreenRect& o : others)
+        EXPECT_FALSE(tip.Overlaps(o)) << what << " at " << tip << " covers another terrace's cell " << o;
       EXPECT_FALSE(tip.Overlaps(shown[i])) << what << " at " << tip << " covers its button";
       if (i == 0 && shotDir) {
         device_->Render(s, window_->framebufferWidth(), window_->framebufferHeight());
