@@ -168,7 +168,7 @@ def hud_template():
                      spacer("SpaceLife", "spaceLife"),
                      hud_item("Rsc", "gold", "200", 120, id="rsc0"), spacer("SpaceRsc", "spaceRsc"),
                      energy, spacer("SpaceAbility", "spaceAbility"),
-                     hud_item("Perk", "perk", "3", 84, id="perk")])
+                     hud_item("Perk", "perk", "3", 100, id="perk")])
     # Bottom right, clear of the build row in the middle.
     spawn = ui("Spawn", rect((230, 68), pos=(-12, 12), anchor=(1, 0), pivot=(1, 0)), children=[
         hud_button("ButtonSpawn", "Spawn", id="spawnButton", rect_c=rect((230, 52), anchor=(0.5, 1), pivot=(0.5, 1))),
