@@ -12,7 +12,6 @@ import creeps
 import interface
 import levels
 from interface import icon, image, label, rect, ui
-import overlays
 import screens
 from lib import LAYER_TERRAIN, instance, mat, node, part
 from levels import (CAMERA_RIG, GATE, KEEP, PINE, ROCK, ROUTE_LINE, SUN, TORCH, TREE, gate_at, ground, path,
@@ -174,10 +173,8 @@ def level1():
         "crossbowSprite": "textures/icons/crossbow", "electricitySprite": "textures/icons/electricity",
         "crownSprite": "textures/icons/star", "terrain": "#ground", "abilityTargetArrow": "#abilityArrow",
         "abilityParticle": "#abilityZone"}]))
-    objs += interface.input_control(touchMode=True, buildMode="PointNBuild", usePieMenuForBuild=False,
+    objs += levels.player_interface(touchMode=True, buildMode="PointNBuild", usePieMenuForBuild=False,
                                     targetMode="DragNDrop", showTextOverlay=True)
-    objs += interface.level_interface()
-    objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter())
     return {"name": "level1", "objects": objs}
 

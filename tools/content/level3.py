@@ -9,8 +9,7 @@ import math
 
 import abilities
 import creeps
-import interface
-import overlays
+import levels
 import screens
 import towers
 from level1 import TRAINING_ARROW, spawn_pointer
@@ -138,10 +137,8 @@ def level3():
     objs.append(node("Tutorial", components=[{
         "type": "Level3Training", "platforms": ["#" + p[1] for p in L3_PLATFORMS], "crossbowTower": "#oldCrossbow",
         "pointers": "#pointers"}]))
-    objs += interface.input_control(touchMode=True, buildMode="PointNBuild", usePieMenuForBuild=False,
+    objs += levels.player_interface(touchMode=True, buildMode="PointNBuild", usePieMenuForBuild=False,
                                     targetMode="DragNDrop", showTextOverlay=False)
-    objs += interface.level_interface()
-    objs.append(instance(overlays.OVERLAYS))
     adapter = screens.level_adapter(L3_OPENING, "textures/icons/crossbow")
     adapter["overrides"]["VORNAdapter"].update({"minimumLifeFor2Stars": 8, "minimumLifeFor3Stars": 13})
     objs.append(adapter)

@@ -7,8 +7,7 @@ both. Ten waves made by the wave generator at the start; build by dragging, touc
 
 import abilities
 import creeps
-import interface
-import overlays
+import levels
 import screens
 from levels import (CAMERA_RIG, KEEP, MANAGERS, PINE, ROCK, ROUTE_LINE, STONE, SUN, TORCH, TREE, gate_at,
                     ground, instance, platform, path, road, scatter)
@@ -154,11 +153,9 @@ def level4():
         "tgtSelectIndicator": abilities.MARKER}]))
     objs.append(node("Scenery", children=scatter(TREE, TREES) + scatter(PINE, PINES) + scatter(ROCK, ROCKS) +
                      [instance(TORCH, pos=(x, 0, z)) for x, z in TORCHES]))
-    objs += interface.input_control(touchMode=True, buildMode="DragNDrop", dragNDropOffset=[0, 80],
+    objs += levels.player_interface(touchMode=True, buildMode="DragNDrop", dragNDropOffset=[0, 80],
                                     disableCameraDragOnDragNDrop=True, targetMode="DragNDrop",
                                     showTextOverlay=True)
-    objs += interface.level_interface()
-    objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(OPENING))
     return {"name": "level4", "objects": objs}
 

@@ -10,8 +10,7 @@ import math
 
 import abilities
 import creeps
-import interface
-import overlays
+import levels
 import screens
 from levels import (CAMERA_RIG, DARK_STONE, MANAGERS, PINE, ROAD, ROAD_WIDTH, ROCK, ROUTE_LINE, STONE, SUN, TORCH,
                     TREE, WINDMILL, gate_at, ground, instance, platform, path, road, scatter, sub, wave, yaw_of)
@@ -171,10 +170,8 @@ def level5():
         "tgtSelectIndicator": abilities.MARKER}]))
     objs.append(node("Scenery", children=scatter(TREE, TREES) + scatter(PINE, PINES) + scatter(ROCK, ROCKS) +
                      [instance(TORCH, pos=(x, 0, z)) for x, z in TORCHES]))
-    objs += interface.input_control(touchMode=False, buildMode="PointNBuild", usePieMenuForBuild=False,
+    objs += levels.player_interface(touchMode=False, buildMode="PointNBuild", usePieMenuForBuild=False,
                                     targetMode="DragNDrop", showTextOverlay=True)
-    objs += interface.level_interface()
-    objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(OPENING))
     # Lives are lost lap after lap: the star marks are higher than elsewhere.
     objs[-1].setdefault("overrides", {}).setdefault("VORNAdapter", {}).update(

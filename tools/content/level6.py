@@ -7,9 +7,7 @@ the tie, so walkers keep to the north arm.
 
 import abilities
 import creeps
-import interface
 import levels
-import overlays
 import screens
 from levels import (CAMERA_RIG, KEEP, MANAGERS, PINE, ROUTE_LINE, SUN, TORCH, TREE, WINDMILL, gate_at, ground,
                     instance, node, path, road, scatter, sub, wave)
@@ -127,11 +125,8 @@ def level6():
         "tgtSelectIndicator": abilities.MARKER}]))
     # Drag and drop is what free placement works with: the input controller switches to it
     # (with a warning) from the point-and-build it is given here.
-    objs += interface.input_control(touchMode=False, buildMode="PointNBuild", targetMode="DragNDrop",
+    objs += levels.player_interface(touchMode=False, buildMode="PointNBuild", targetMode="DragNDrop",
                                     showTextOverlay=True)
-    # Eight towers and five abilities do not fit one row along the bottom.
-    objs += interface.level_interface()
-    objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(L6_OPENING))
     return {"name": "level6", "objects": objs}
 

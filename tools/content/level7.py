@@ -7,9 +7,7 @@ number, and the level is over when the last life is lost.
 
 import abilities
 import creeps
-import interface
 import levels
-import overlays
 import screens
 from level6 import rocks
 from levels import (CAMERA_RIG, KEEP, MANAGERS, PINE, ROUTE_LINE, STONE, SUN, TERRACE, TERRACE_TOP, TREE,
@@ -174,10 +172,8 @@ def level7():
     ]
     objs.append(node("AbilityManager", components=[{
         "type": "AbilityManager", "rscCap": 100, "rscRegenRate": 1.5, "tgtSelectIndicator": abilities.MARKER}]))
-    objs += interface.input_control(touchMode=False, buildMode="DragNDrop", targetMode="SelectNDeploy",
+    objs += levels.player_interface(touchMode=False, buildMode="DragNDrop", targetMode="SelectNDeploy",
                                     alwaysShowHPOverlay=True, showTextOverlay=True)
-    objs += interface.level_interface()
-    objs.append(instance(overlays.OVERLAYS))
     objs.append(screens.level_adapter(L7_OPENING))
     return {"name": "level7", "objects": objs}
 

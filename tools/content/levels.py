@@ -290,6 +290,12 @@ def wave(subs, gold, crystal=0, perk=1, energy=0, life=0, next_wave=14):
     return w
 
 
+def player_interface(**input_fields):
+    """What a player sees and touches in every level: the input control with the level's own
+    settings, the HUD with its bars and screens, and the world overlays."""
+    return interface.input_control(**input_fields) + interface.level_interface() + [instance(overlays.OVERLAYS)]
+
+
 def scatter(template, spots):
     return [instance(template, pos=(x, 0, z), rot=(0, yaw, 0), scale=s) for x, z, yaw, s in spots]
 
@@ -401,10 +407,8 @@ def level2():
         "tgtSelectIndicator": abilities.MARKER}]))
     objs.append(node("Scenery", children=scatter(TREE, L2_TREES) + scatter(PINE, L2_PINES) + scatter(ROCK, L2_ROCKS) +
                      [instance(TORCH, pos=(x, 0, z)) for x, z in L2_TORCHES]))
-    objs += interface.input_control(touchMode=False, buildMode="PointNBuild", usePieMenuForBuild=True,
-                                    targetMode="SelectNDeploy", showTextOverlay=True)
-    objs += interface.level_interface()
-    objs.append(instance(overlays.OVERLAYS))
+    objs += player_interface(touchMode=False, buildMode="PointNBuild", usePieMenuForBuild=True,
+                             targetMode="SelectNDeploy", showTextOverlay=True)
     objs.append(screens.level_adapter(L2_OPENING))
     return {"name": "level2", "objects": objs}
 
