@@ -7,14 +7,47 @@ const {spawnSync} = require('child_process');
 const fs = require('fs');
 const path = require('path');
 
-const [nativeVorn, webJs] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const skipStale = args[0] === '--skip-stale';
+if (skipStale) args.shift();
+const [nativeVorn, webJs] = args;
 if (!nativeVorn || !webJs) {
-  console.error('usage: node same_game.js NATIVE_VORN WEB_VORN_JS');
+  console.error('usage: node same_game.js [--skip-stale] NATIVE_VORN WEB_VORN_JS');
   process.exit(2);
 }
 if (!fs.existsSync(webJs)) {
   console.log(`same_game: ${webJs} is not built (tools/web builds it); skipped`);
   process.exit(77);
+}
+
+// The newest of the native program and the asset files, when it is newer than the web build.
+function newerThanWeb() {
+  const webDir = path.dirname(webJs);
+  const built = Math.min(...['vorn.js', 'vorn.wasm', 'vorn.data'].map((f) => {
+    const p = path.join(webDir, f);
+    return fs.existsSync(p) ? fs.statSync(p).mtimeMs : 0;
+  }));
+  const pending = [nativeVorn];
+  const assets = path.resolve(__dirname, '../../assets');
+  const walk = (dir) => {
+    for (const e of fs.readdirSync(dir, {withFileTypes: true})) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else pending.push(p);
+    }
+  };
+  if (fs.existsSync(assets)) walk(assets);
+  return pending.find((p) => fs.statSync(p).mtimeMs > built);
+}
+
+// Under ctest a page older than the game it is compared with would report a difference the
+// code does not have; tools/web --test rebuilds the page first and compares without this.
+if (skipStale) {
+  const newer = newerThanWeb();
+  if (newer) {
+    console.log(`same_game: ${webJs} is older than ${newer} (tools/web rebuilds it); skipped`);
+    process.exit(77);
+  }
 }
 
 // Each case is a whole level won or lost by the built-in player: the fights, the path
