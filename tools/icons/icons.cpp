@@ -339,6 +339,144 @@ Image SniperNest() {
   return c.Done();
 }
 
+// Ability icons: a round medallion, a gold rim round a deep violet face (violet stands for
+// abilities on the perk badges too), with the picture of the cast on it. Tower icons stand on
+// nothing, so on the round buttons of the bottom bars an ability never reads as a tower.
+// Pictures keep within 24 pixels of the centre, inside the face.
+const V kFace{32, 32};
+
+Sdf Cut(Sdf a, Sdf b) {  // a with b taken out
+  return [=](V p) { return std::max(a(p), -b(p)); };
+}
+// `s` turned by `degrees` (clockwise on screen) about `about`.
+Sdf Turned(Sdf s, V about, float degrees) {
+  const float a = degrees * kPi / 180, cs = std::cos(a), sn = std::sin(a);
+  return [=](V p) {
+    const V q = p - about;
+    return s(V{q.x * cs + q.y * sn, -q.x * sn + q.y * cs} + about);
+  };
+}
+
+Image AbilityBadge(void (*picture)(Canvas&)) {
+  Canvas c;
+  c.Draw(Circle(kFace, 30), {0.95f, 0.74f, 0.28f}, 1.5f);
+  c.Draw(Circle(kFace, 26), {0.3f, 0.17f, 0.5f}, 1.5f);
+  c.Flat(Clip(Circle(kFace, 25), Circle({32, 12}, 21)), {1, 1, 1, 0.1f});
+  picture(c);
+  return c.Done();
+}
+
+void Thunderstorm(Canvas& c) {
+  const Col rain{0.55f, 0.8f, 1};
+  for (float x : {17.f, 45.f}) c.Draw(Stroke({x + 2, 37}, {x - 2, 47}, 2.5f), rain, 1);
+  c.Draw(Union(Union(Circle({22, 27}, 8), Circle({32, 21}, 10)),
+               Union(Circle({43, 27}, 7), Box({32, 30}, {18, 5}, 0, 5))),
+         {0.66f, 0.69f, 0.8f});
+  c.Draw(Polygon({{34, 31}, {23, 45}, {30, 45}, {26, 55}, {41, 40}, {34, 40}, {39, 31}}), {1, 0.9f, 0.3f},
+         1.5f);
+}
+void FrostNova(Canvas& c) {
+  c.Draw(Star(kFace, 24, 15, 12), {0.4f, 0.7f, 1}, 1.5f);
+  Sdf flake = Circle(kFace, 3.5f);
+  for (int i = 0; i < 6; ++i) {
+    const float a = i * kPi / 3 - kPi / 2;
+    const V d{std::cos(a), std::sin(a)}, mid = kFace + d * 9;
+    flake = Union(flake, Stroke(kFace, kFace + d * 15, 3.5f));
+    for (float side : {-1.f, 1.f}) {
+      const float b = a + side * 0.9f;
+      flake = Union(flake, Stroke(mid, mid + V{std::cos(b), std::sin(b)} * 5.5f, 2.5f));
+    }
+  }
+  c.Draw(flake, {0.95f, 0.98f, 1}, 1.5f);
+}
+// A sword falling point first, hilt up and to the right, with a flash where it strikes.
+void Smite(Canvas& c) {
+  const float tilt = 35;
+  auto turned = [&](Sdf s) { return Turned(s, kFace, tilt); };
+  for (float x : {24.f, 40.f}) c.Flat(turned(Stroke({x, 8}, {x, 22}, 2)), {1, 1, 1, 0.45f});
+  c.Draw(turned(Star({32, 50}, 9, 4, 8)), {1, 0.8f, 0.25f}, 1.5f);
+  c.Draw(turned(Polygon({{27, 22}, {37, 22}, {37, 42}, {32, 51}, {27, 42}})), {0.86f, 0.89f, 0.96f}, 1.5f);
+  c.Flat(turned(Stroke({32, 24}, {32, 43}, 1.5f)), {0.55f, 0.6f, 0.7f});
+  c.Draw(turned(Box({32, 14}, {2.3f, 4.5f})), kWood, 1.5f);
+  c.Draw(turned(Union(Box({32, 20}, {10, 2.5f}, 0, 1), Circle({32, 8.5f}, 3.5f))), kGold, 1.5f);
+}
+void Repair(Canvas& c) {
+  c.Draw(Union(Box({43, 43}, {9, 3}), Box({43, 43}, {3, 9})), {0.4f, 0.9f, 0.45f}, 1.5f);
+  const Sdf head = Cut(Circle({40, 23}, 8.5f), Box({45, 18}, {3.5f, 8}, 45));
+  const Sdf foot = Cut(Circle({18, 45}, 6), Circle({18, 45}, 2.5f));
+  c.Draw(Union(Union(head, foot), Stroke({19, 44}, {38, 25}, 6.5f)), {0.72f, 0.75f, 0.8f}, 1.5f);
+}
+void Overclock(Canvas& c) {
+  const V o{36, 32};
+  for (int i = 0; i < 3; ++i) {
+    const float y = 23.f + 9 * i;
+    c.Draw(Stroke({i == 1 ? 9.f : 12.f, y}, {20, y}, 3), {0.7f, 0.9f, 1}, 1);
+  }
+  Sdf gear = Circle(o, 13);
+  for (int i = 0; i < 8; ++i) {
+    const float a = i * kPi / 4;
+    gear = Union(gear, Box(o + V{std::cos(a), std::sin(a)} * 15.5f, {3.5f, 3.5f}, i * 45.f, 1));
+  }
+  c.Draw(Cut(gear, Circle(o, 5)), {1, 0.62f, 0.2f}, 1.5f);
+  c.Flat(Ring(o, 9, 1.5f), {0.75f, 0.4f, 0.1f});
+}
+// Ground split open on fire, the rocks thrown up out of it.
+void Cataclysm(Canvas& c) {
+  const Sdf face = Circle(kFace, 25.5f);
+  const Col earth{0.62f, 0.42f, 0.24f}, stone{0.66f, 0.62f, 0.56f};
+  c.Flat(Clip(Circle({32, 36}, 13), face), {1, 0.55f, 0.15f, 0.35f});
+  c.Flat(Clip(Polygon({{23, 33}, {41, 33}, {38, 64}, {26, 64}}), face), {1, 0.78f, 0.25f});
+  c.Draw(Clip(Polygon({{0, 39}, {28, 35}, {25, 43}, {29, 50}, {25, 57}, {27, 64}, {0, 64}}), face), earth,
+         1.5f);
+  c.Draw(Clip(Polygon({{64, 41}, {36, 36}, {34, 43}, {38, 50}, {34, 57}, {36, 64}, {64, 64}}), face), earth,
+         1.5f);
+  for (float x : {-1.f, 1.f}) c.Draw(Stroke({32 + 2 * x, 30}, {32 + 6 * x, 22}, 2.5f), {1, 0.62f, 0.15f}, 1);
+  c.Draw(Polygon({{14, 21}, {22, 16}, {27, 24}, {19, 29}}), stone, 1.5f);
+  c.Draw(Polygon({{38, 11}, {47, 12}, {47, 21}, {38, 20}}), stone, 1.5f);
+  c.Draw(Polygon({{28, 7}, {34, 6}, {35, 12}, {29, 13}}), stone, 1.5f);
+}
+// A flare burning high up, the smoke of its climb curling down to the ground.
+void SignalFlare(Canvas& c) {
+  const V at{40, 22};
+  for (int i = 0; i < 4; ++i)
+    c.Draw(Circle(V{35.f - 6 * i, 31.f + 6.5f * i}, 2.5f + 0.8f * i), {0.85f, 0.85f, 0.9f, 0.85f}, 1);
+  c.Flat(Circle(at, 16), {1, 0.3f, 0.25f, 0.3f});
+  c.Draw(Star(at, 13.5f, 5, 8, -67.5f), {1, 0.35f, 0.3f}, 1.5f);
+  c.Flat(Circle(at, 4), {1, 0.95f, 0.6f});
+}
+// A burning rock falling from the top right.
+void Meteor(Canvas& c) {
+  const V rock{25, 39};
+  c.Draw(Union(Polygon({{16, 33}, {47, 14}, {31, 48}}), Circle(rock, 13)), {0.95f, 0.3f, 0.15f}, 1.5f);
+  c.Flat(Union(Polygon({{18, 35}, {42, 19}, {29, 45}}), Circle(rock, 11.5f)), {1, 0.65f, 0.2f});
+  c.Draw(Circle(rock, 9.5f), {0.42f, 0.3f, 0.26f}, 1.5f);
+  c.Flat(Circle({22, 42}, 2.5f), {0.28f, 0.2f, 0.18f});
+  c.Flat(Circle({28, 36}, 2), {0.28f, 0.2f, 0.18f});
+}
+// Wind curling in on itself, snow flying.
+void Blizzard(Canvas& c) {
+  const Sdf top = Box({32, 16}, {32, 16}), bottom = Box({32, 48}, {32, 16});
+  Sdf swirl = Union(Clip(Ring({32, 32}, 19, 4), top), Clip(Ring({36, 32}, 15, 4), bottom));
+  swirl = Union(swirl, Union(Clip(Ring({29, 32}, 8, 3.5f), top), Clip(Ring({33, 32}, 4, 3), bottom)));
+  c.Draw(swirl, {0.7f, 0.9f, 1}, 1.5f);
+  for (V at : {V{17, 45}, V{45, 48}, V{22, 14}}) c.Draw(Star(at, 5, 2, 6), {1, 1, 1}, 1);
+}
+
+#define VORN_ABILITY_ICON(name) \
+  Image Ability##name() {       \
+    return AbilityBadge(name);  \
+  }
+VORN_ABILITY_ICON(Thunderstorm)
+VORN_ABILITY_ICON(FrostNova)
+VORN_ABILITY_ICON(Smite)
+VORN_ABILITY_ICON(Repair)
+VORN_ABILITY_ICON(Overclock)
+VORN_ABILITY_ICON(Cataclysm)
+VORN_ABILITY_ICON(SignalFlare)
+VORN_ABILITY_ICON(Meteor)
+VORN_ABILITY_ICON(Blizzard)
+#undef VORN_ABILITY_ICON
+
 // Perk icons: a badge in the colour of what the perk changes, the picture of its subject
 // shrunk onto it, and a corner mark for how: a plus for a grant, an arrow up or down for a
 // boost or a saving, a circling arrow for regeneration, a flag for a cleared-wave bonus and a
@@ -405,15 +543,15 @@ Image Fireball() {
   }
 VORN_PERK_ICON(1, kBadgeTower, SniperNest, New)
 VORN_PERK_ICON(2, kBadgeTower, Repeater, New)
-VORN_PERK_ICON(3, kBadgeAbility, Fireball, New)
-VORN_PERK_ICON(4, kBadgeAbility, Frost3, New)
+VORN_PERK_ICON(3, kBadgeAbility, AbilityMeteor, New)
+VORN_PERK_ICON(4, kBadgeAbility, AbilityBlizzard, New)
 VORN_PERK_ICON(5, kBadgeTower, Crossbow, Up)
 VORN_PERK_ICON(6, kBadgeTower, StoneWall, Up)
 VORN_PERK_ICON(7, kBadgeTower, Cannon, Up)
 VORN_PERK_ICON(8, kBadgeTower, Electricity, Up)
 VORN_PERK_ICON(9, kBadgeTower, Quake, Up)
 VORN_PERK_ICON(10, kBadgeAbility, Energy, Down)
-VORN_PERK_ICON(11, kBadgeAbility, SunLens, Up)
+VORN_PERK_ICON(11, kBadgeAbility, AbilitySmite, Up)
 VORN_PERK_ICON(12, kBadgeEffect, Frost1, Up)
 VORN_PERK_ICON(13, kBadgeEffect, Fireball, Up)
 VORN_PERK_ICON(14, kBadgePerk, PerkStar, Down)
@@ -753,6 +891,15 @@ const std::vector<Recipe>& Recipes() {
       {"icons/stone_wall", StoneWall},
       {"icons/sniper_nest", SniperNest},
       {"icons/repeater_crossbow", Repeater},
+      {"icons/ability_thunderstorm", AbilityThunderstorm},
+      {"icons/ability_frost_nova", AbilityFrostNova},
+      {"icons/ability_smite", AbilitySmite},
+      {"icons/ability_repair", AbilityRepair},
+      {"icons/ability_overclock", AbilityOverclock},
+      {"icons/ability_cataclysm", AbilityCataclysm},
+      {"icons/ability_signal_flare", AbilitySignalFlare},
+      {"icons/ability_meteor", AbilityMeteor},
+      {"icons/ability_blizzard", AbilityBlizzard},
       {"icons/perk_1", Perk1},
       {"icons/perk_2", Perk2},
       {"icons/perk_3", Perk3},
