@@ -389,11 +389,11 @@ void FrostNova(Canvas& c) {
   }
   c.Draw(flake, {0.95f, 0.98f, 1}, 1.5f);
 }
-// A sword falling point first, hilt up and to the right, with a flash where it strikes.
+// A sword falling point first, hilt up and to the right, with a flash where it strikes. The
+// top middle stays clear: the button writes the uses left there.
 void Smite(Canvas& c) {
-  const float tilt = 35;
-  auto turned = [&](Sdf s) { return Turned(s, kFace, tilt); };
-  for (float x : {24.f, 40.f}) c.Flat(turned(Stroke({x, 8}, {x, 22}, 2)), {1, 1, 1, 0.45f});
+  auto turned = [](Sdf s) { return Turned(s, {32, 34}, 58); };
+  c.Flat(turned(Stroke({38, 14}, {38, 24}, 2)), {1, 1, 1, 0.45f});
   c.Draw(turned(Star({32, 50}, 9, 4, 8)), {1, 0.8f, 0.25f}, 1.5f);
   c.Draw(turned(Polygon({{27, 22}, {37, 22}, {37, 42}, {32, 51}, {27, 42}})), {0.86f, 0.89f, 0.96f}, 1.5f);
   c.Flat(turned(Stroke({32, 24}, {32, 43}, 1.5f)), {0.55f, 0.6f, 0.7f});
