@@ -42,7 +42,9 @@ def platform_arrow(w=1, h=1):
 def spawn_pointer(caption):
     """A flashing arrow over the spawn button (the HUD's bottom-right corner) with a caption, on
     a canvas of its own above the interface."""
-    x = -12 - 230 / 2  # the button's centre, from the right edge
+    # Over the button's left end, from the right edge: its middle is under the "Next" row's
+    # label, which the arrow would cover.
+    x = -12 - 230 + 45
     right = -12 - 300 / 2  # the caption ends where the button does
     plate = ui("Plate", rect((300, 34), pos=(right, 160), anchor=(1, 0)), image([0.05, 0.06, 0.09, 0.85]))
     return node("SpawnPointer", components=[{"type": "Canvas", "sortingOrder": 11}, {"type": "CanvasGroup"},
