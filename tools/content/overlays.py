@@ -50,10 +50,11 @@ def hp_item():
 
 def text_item():
     """"Shadow" repeats the text two units down-right in black, for reading over bright ground.
-    The number hangs below its point (where the health bar sits) and rises towards it."""
+    The number hangs below its point (where the health bar sits) and rises towards it; at 34 it
+    hid the creep it was hitting."""
     def label(name, color, offset=(0, 0), id=None):
         return ui(name, rect(fill=True) | ({"anchoredPosition": list(offset)} if offset != (0, 0) else {}),
-                  text("0", 34, color, bold=True, horizontalOverflow="Overflow", verticalOverflow="Overflow"), id=id)
+                  text("0", 26, color, bold=True, horizontalOverflow="Overflow", verticalOverflow="Overflow"), id=id)
     return ui("TextItem", rect((160, 40), anchor=(0, 0), pivot=(0.5, 1)), {"type": "CanvasGroup"}, id="textItem",
               children=[label("Shadow", [0, 0, 0, 0.8], (2, -2)), label("Text", [1, 1, 1, 1])])
 
