@@ -51,7 +51,8 @@ struct FieldType {
   void (*setInt)(void*, int) = nullptr;
   std::span<const char* const> (*enumNames)() = nullptr;
   // Ref: target object (nullptr when unset); set from an object in the same file or a template
-  // root (picks the component of the field's type on it; false when there is none); assign raw.
+  // root (picks the component of the field's type on it; false, the field left as it was, when
+  // there is none: an instance's override keeps the template's value); assign raw.
   Object* (*getRef)(const void*) = nullptr;
   bool (*setRefFromObject)(void*, GameObject*) = nullptr;
   bool (*setRefRaw)(void*, Object*) = nullptr;
@@ -202,8 +203,9 @@ struct FieldTraits<Ref<T>> {
       f.getRef = [](const void* p) -> Object* { return static_cast<const Ref<T>*>(p)->get(); };
       f.setRefFromObject = [](void* p, GameObject* go) {
         T* picked = go ? PickFromObject<T>(go) : nullptr;
+        if (go && !picked) return false;
         *static_cast<Ref<T>*>(p) = Ref<T>(picked);
-        return picked != nullptr || go == nullptr;
+        return true;
       };
       f.setRefRaw = [](void* p, Object* o) {
         T* c = o ? dynamic_cast<T*>(o) : nullptr;

@@ -452,6 +452,35 @@ TEST_F(SceneFile, TemplateInstanceWithOverridesAndTemplateRef) {
   EXPECT_EQ(running->Find("C1")->GetComponent<Turret>()->awakes, 1);
 }
 
+// A reference to an object or template without a component of the field's type is reported
+// and leaves the field as it was: an override keeps the template's value, not none.
+TEST_F(SceneFile, ARefToTheWrongKindOfObjectKeepsTheFieldsValue) {
+  GameObject* tmpl = Resources::LoadTemplate("templates/towers/cannon");
+  ASSERT_TRUE(tmpl);
+  auto* own = tmpl->GetComponent<Turret>();
+  own->prefab = Ref<Turret>(own);
+  const struct {
+    const char* ref;
+    const char* error;
+  } cases[] = {
+      {"#crate", R"("#crate" (object "Crate") has no component of the field's type)"},
+      {"templates/props/crate", R"(template "templates/props/crate" has no component of the field's type)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ref);
+    Loaded l = Read(std::string(R"({"objects": [{"name": "Crate", "id": "crate"}, )") +
+                    R"({"template": "templates/towers/cannon", "overrides": {"Turret": {"prefab": ")" +
+                    c.ref + R"("}}}]})");
+    EXPECT_EQ(l.errors,
+              std::vector<std::string>{std::string("level.json: /objects/1/overrides/Turret/prefab: "
+                                                   "Turret.prefab: ") +
+                                       c.error});
+    // The template's value: itself, which in the copy is the copy.
+    auto* copy = l.scene->roots()[1]->GetComponent<Turret>();
+    EXPECT_EQ(copy->prefab.get(), copy);
+  }
+}
+
 TEST_F(SceneFile, InstantiateOfLoadedTemplateRemapsItsReferences) {
   GameObject* tmpl = Resources::LoadTemplate("templates/towers/cannon");
   ASSERT_TRUE(tmpl);
