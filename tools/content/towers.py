@@ -348,7 +348,7 @@ def towers():
               critMultiplier=2))
     T("crossbow", tower("CrossbowTower", "crossbow", {
         "prefabID": 12, "unitName": "Crossbow Tower", "towerType": "Turret",
-        "desp": "Two quick bolts at the creep nearest the goal; now and then a critical hit.",
+        "desp": "Two quick bolts at the creep nearest the goal, one hit a shot; now and then a critical hit.",
         "shootPointSpacing": 0.1, "aimInXAxis": False, "targetMode": "NearestToDestination",
         "shootObject": shots.BOLT, "statsList": crossbow_levels,
         "upgradeTowerList": [P("sniper_nest"), P("repeater_crossbow")], "unlockUpgradeViaPerk": True,
@@ -460,7 +460,7 @@ def towers():
     T("repeater_crossbow", tower("RepeaterCrossbow", "repeater", {
         "prefabID": 23, "unitName": "Repeater Crossbow", "towerType": "Turret", "hideInInspector": True,
         "shootPointSpacing": 0.08, "aimInXAxis": False, "targetMode": "NearestToDestination",
-        "shootObject": shots.BOLT, "desp": "Three bolts a volley from a magazine crossbow.",
+        "shootObject": shots.BOLT, "desp": "Three bolts a volley from a magazine crossbow, one hit a volley.",
         "statsList": levels(
             level((70, 0), (35, 0), 45, damageMin=4, damageMax=6, attackRange=4, cooldown=0.5),
             level((80, 1), (75, 0), 45, damageMin=6, damageMax=8, attackRange=4.5, cooldown=0.45))},
