@@ -206,6 +206,8 @@ void UIAbilityButton::OnAbilityButton(eng::GameObject* butObj, int /*pointerID*/
     if (touchModeButtonIdx != idx) {
       _ClearTouchModeSelect();
       OnHoverButton(butObj);
+      // Nothing else on screen says that a second tap casts it.
+      UITooltip::AppendLine("Tap again to cast");
       touchModeButtonIdx = idx;
       SetHighlight(idx, true);
       ShowClearButton(true);

@@ -74,6 +74,10 @@ void UITooltip::_Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, en
   thisObj->SetActive(true);
 }
 
+void UITooltip::AppendLine(const std::string& line) {
+  if (UITooltip* t = instance.get(); t && t->labelDesp) t->labelDesp->text += "\n" + line;
+}
+
 void UITooltip::Hide() {
   // Both tooltips share the hover spots (build, ability and panel buttons): one hide for both.
   if (UITooltip* t = instance.get()) t->canvasGroup->alpha = 0;

@@ -36,6 +36,8 @@ class UITooltip : public UIScreen {
   static void Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);
   // Hides the tower tooltip too.
   static void Hide();
+  // One more line under the shown description (e.g. what a second tap does).
+  static void AppendLine(const std::string& line);
 
   using UIScreen::_Show;
   void _Show(const Ability& ability, eng::Vec3 pos, int pivotCorner, eng::Vec3 offset);

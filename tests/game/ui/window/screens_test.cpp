@@ -41,6 +41,7 @@
 #include "game/ui/ui_message.h"
 #include "game/ui/ui_modal.h"
 #include "game/ui/ui_pause_screen.h"
+#include "game/ui/ui_tooltip.h"
 #include "game/ui/ui_tower_info_tooltip.h"
 #include "game/ui/ui_tower_select.h"
 #include "game/units/unit.h"
@@ -316,6 +317,24 @@ TEST_F(ScreensWindowTest, WithTheMouseAsAFingerTheFirstTapOnATowerShowsItAndBuil
   EXPECT_GT(UITowerInfoTooltip::instance->gameObject()->GetComponent<eng::CanvasGroup>()->alpha, 0)
       << "with its tooltip";
   Shot("touch_first_tap.png");
+  eng::Input::SetTouchFromMouse(false);
+}
+
+TEST_F(ScreensWindowTest, WithTheMouseAsAFingerTheFirstTapOnAnInstantAbilitySaysASecondTapCastsIt) {
+  UseLevel("level2");
+  eng::Input::SetTouchFromMouse(true);
+  ASSERT_TRUE(UIAbilityButton::instance && UITooltip::instance);
+  Ability* storm = AbilityManager::GetAbility(0);
+  ASSERT_TRUE(storm && !storm->requireTargetSelection) << "level2's first ability strikes the whole map";
+  eng::RectTransform* button = UIAbilityButton::instance->abilityButtons.at(0).rectT.get();
+  Click(Centre(button));
+  world_->StepFrames(2);
+  EXPECT_EQ(storm->useCount, 0) << "the first tap casts nothing";
+  EXPECT_NE(UITooltip::instance->labelDesp->text.find("Tap again to cast"), std::string::npos)
+      << UITooltip::instance->labelDesp->text;
+  Click(Centre(button));
+  world_->StepFrames(2);
+  EXPECT_EQ(storm->useCount, 1) << "the second tap casts it";
   eng::Input::SetTouchFromMouse(false);
 }
 
