@@ -183,6 +183,9 @@ void UIPerkScreen::OnItem(int itemIdx) {
   SetText(lbPerkDesp, perk->desp);
   SetText(lbPerkUnavailable, perk->GetDespUnavailable());
   ShowCost(item.linkedPerkIdx);
+  // A bought perk has nothing left to pay.
+  for (UIObject& c : costItemList)
+    if (c.rootObj) c.rootObj->SetActive(!perk->IsPurchased());
   if (buttonPurchase.rootObj) buttonPurchase.SetActive(available && !perk->IsPurchased());
 }
 

@@ -48,10 +48,15 @@ TEST_F(PerkScreenTest, ThePerkMenuTreeBuysThroughThePerkManager) {
   s->OnItem(ItemOf(1));
   EXPECT_EQ(s->lbPerkName->text, "Sharpshooters");
   ASSERT_TRUE(s->buttonPurchase.rootObj->activeSelf());
+  ASSERT_FALSE(s->costItemList.empty());
+  EXPECT_TRUE(s->costItemList[0].rootObj->activeSelf()) << "its price";
   s->buttonPurchase.button->Press();
   EXPECT_TRUE(PerkManager::GetPerk(1)->IsPurchased());
   EXPECT_EQ(PerkManager::GetRsc(), points - 3);
   EXPECT_FALSE(s->buttonPurchase.rootObj->activeSelf());
+  EXPECT_FALSE(s->costItemList[0].rootObj->activeSelf()) << "a bought perk shows no price";
+  s->OnItem(ItemOf(2));
+  EXPECT_TRUE(s->costItemList[0].rootObj->activeSelf()) << "the next one does";
   EXPECT_TRUE(PerkManager::cached) << "the menu keeps what was bought at once";
   s->OnItem(ItemOf(2));
   EXPECT_EQ(s->lbPerkUnavailable->text, "");
