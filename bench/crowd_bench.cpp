@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -145,25 +144,14 @@ BENCHMARK(BM_Level2Crowd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRea
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
-      g_screenshot = argv[i] + 13;
-      continue;
-    }
-    args.push_back(argv[i]);
-  }
+  std::vector<char*> args = bench::TakeOptions(argc, argv, {{"--screenshot=", &g_screenshot}});
   int n = static_cast<int>(args.size());
   vorn::RegisterGameTypes();
   Log::SetMinLevel(LogLevel::Error);
-  bool listOnly = false;  // listing the cases needs no window
-  for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;
+  const bool listOnly = bench::ListingOnly(argc, argv);
   benchmark::Initialize(&n, args.data());
-  if (!listOnly && !bench::GlContext(kWidth, kHeight, "vorn crowd bench").device) {
-    std::fprintf(stderr, "bench_crowd needs a display (no OpenGL window: %s); run it as xvfb-run -a %s\n",
-                 bench::GlContext().error.c_str(), argv[0]);
-    return 1;
-  }
+  if (!listOnly && !bench::GlContext(kWidth, kHeight, "vorn crowd bench").device)
+    return bench::NoDisplay("bench_crowd", argv[0], bench::GlContext());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   bench::GlContext().Release();

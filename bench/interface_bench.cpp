@@ -22,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,25 +168,14 @@ BENCHMARK(BM_Level2Interface)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
-      g_screenshot = argv[i] + 13;
-      continue;
-    }
-    args.push_back(argv[i]);
-  }
+  std::vector<char*> args = bench::TakeOptions(argc, argv, {{"--screenshot=", &g_screenshot}});
   int n = static_cast<int>(args.size());
   SetAssetRoot();
   vorn::RegisterGameTypes();
-  bool listOnly = false;  // listing the cases needs no window
-  for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;
+  const bool listOnly = bench::ListingOnly(argc, argv);
   benchmark::Initialize(&n, args.data());
-  if (!listOnly && !bench::GlContext(kWidth, kHeight, "vorn interface bench").device) {
-    std::fprintf(stderr, "bench_interface needs a display (no OpenGL window: %s); run it as xvfb-run -a %s\n",
-                 bench::GlContext().error.c_str(), argv[0]);
-    return 1;
-  }
+  if (!listOnly && !bench::GlContext(kWidth, kHeight, "vorn interface bench").device)
+    return bench::NoDisplay("bench_interface", argv[0], bench::GlContext());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   bench::GlContext().Release();

@@ -32,9 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +50,7 @@
 #include "engine/store/memory_store.h"
 #include "game/frontend/main_menu.h"
 #include "game/register_types.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -260,11 +259,10 @@ Clocks RunVorn(const std::vector<std::string>& args, int* status) {
 }
 
 void BM_VornToMenu(benchmark::State& state, const std::vector<std::string>& how) {
-  char pattern[] = "/tmp/vorn_bench_loading_XXXXXX";
-  const std::string data = mkdtemp(pattern);
+  const eng::test::TempDir data;
   std::vector<std::string> args = how;
   for (const char* a : {"--no-analytics", "--data-dir"}) args.push_back(a);
-  args.push_back(data);
+  args.push_back(data.Path());
   args.push_back("--assets");
   args.push_back(Resources::Root());
   Clocks sum;
@@ -280,8 +278,6 @@ void BM_VornToMenu(benchmark::State& state, const std::vector<std::string>& how)
     }
   }
   SetCounters(state, sum);
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
 }
 
 // The part of the path that costs most, by this thread's CPU time.
@@ -313,10 +309,9 @@ int main(int argc, char** argv) {
   Log::SetMinLevel(LogLevel::Warning);  // the levels' trace lines are not the figures
   bench::UseSourceAssets();
   vorn::RegisterGameTypes();
-  char pattern[] = "/tmp/vorn_bench_empty_XXXXXX";
-  const std::string dir = mkdtemp(pattern);
-  g_emptyFile = dir + "/" + kEmpty + ".json";
-  std::ofstream(g_emptyFile) << R"({"name": ")" << kEmpty << R"(", "objects": []})";
+  const eng::test::TempDir dir;
+  g_emptyFile = dir.Write(std::string(kEmpty) + ".json",
+                          std::string(R"({"name": ")") + kEmpty + R"(", "objects": []})");
 
   std::vector<std::string> scenes = {kEmpty};
   for (const std::string& s : LevelScenes()) scenes.push_back(s);
@@ -336,18 +331,13 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(5);
 
-  bool listOnly = false;  // listing the cases needs no window
-  for (int i = 1; i < argc; ++i) listOnly |= std::strncmp(argv[i], "--benchmark_list_tests", 22) == 0;
+  const bool listOnly = bench::ListingOnly(argc, argv);
   benchmark::Initialize(&argc, argv);
   // Made once, first, as in vorn: the window, the GL context and the renderer's shaders.
   const Clocks made0 = Clocks::Now();
   const bool haveGl = listOnly || bench::GlContext(kWidth, kHeight, "vorn loading bench").device;
   const Clocks made = Clocks::Now() - made0;
-  if (!haveGl) {
-    std::fprintf(stderr, "bench_loading needs a display (no OpenGL window: %s); run it as xvfb-run -a %s\n",
-                 bench::GlContext().error.c_str(), argv[0]);
-    return 1;
-  }
+  if (!haveGl) return bench::NoDisplay("bench_loading", argv[0], bench::GlContext());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (!listOnly)
@@ -358,8 +348,6 @@ int main(int argc, char** argv) {
   PrintParts();
   SceneManager::Shutdown();
   bench::GlContext().Release();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   if (g_failed) std::fprintf(stderr, "bench_loading: a case failed (see above)\n");
   return g_failed ? 1 : 0;
 }

@@ -25,13 +25,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_assets.h"
+#include "bench/bench_gl.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/backend/gl/gl_render_device.h"
@@ -59,22 +59,9 @@ using namespace eng;
 std::string g_screenshot;
 std::string g_scene;  // --scene=FILE: another base scene
 
-struct Gl {
-  std::unique_ptr<GlfwWindow> window;
-  std::unique_ptr<GlRenderDevice> device;
-  std::string error;
-};
-
-Gl& Context() {
-  static Gl gl = [] {
-    Gl g;
-    GlfwWindowOptions o;
-    o.vsync = false;
-    g.window = GlfwWindow::Create(1280, 720, "vorn render bench", o, &g.error);
-    if (g.window) g.device = GlRenderDevice::Create(GlRenderOptions{}, &g.error);
-    return g;
-  }();
-  return gl;
+// The first use fixes the window's size and title.
+bench::GlBench& Context() {
+  return bench::GlContext(1280, 720, "vorn render bench");
 }
 
 // Runs the scene's behaviours for `seconds` so particles, trails and animations are under way.
@@ -124,7 +111,7 @@ bool LoadBaseScene(std::string* which) {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-  Gl& gl = Context();
+  bench::GlBench& gl = Context();
   if (!gl.device) {
     state.SkipWithError(("no OpenGL window: " + gl.error + " (run under xvfb-run)").c_str());
     return;
@@ -181,7 +168,7 @@ BENCHMARK(BM_RenderFrame)
     ->MinTime(1.0);
 
 void BM_Overlays(benchmark::State& state) {
-  Gl& gl = Context();
+  bench::GlBench& gl = Context();
   if (!gl.device) {
     state.SkipWithError(("no OpenGL window: " + gl.error + " (run under xvfb-run)").c_str());
     return;
@@ -294,32 +281,16 @@ BENCHMARK(BM_Overlays)
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
-      g_screenshot = argv[i] + 13;
-      continue;
-    }
-    if (std::strncmp(argv[i], "--scene=", 8) == 0) {
-      g_scene = argv[i] + 8;
-      continue;
-    }
-    args.push_back(argv[i]);
-  }
+  std::vector<char*> args =
+      bench::TakeOptions(argc, argv, {{"--screenshot=", &g_screenshot}, {"--scene=", &g_scene}});
   int n = static_cast<int>(args.size());
   bench::UseSourceAssets();
   vorn::RegisterGameTypes();
-  bool listOnly = false;  // listing the cases needs no window
-  for (char* a : args) listOnly |= std::strncmp(a, "--benchmark_list_tests", 22) == 0;
+  const bool listOnly = bench::ListingOnly(argc, argv);
   benchmark::Initialize(&n, args.data());
-  if (!listOnly && !Context().device) {
-    std::fprintf(stderr, "bench_render needs a display (no OpenGL window: %s); run it as xvfb-run -a %s\n",
-                 Context().error.c_str(), argv[0]);
-    return 1;
-  }
+  if (!listOnly && !Context().device) return bench::NoDisplay("bench_render", argv[0], Context());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  Context().device.reset();  // GL objects go while their context still exists
-  Context().window.reset();
+  Context().Release();
   return 0;
 }

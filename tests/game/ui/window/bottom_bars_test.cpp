@@ -87,7 +87,9 @@ TEST_P(BottomBarsTest, TheBarsLieOnTheScreenClearOfEachOtherAndTheHud) {
       for (UIButton& b : UIBuildButton::instance->buildButtons)
         if (b.rootObj->activeInHierarchy())
           bars.push_back(OnScreen("build " + b.rootObj->name(), b.rectT.get()));
-    if (level == "level4" || level == "level7") ASSERT_GE(bars.size(), 15u) << "many towers and abilities";
+    if (level == "level4" || level == "level7") {
+      ASSERT_GE(bars.size(), 15u) << "many towers and abilities";
+    }
 
     std::vector<Box> hud;
     for (eng::Image* img : UIHUD::instance->gameObject()->GetComponentsInChildren<eng::Image>(true))
