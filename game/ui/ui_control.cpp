@@ -166,15 +166,7 @@ void UIControl::Update() {
     }
   }
 
-  if (eng::Input::GetMouseButtonDown(1)) {
-    ClearAbilityButtons();
-    if (buildMode == _BuildMode::PointNBuild) {
-      SelectControl::ClearNode();
-      UIBuildButton::Hide();
-    }
-    SelectControl::ClearUnit();
-    HideTowerPanel();
-  }
+  if (eng::Input::GetMouseButtonDown(1)) CloseOpenMenus();
 
   if (buildMode == _BuildMode::PointNBuild && !UIBuildButton::IsActive()) {
     SelectInfoPtr info = SelectInfoAt(eng::Input::mousePosition());
@@ -359,6 +351,11 @@ void UIControl::OnNewAbility(Ability* ability) {
 void UIControl::OnGameOver(bool playerWon) {
   // What was open for building or aiming goes with the level.
   ClearSelectedAbility();
+  CloseOpenMenus();
+  if (hooks.showGameOver) hooks.showGameOver(playerWon);
+}
+
+void UIControl::CloseOpenMenus() {
   ClearAbilityButtons();
   if (buildMode == _BuildMode::PointNBuild) {
     SelectControl::ClearNode();
@@ -366,7 +363,6 @@ void UIControl::OnGameOver(bool playerWon) {
   }
   SelectControl::ClearUnit();
   HideTowerPanel();
-  if (hooks.showGameOver) hooks.showGameOver(playerWon);
 }
 
 void UIControl::ResetStatics() {

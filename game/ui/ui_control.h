@@ -145,6 +145,8 @@ class UIControl : public eng::Behaviour {
   void OnReplaceBuildable(int idx, UnitTower* tower);
   void OnNewAbility(Ability* ability);
   void OnGameOver(bool playerWon);
+  // Closes the ability buttons' state, the build menu, the selection and the tower panel.
+  void CloseOpenMenus();
 };
 
 std::span<const char* const> EnumNames(UIControl::_BuildMode*);

@@ -47,6 +47,15 @@ class UIScreens : public eng::UiTest {
     m->noButton = ButtonObj("No", go);
     return m;
   }
+  // The notice column and its item template (`messageObj`).
+  UIMessage* Notices() {
+    GameObject* column = Box("Notices", {400, 500}, {500, 260}, nullptr, false);
+    GameObject* item = Box("TextMessage", {0, 0}, {400, 40}, column);
+    TextObj("Text", item);
+    auto* notices = column->AddComponent<UIMessage>();
+    notices->messageObj = item;
+    return notices;
+  }
   UIModal* Modal() {
     GameObject* go = Box("Modal", {0, 0}, {1366, 768});
     auto* m = go->AddComponent<UIModal>();
@@ -150,11 +159,8 @@ TEST_F(UIScreens, TheOpeningMessagePausesAndClosingItIsAnnouncedOnce) {
 }
 
 TEST_F(UIScreens, SixNoticesUseFiveItemsAndCloneASixthAndAllGoWhilePaused) {
-  GameObject* column = Box("Notices", {400, 500}, {500, 260}, nullptr, false);
-  GameObject* item = Box("TextMessage", {0, 0}, {400, 40}, column);
-  TextObj("Text", item);
-  auto* notices = column->AddComponent<UIMessage>();
-  notices->messageObj = item;
+  UIMessage* notices = Notices();
+  GameObject* item = notices->messageObj.get();
   w.StepFrames(1);
   ASSERT_EQ(notices->msgList.size(), 5u);
   EXPECT_FALSE(item->activeSelf()) << "the template is hidden until used";
@@ -177,11 +183,7 @@ TEST_F(UIScreens, SixNoticesUseFiveItemsAndCloneASixthAndAllGoWhilePaused) {
 
 TEST_F(UIScreens, ANoticeForTheNextSceneIsShownOnItsFirstFrame) {
   VORN::PopupMessageNextScene("No main menu yet: the level starts again");
-  GameObject* column = Box("Notices", {400, 500}, {500, 260}, nullptr, false);
-  GameObject* item = Box("TextMessage", {0, 0}, {400, 40}, column);
-  TextObj("Text", item);
-  auto* notices = column->AddComponent<UIMessage>();
-  notices->messageObj = item;
+  UIMessage* notices = Notices();
   w.StepFrames(1);
   EXPECT_EQ(notices->ShownMessages(), std::vector<std::string>{"No main menu yet: the level starts again"});
   EXPECT_TRUE(VORN::nextSceneMessages.empty());
